@@ -1,0 +1,102 @@
+#include "Defaults.h"
+
+#include "Bundle.h"
+#include "Log.h"
+#include "PropertyList.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QStandardPaths>
+
+namespace {
+
+std::unique_ptr<Defaults>& standardInstance()
+{
+    static std::unique_ptr<Defaults> instance;
+    return instance;
+}
+
+} // namespace
+
+Defaults::Defaults(QString path) : path_(std::move(path))
+{
+    if (auto root = readPropertyList(path_))
+        values_ = root->toMap();
+}
+
+Defaults& Defaults::standard()
+{
+    static QMutex creation;
+    QMutexLocker lock(&creation);
+    auto& instance = standardInstance();
+    if (!instance)
+        instance = std::make_unique<Defaults>(standardPath());
+    return *instance;
+}
+
+QString Defaults::standardPath()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + "/" +
+           Bundle::main().identifier() + ".plist";
+}
+
+void Defaults::resetStandard()
+{
+    standardInstance() = std::make_unique<Defaults>(standardPath());
+}
+
+QVariant Defaults::value(const QString& key) const
+{
+    QMutexLocker lock(&mutex_);
+    return values_.value(key);
+}
+
+bool Defaults::contains(const QString& key) const
+{
+    QMutexLocker lock(&mutex_);
+    return values_.contains(key);
+}
+
+bool Defaults::boolForKey(const QString& key) const
+{
+    return value(key).toBool();
+}
+
+qint64 Defaults::integerForKey(const QString& key) const
+{
+    return value(key).toLongLong();
+}
+
+QString Defaults::stringForKey(const QString& key) const
+{
+    return value(key).toString();
+}
+
+void Defaults::setValue(const QString& key, const QVariant& value)
+{
+    QMutexLocker lock(&mutex_);
+    values_.insert(key, value);
+    writeLocked();
+}
+
+void Defaults::removeValue(const QString& key)
+{
+    QMutexLocker lock(&mutex_);
+    if (values_.remove(key))
+        writeLocked();
+}
+
+bool Defaults::synchronize()
+{
+    QMutexLocker lock(&mutex_);
+    return writeLocked();
+}
+
+bool Defaults::writeLocked()
+{
+    QDir().mkpath(QFileInfo(path_).absolutePath());
+    if (writePropertyList(path_, values_))
+        return true;
+    logLine("Could not write settings to %s", qPrintable(path_));
+    return false;
+}

@@ -1,0 +1,40 @@
+#pragma once
+// An image: a point size and an ordered list of bitmap representations. Its pixel size is the
+// pixel size of its first representation.
+
+#include "Bitmap.h"
+#include "Geometry.h"
+
+#include <QString>
+#include <memory>
+#include <optional>
+#include <vector>
+
+class Image {
+public:
+    Image() = default;
+    Image(Size pointSize, std::vector<std::shared_ptr<Bitmap>> representations);
+
+    // Loads a whole file: upright (EXIF orientation applied), converted to sRGB, 8 bits with
+    // alpha, point size from the file's resolution (72 dpi when none is recorded).
+    // Null when the file cannot be read as an image.
+    static std::shared_ptr<Image> fromFile(const QString& path);
+
+    Size size() const { return size_; }
+    void setSize(Size pointSize) { size_ = pointSize; }
+    const std::vector<std::shared_ptr<Bitmap>>& representations() const { return representations_; }
+    void addRepresentation(std::shared_ptr<Bitmap> bitmap) { representations_.push_back(std::move(bitmap)); }
+    // Zero when the image has no representation.
+    Size pixelSize() const;
+    std::shared_ptr<Bitmap> firstBitmap() const;
+
+private:
+    Size size_;
+    std::vector<std::shared_ptr<Bitmap>> representations_;
+};
+
+// Upright pixel size of an image file from its header alone, without decoding its pixels.
+std::optional<Size> probeImageSize(const QString& path);
+
+// Pixels per inch recorded in a loaded or probed file; 72 when it records none.
+double resolutionOf(const vips::VImage& image);

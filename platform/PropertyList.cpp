@@ -1,0 +1,161 @@
+#include "PropertyList.h"
+
+#include <QDateTime>
+#include <QTimeZone>
+#include <QFile>
+#include <QSaveFile>
+#include <plist/plist.h>
+
+namespace {
+
+// Property-list dates count seconds from 2001-01-01 UTC.
+const QDateTime referenceDate = QDateTime(QDate(2001, 1, 1), QTime(0, 0), Qt::UTC);
+
+QVariant toVariant(plist_t node)
+{
+    switch (plist_get_node_type(node)) {
+    case PLIST_BOOLEAN: {
+        uint8_t v = 0;
+        plist_get_bool_val(node, &v);
+        return bool(v);
+    }
+    case PLIST_UINT: {
+        uint64_t v = 0;
+        plist_get_uint_val(node, &v);
+        return qint64(v);
+    }
+    case PLIST_REAL: {
+        double v = 0;
+        plist_get_real_val(node, &v);
+        return v;
+    }
+    case PLIST_STRING: {
+        char* s = nullptr;
+        plist_get_string_val(node, &s);
+        QString v = QString::fromUtf8(s ? s : "");
+        free(s);
+        return v;
+    }
+    case PLIST_DATA: {
+        char* d = nullptr;
+        uint64_t length = 0;
+        plist_get_data_val(node, &d, &length);
+        QByteArray v(d, qsizetype(length));
+        free(d);
+        return v;
+    }
+    case PLIST_DATE: {
+        int32_t sec = 0, usec = 0;
+        plist_get_date_val(node, &sec, &usec);
+        return referenceDate.addMSecs(qint64(sec) * 1000 + usec / 1000);
+    }
+    case PLIST_ARRAY: {
+        QVariantList list;
+        const uint32_t n = plist_array_get_size(node);
+        for (uint32_t i = 0; i < n; ++i)
+            list.append(toVariant(plist_array_get_item(node, i)));
+        return list;
+    }
+    case PLIST_DICT: {
+        QVariantMap map;
+        plist_dict_iter it = nullptr;
+        plist_dict_new_iter(node, &it);
+        for (;;) {
+            char* key = nullptr;
+            plist_t value = nullptr;
+            plist_dict_next_item(node, it, &key, &value);
+            if (!value)
+                break;
+            map.insert(QString::fromUtf8(key), toVariant(value));
+            free(key);
+        }
+        free(it);
+        return map;
+    }
+    default:
+        return {};
+    }
+}
+
+plist_t toNode(const QVariant& v)
+{
+    switch (v.typeId()) {
+    case QMetaType::Bool:
+        return plist_new_bool(v.toBool());
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::Long:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+        return plist_new_uint(uint64_t(v.toLongLong()));
+    case QMetaType::Float:
+    case QMetaType::Double:
+        return plist_new_real(v.toDouble());
+    case QMetaType::QByteArray: {
+        const QByteArray d = v.toByteArray();
+        return plist_new_data(d.constData(), uint64_t(d.size()));
+    }
+    case QMetaType::QDateTime: {
+        const qint64 ms = referenceDate.msecsTo(v.toDateTime());
+        return plist_new_date(int32_t(ms / 1000), int32_t((ms % 1000) * 1000));
+    }
+    case QMetaType::QStringList:
+    case QMetaType::QVariantList: {
+        plist_t array = plist_new_array();
+        for (const QVariant& item : v.toList())
+            plist_array_append_item(array, toNode(item));
+        return array;
+    }
+    case QMetaType::QVariantMap: {
+        plist_t dict = plist_new_dict();
+        const QVariantMap map = v.toMap();
+        for (auto it = map.begin(); it != map.end(); ++it)
+            plist_dict_set_item(dict, it.key().toUtf8().constData(), toNode(it.value()));
+        return dict;
+    }
+    default:
+        return plist_new_string(v.toString().toUtf8().constData());
+    }
+}
+
+} // namespace
+
+std::optional<QVariant> parsePropertyList(const QByteArray& document)
+{
+    plist_t root = nullptr;
+    plist_from_memory(document.constData(), uint32_t(document.size()), &root);
+    if (!root)
+        return std::nullopt;
+    QVariant value = toVariant(root);
+    plist_free(root);
+    return value;
+}
+
+QByteArray propertyListXml(const QVariant& root)
+{
+    plist_t node = toNode(root);
+    char* xml = nullptr;
+    uint32_t length = 0;
+    plist_to_xml(node, &xml, &length);
+    QByteArray document(xml, qsizetype(length));
+    plist_to_xml_free(xml);
+    plist_free(node);
+    return document;
+}
+
+std::optional<QVariant> readPropertyList(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    return parsePropertyList(file.readAll());
+}
+
+bool writePropertyList(const QString& path, const QVariant& root)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    const QByteArray document = propertyListXml(root);
+    return file.write(document) == document.size() && file.commit();
+}

@@ -1,0 +1,18 @@
+// The entry point of every test program: a temporary home first, then the application object
+// (widget tests need it) and the pixel library.
+
+#include "ImagingRuntime.h"
+#include "TestHome.h"
+
+#include <QApplication>
+#include <gmock/gmock.h>
+
+int main(int argc, char** argv)
+{
+    TestHome home;
+    QApplication app(argc, argv);
+    app.setQuitOnLastWindowClosed(false);
+    startImagingRuntime(argv[0]);
+    ::testing::InitGoogleMock(&argc, argv);
+    return RUN_ALL_TESTS();
+}
