@@ -1,0 +1,28 @@
+#pragma once
+// What the program needs before any window exists: its Application Support folder with the work
+// folder, the one-button alert, the launch-at-login question and login item, and revealing files.
+
+#include <QString>
+#include <QStringList>
+
+namespace Utils {
+
+// <Application Support>/<bundle identifier>.
+QString applicationSupportFolder();
+
+QString createTempFileOperationsFolderIfneeded();
+void cleanUPTepmFileOperationsFolder();
+
+void showBasicAlertwithTitle_andInformText(const QString& title, const QString& informText);
+
+void showLoginAtLaunchSetUserDefVal(bool value);
+bool showLoginAtLaunchUserDefaultsValue();
+
+void setLogInAtLaunch(bool enabled);
+void addLoginItem();
+void removeLoginItem();
+bool isLogInAtLaunch();
+
+void revealMultiFilesInFinder(const QStringList& paths);
+
+} // namespace Utils

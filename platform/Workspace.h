@@ -1,0 +1,28 @@
+#pragma once
+// The desktop workspace: revealing files in the file manager, opening URLs, other running
+// programs, and the wake from sleep (posted as WorkspaceDidWakeNotification on
+// NotificationCenter::workspaceCenter()). Replaceable so tests run without a desktop.
+
+#include <QString>
+#include <QStringList>
+#include <QUrl>
+#include <memory>
+
+inline const QString WorkspaceDidWakeNotification = QStringLiteral("NSWorkspaceDidWakeNotification");
+
+class Workspace {
+public:
+    virtual ~Workspace() = default;
+
+    // Shows the file manager with all these files selected, in one call.
+    virtual void activateFileViewerSelectingURLs(const QStringList& paths) = 0;
+    virtual bool openURL(const QUrl& url) = 0;
+    // Whether a program with this bundle identifier is running in the session.
+    virtual bool isApplicationRunning(const QString& bundleIdentifier) = 0;
+    // Starts the program of the bundle at this path; false when it could not be started.
+    virtual bool launchApplication(const QString& bundlePath) = 0;
+
+    static Workspace& shared();
+    // Tests install a fake; nullptr restores the desktop's.
+    static void setShared(std::unique_ptr<Workspace> workspace);
+};
