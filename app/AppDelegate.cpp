@@ -1,0 +1,158 @@
+#include "AppDelegate.h"
+
+#include "AXStatusItemPopup.h"
+#include "Alert.h"
+#include "Defaults.h"
+#include "Log.h"
+#include "MXButton.h"
+#include "NotificationCenter.h"
+#include "PopMenuContentViewController.h"
+#include "TavrikIntroSliderWC.h"
+#include "TellaFriendWC.h"
+#include "UpdateAndFeedback.h"
+#include "Utils.h"
+#include "Workspace.h"
+
+#include <QColor>
+
+AppDelegate::AppDelegate() = default;
+
+AppDelegate::~AppDelegate()
+{
+    NotificationCenter::defaultCenter().removeObserver(this, "cropWindowClosed");
+    NotificationCenter::defaultCenter().removeObserver(this, "TavrikIntroSliderShow");
+    NotificationCenter::workspaceCenter().removeObserver(this, WorkspaceDidWakeNotification);
+    if (UserNotificationCenter::defaultCenter().delegate() == this)
+        UserNotificationCenter::defaultCenter().setDelegate(nullptr);
+}
+
+void AppDelegate::applicationDidFinishLaunching()
+{
+    UpdateAndFeedback::sendTrackingReport();
+    UpdateAndFeedback::setupIssuesController(true);
+    launchAtLogInAlertIfNeeded();
+    // There are no services to offer the desktop: the delegate provides none.
+
+    auto* panel = new PopMenuContentViewController;
+    MXButton* callToAction = panel->freeDownloadBtn();
+    callToAction->setHighlightColor(QColor::fromRgbF(0.0f, 0.8f, 0.3f, 0.7f));
+    callToAction->setBackgroundColor(QColor::fromRgbF(0.5f, 0.8f, 0.0f, 0.9f));
+    callToAction->setTextColor(QColor::fromRgbF(1.0f, 1.0f, 1.0f, 0.7f));
+    callToAction->setCornerRadius(7.0);
+
+    statusItemPopup_ = std::make_unique<AXStatusItemPopup>(panel);
+    // A text drag is not offered to the status item.
+    statusItemPopup_->registerForDraggedTypes({PasteboardType::FileNames, PasteboardType::URL, PasteboardType::TIFF,
+                                               PasteboardType::FilePromise});
+    statusItemPopup_->setDFHdelegate(this);
+    panel->setStatusItemPopup(statusItemPopup_.get());
+
+    UserNotificationCenter::defaultCenter().setDelegate(this);
+    NotificationCenter::defaultCenter().addObserver(this, "cropWindowClosed", [this](const Notification&) {
+        cropWindowClosed();
+    });
+    NotificationCenter::workspaceCenter().addObserver(this, WorkspaceDidWakeNotification, [this](const Notification&) {
+        receiveWakeNotif();
+    });
+    NotificationCenter::defaultCenter().addObserver(this, "TavrikIntroSliderShow", [this](const Notification&) {
+        showSliderTutorial();
+    });
+    showSliderTutorial();
+}
+
+void AppDelegate::applicationWillTerminate()
+{
+    Utils::cleanUPTepmFileOperationsFolder();
+}
+
+void AppDelegate::application_openFiles(const QStringList& files)
+{
+    logLine("OPEN FILES > %lu", static_cast<unsigned long>(files.size()));
+}
+
+bool AppDelegate::userNotificationCenter_shouldPresentNotification(UserNotificationCenter&, const UserNotification&)
+{
+    return true;
+}
+
+void AppDelegate::userNotificationCenter_didActivateNotification(UserNotificationCenter& center,
+                                                                 const UserNotification& notification)
+{
+    if (notification.activationType == UserNotification::ActivationType::ActionButtonClicked) {
+        const QStringList paths = notification.userInfo.value("filePaths").toStringList();
+        if (!paths.isEmpty())
+            Utils::revealMultiFilesInFinder(paths);
+        if (notification.userInfo.value("Tellfriend").toString() == "Tellfriend")
+            showTellaFriendWindow();
+    }
+    center.removeDeliveredNotification(notification);
+}
+
+void AppDelegate::mycustomview_didGetDropWithPasteboard_arrOfFilePaths(myDropFilesHereView*,
+                                                                       const Pasteboard& pasteboard,
+                                                                       const std::optional<QStringList>& paths)
+{
+    // The paths are kept; opening the editor or the batch window for them comes with drop routing.
+    droppedImageFromOtherApp_ = paths.has_value();
+    imgsOnlyPathsArr_ = paths ? *paths : pasteboard.fileNames();
+}
+
+void AppDelegate::cropWindowClosed()
+{
+    // The editor posts this from inside its own close handling: it is let go once that returns.
+    if (cropRotateWC_)
+        cropRotateWC_->deleteLater();
+    cropRotateWC_ = nullptr;
+}
+
+void AppDelegate::receiveWakeNotif()
+{
+    Utils::cleanUPTepmFileOperationsFolder();
+}
+
+void AppDelegate::showSliderTutorial()
+{
+    if (dontshowIntroSlides())
+        return;
+    if (!introSliderTutWC_)
+        introSliderTutWC_ = std::make_unique<TavrikIntroSliderWC>();
+    introSliderTutWC_->show();
+    introSliderTutWC_->raise();
+    introSliderTutWC_->activateWindow();
+}
+
+bool AppDelegate::dontshowIntroSlides() const
+{
+    return Defaults::standard().boolForKey("kDontShowIntroSlider");
+}
+
+bool AppDelegate::dontShowTutSlideAtStartUp() const
+{
+    return Defaults::standard().boolForKey("showSliderTutorial");
+}
+
+void AppDelegate::launchAtLogInAlertIfNeeded()
+{
+    if (Utils::isLogInAtLaunch())
+        return;
+    if (Utils::showLoginAtLaunchUserDefaultsValue())
+        return;
+    const int answer = AlertPresenter::shared().runModal(
+        {AlertSpec::Style::Warning, "Launch Tavrik at LogIn? (recommended)",
+         "The app will appear in your menu bar as login or restart your Mac. \n You can always change this in "
+         "Tavrik's Preferences",
+         {"YES", "No"}});
+    if (answer == AlertFirstButtonReturn)
+        Utils::setLogInAtLaunch(true);
+    else if (answer == AlertSecondButtonReturn)
+        Utils::showLoginAtLaunchSetUserDefVal(true);
+}
+
+void AppDelegate::showTellaFriendWindow()
+{
+    if (!tellfriendWC_)
+        tellfriendWC_ = std::make_unique<TellaFriendWC>();
+    tellfriendWC_->show();
+    tellfriendWC_->raise();
+    tellfriendWC_->activateWindow();
+}

@@ -1,0 +1,115 @@
+#include "UtilsWorkFolder.h"
+
+#include "Alert.h"
+#include "Bundle.h"
+#include "Defaults.h"
+#include "LoginItems.h"
+#include "Log.h"
+#include "StandardPaths.h"
+#include "Workspace.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace Utils {
+
+namespace {
+
+const QString workFolderName = QStringLiteral("QZTempOperations");
+const QString showLoginAtLaunchKey = QStringLiteral("showLoginAtLaunchBoolKey");
+const QString loginAtLaunchKey = QStringLiteral("loginAtLaunchBoolKey");
+const QString loginHelperIdentifier = QStringLiteral(TAVRIK_HELPER_ID);
+
+} // namespace
+
+QString applicationSupportFolder()
+{
+    return StandardPaths::applicationSupport() + "/" + Bundle::main().identifier();
+}
+
+QString createTempFileOperationsFolderIfneeded()
+{
+    const QString path = applicationSupportFolder() + "/" + workFolderName;
+    // Anything standing at the path counts as present, a file too.
+    if (QFileInfo::exists(path) || QFileInfo(path).isSymLink())
+        return path;
+    if (!QDir().mkpath(path))
+        return {};
+    return path;
+}
+
+void cleanUPTepmFileOperationsFolder()
+{
+    const QString folder = createTempFileOperationsFolderIfneeded();
+    if (folder.isEmpty())
+        return;
+    const QDir dir(folder);
+    const QFileInfoList entries =
+        dir.entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    for (const QFileInfo& entry : entries) {
+        if (entry.isDir() && !entry.isSymLink())
+            QDir(entry.filePath()).removeRecursively();
+        else
+            QFile::remove(entry.filePath());
+    }
+}
+
+void showBasicAlertwithTitle_andInformText(const QString& title, const QString& informText)
+{
+    AlertPresenter::shared().runModal({AlertSpec::Style::Informational, title, informText, {"OK"}});
+}
+
+void showLoginAtLaunchSetUserDefVal(bool value)
+{
+    Defaults::standard().setBool(showLoginAtLaunchKey, value);
+    Defaults::standard().synchronize();
+}
+
+bool showLoginAtLaunchUserDefaultsValue()
+{
+    if (Defaults::standard().boolForKey(showLoginAtLaunchKey))
+        return true;
+    showLoginAtLaunchSetUserDefVal(true);
+    return false;
+}
+
+void setLogInAtLaunch(bool enabled)
+{
+    if (enabled)
+        addLoginItem();
+    else
+        removeLoginItem();
+}
+
+void addLoginItem()
+{
+    if (!LoginItems::setEnabled(loginHelperIdentifier, true)) {
+        logLine("SMLoginItemSetEnabled(..., true) failed");
+        return;
+    }
+    Defaults::standard().setBool(loginAtLaunchKey, true);
+    Defaults::standard().synchronize();
+}
+
+void removeLoginItem()
+{
+    if (!LoginItems::setEnabled(loginHelperIdentifier, false))
+        logLine("SMLoginItemSetEnabled(..., false) failed");
+}
+
+bool isLogInAtLaunch()
+{
+    for (const QVariantMap& job : LoginItems::copyAllJobDictionaries())
+        if (job.value("Label").toString() == loginHelperIdentifier)
+            return job.value("OnDemand").toBool();
+    return false;
+}
+
+void revealMultiFilesInFinder(const QStringList& paths)
+{
+    if (paths.isEmpty())
+        return;
+    Workspace::shared().activateFileViewerSelectingURLs(paths);
+}
+
+} // namespace Utils

@@ -1,0 +1,83 @@
+#include "Popover.h"
+
+#include "QtGeometry.h"
+
+#include <QGuiApplication>
+#include <algorithm>
+#include <QPropertyAnimation>
+#include <QScreen>
+#include <QVBoxLayout>
+#include <QWidget>
+
+namespace {
+
+constexpr int gap = 2;
+constexpr int fadeMilliseconds = 150;
+
+} // namespace
+
+Popover::Popover()
+    : window_(std::make_unique<QWidget>(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint))
+{
+    window_->setObjectName("popover");
+    auto* layout = new QVBoxLayout(window_.get());
+    layout->setContentsMargins(1, 1, 1, 1);
+    window_->setStyleSheet("#popover { border: 1px solid palette(mid); background: palette(window); }");
+}
+
+Popover::~Popover() = default;
+
+void Popover::setContentWidget(QWidget* content)
+{
+    if (content_)
+        window_->layout()->removeWidget(content_);
+    content_ = content;
+    window_->layout()->addWidget(content);
+}
+
+void Popover::showRelativeToRect(const Rect& anchor, QWidget* view, Edge edge)
+{
+    window_->adjustSize();
+    const QRect a = toQtRect(anchor, view->height()).toAlignedRect().translated(view->mapToGlobal(QPoint(0, 0)));
+    const QSize size = window_->size();
+    QPoint origin;
+    switch (edge) {
+    case Edge::MinY: origin = {a.center().x() - size.width() / 2, a.bottom() + 1 + gap}; break;
+    case Edge::MaxY: origin = {a.center().x() - size.width() / 2, a.top() - gap - size.height()}; break;
+    case Edge::MinX: origin = {a.left() - gap - size.width(), a.center().y() - size.height() / 2}; break;
+    case Edge::MaxX: origin = {a.right() + 1 + gap, a.center().y() - size.height() / 2}; break;
+    }
+    // Keep the whole pop-over on the screen of its anchor.
+    if (const QScreen* screen = QGuiApplication::screenAt(a.center()) ? QGuiApplication::screenAt(a.center())
+                                                                      : QGuiApplication::primaryScreen()) {
+        const QRect area = screen->availableGeometry();
+        origin.setX(std::clamp(origin.x(), area.left(), std::max(area.left(), area.right() + 1 - size.width())));
+        origin.setY(std::clamp(origin.y(), area.top(), std::max(area.top(), area.bottom() + 1 - size.height())));
+    }
+    window_->move(origin);
+    if (animates_) {
+        window_->setWindowOpacity(0.0);
+        auto* fade = new QPropertyAnimation(window_.get(), "windowOpacity", window_.get());
+        fade->setDuration(fadeMilliseconds);
+        fade->setEndValue(1.0);
+        fade->start(QAbstractAnimation::DeleteWhenStopped);
+    } else {
+        window_->setWindowOpacity(1.0);
+    }
+    window_->show();
+    window_->raise();
+    window_->activateWindow();
+}
+
+void Popover::close()
+{
+    if (!window_->isVisible())
+        return;
+    window_->hide();
+    Q_EMIT closed();
+}
+
+bool Popover::isShown() const
+{
+    return window_->isVisible();
+}

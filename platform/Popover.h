@@ -1,0 +1,41 @@
+#pragma once
+// A pop-over: a frameless window hanging from a view, holding a content widget. It is closed
+// only through close() (its owner decides when), never by Qt's own pop-up rules.
+
+#include "Geometry.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QWidget>
+#include <memory>
+
+
+
+class Popover : public QObject {
+    Q_OBJECT
+public:
+    // Where the pop-over hangs, in the view's y-up coordinates: MinY is below the anchor.
+    enum class Edge { MinX = 0, MinY = 1, MaxX = 2, MaxY = 3 };
+
+    Popover();
+    ~Popover() override;
+
+    void setContentWidget(QWidget* content);
+    QWidget* contentWidget() const { return content_; }
+    void setAnimates(bool animates) { animates_ = animates; }
+    bool animates() const { return animates_; }
+
+    // Shows the pop-over next to `anchor` (a rectangle in `view`'s own y-up coordinates).
+    void showRelativeToRect(const Rect& anchor, QWidget* view, Edge edge);
+    void close();
+    bool isShown() const;
+    QWidget* window() const { return window_.get(); }
+
+Q_SIGNALS:
+    void closed();
+
+private:
+    std::unique_ptr<QWidget> window_;
+    QPointer<QWidget> content_;
+    bool animates_ = true;
+};

@@ -1,0 +1,37 @@
+#include "SingleInstance.h"
+
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
+#include <QDBusMessage>
+
+namespace {
+
+const QString objectPath = QStringLiteral("/");
+const QString interfaceName = QStringLiteral("com.velantori.Tavrik");
+
+} // namespace
+
+SingleInstance::SingleInstance(QString serviceName) : serviceName_(std::move(serviceName)) {}
+
+bool SingleInstance::claim()
+{
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    if (!bus.isConnected())
+        return true;
+    if (!bus.registerService(serviceName_))
+        return false;
+    bus.registerObject(objectPath, this, QDBusConnection::ExportScriptableSlots);
+    return true;
+}
+
+bool SingleInstance::forwardToRunningInstance(const QStringList& files)
+{
+    QDBusMessage call = QDBusMessage::createMethodCall(serviceName_, objectPath, interfaceName, "OpenFiles");
+    call << files;
+    return QDBusConnection::sessionBus().call(call, QDBus::Block, 5000).type() == QDBusMessage::ReplyMessage;
+}
+
+void SingleInstance::OpenFiles(const QStringList& files)
+{
+    Q_EMIT filesOpened(files);
+}

@@ -1,0 +1,73 @@
+#include "StatusItem.h"
+
+#include <QGuiApplication>
+#include <QPainter>
+#include <QScreen>
+#include <QSystemTrayIcon>
+#include <QVBoxLayout>
+#include <QWidget>
+
+namespace {
+
+// Paints the strip of menu bar the view sits on; the view itself draws nothing behind its icon.
+class StatusWindow : public QWidget {
+public:
+    StatusWindow()
+        : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint |
+                               Qt::WindowDoesNotAcceptFocus)
+    {
+        setWindowTitle("Tavrik");
+        setAttribute(Qt::WA_ShowWithoutActivating);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.fillRect(rect(), palette().window());
+    }
+};
+
+} // namespace
+
+StatusItem::StatusItem() : window_(std::make_unique<StatusWindow>())
+{
+    auto* layout = new QVBoxLayout(window_.get());
+    layout->setContentsMargins(0, 0, 0, 0);
+    if (QSystemTrayIcon::isSystemTrayAvailable()) {
+        tray_ = new QSystemTrayIcon(this);
+        connect(tray_, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
+            if (reason == QSystemTrayIcon::Trigger)
+                Q_EMIT trayActivated();
+        });
+    }
+}
+
+StatusItem::~StatusItem() = default;
+
+void StatusItem::setView(QWidget* view)
+{
+    view_ = view;
+    window_->layout()->addWidget(view);
+    window_->setFixedSize(view->size());
+    placeWindow();
+    window_->show();
+}
+
+void StatusItem::setTrayIcon(const QIcon& icon)
+{
+    if (!tray_)
+        return;
+    tray_->setIcon(icon);
+    tray_->setToolTip("Tavrik");
+    tray_->show();
+}
+
+void StatusItem::placeWindow()
+{
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    const QRect area = screen->geometry();
+    window_->move(area.right() - window_->width() - 8, area.top());
+}

@@ -1,0 +1,4 @@
+#pragma once
+// SIGTERM, SIGINT and SIGHUP end the program like a normal quit, so its clean-up runs.
+
+void quitOnTerminationSignals();

@@ -1,0 +1,218 @@
+#include "AXStatusItemPopup.h"
+#include "AppDelegate.h"
+#include "Defaults.h"
+#include "FakeWorkspace.h"
+#include "Log.h"
+#include "NotificationCenter.h"
+#include "Popover.h"
+#include "ScriptedAlerts.h"
+#include "TavrikIntroSliderWC.h"
+#include "TellaFriendWC.h"
+#include "TestHome.h"
+#include "Utils.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSignalSpy>
+#include <QtTest/QTest>
+
+namespace {
+
+class AppDelegateTest : public FreshHomeTest {
+protected:
+    ScriptedAlerts::Record& alerts = ScriptedAlerts::install();
+    FakeWorkspace::Record& workspace = FakeWorkspace::install();
+    std::vector<std::string> log;
+
+    void SetUp() override
+    {
+        setLogSink([this](const std::string& line) { log.push_back(line); });
+    }
+    void TearDown() override
+    {
+        setLogSink({});
+        AlertPresenter::setShared(nullptr);
+        Workspace::setShared(nullptr);
+    }
+    bool logged(const std::string& line) const { return std::find(log.begin(), log.end(), line) != log.end(); }
+    static void enableLoginItemEntry(const TestHome& where)
+    {
+        QDir().mkpath(where.filePath(".config/autostart"));
+        QFile entry(where.filePath(".config/autostart/com.velantori.TavrikLoginHelper.desktop"));
+        ASSERT_TRUE(entry.open(QIODevice::WriteOnly));
+        entry.write("[Desktop Entry]\nType=Application\n");
+    }
+};
+
+} // namespace
+
+TEST_F(AppDelegateTest, StartUpAsksAboutLoginBeforeTheStatusItemExistsAndShowsTheIntroLast)
+{
+    AppDelegate delegate;
+    bool statusItemExistedDuringPrompt = true;
+    alerts.whileShown = [&] { statusItemExistedDuringPrompt = delegate.statusItemPopup() != nullptr; };
+    alerts.answers = {AlertSecondButtonReturn};
+
+    delegate.applicationDidFinishLaunching();
+
+    ASSERT_EQ(alerts.shown.size(), 1);
+    EXPECT_EQ(alerts.shown.first().messageText, "Launch Tavrik at LogIn? (recommended)");
+    EXPECT_EQ(alerts.shown.first().buttons, (QStringList{"YES", "No"}));
+    EXPECT_FALSE(statusItemExistedDuringPrompt);
+    ASSERT_NE(delegate.statusItemPopup(), nullptr);
+    EXPECT_EQ(delegate.statusItemPopup()->DFHdelegate(), &delegate);
+    EXPECT_EQ(delegate.statusItemPopup()->registeredDraggedTypes(),
+              (QList<PasteboardType>{PasteboardType::FileNames, PasteboardType::URL, PasteboardType::TIFF,
+                                     PasteboardType::FilePromise}));
+    ASSERT_NE(delegate.introSliderTutWC(), nullptr);
+    EXPECT_TRUE(delegate.introSliderTutWC()->isVisible());
+}
+
+TEST_F(AppDelegateTest, TheLoginPromptFollowsItsDecisionTable)
+{
+    struct Case {
+        const char* what;
+        bool loginItemEnabled;
+        bool alreadyAsked;
+        int answer;
+        bool promptShown;
+        bool switchOnTried;
+    };
+    const Case cases[] = {
+        {"login item already on", true, false, 0, false, false},
+        {"login item on and asked", true, true, 0, false, false},
+        {"asked before", false, true, 0, false, false},
+        {"first time, YES", false, false, AlertFirstButtonReturn, true, true},
+        {"first time, No", false, false, AlertSecondButtonReturn, true, false},
+        {"first time, closed", false, false, 0, true, false},
+    };
+    for (const Case& c : cases) {
+        TestHome caseHome;
+        if (c.loginItemEnabled)
+            enableLoginItemEntry(caseHome);
+        if (c.alreadyAsked)
+            Defaults::standard().setBool("showLoginAtLaunchBoolKey", true);
+        alerts.shown.clear();
+        alerts.answers = {c.answer};
+        log.clear();
+
+        AppDelegate().launchAtLogInAlertIfNeeded();
+
+        EXPECT_EQ(alerts.shown.size(), c.promptShown ? 1 : 0) << c.what;
+        // The test program has no helper bundle, so switching on is tried and refused.
+        EXPECT_EQ(logged("SMLoginItemSetEnabled(..., true) failed"), c.switchOnTried) << c.what;
+        EXPECT_TRUE(Defaults::standard().boolForKey("showLoginAtLaunchBoolKey") || c.loginItemEnabled) << c.what;
+
+        // Whatever the answer, the question never comes back.
+        alerts.shown.clear();
+        AppDelegate().launchAtLogInAlertIfNeeded();
+        EXPECT_TRUE(alerts.shown.isEmpty()) << c.what;
+    }
+}
+
+TEST_F(AppDelegateTest, IntroSlidesAreSkippedWhenTheUserSaidSoAndReusedOtherwise)
+{
+    Defaults::standard().setBool("showLoginAtLaunchBoolKey", true);
+    {
+        Defaults::standard().setBool("kDontShowIntroSlider", true);
+        AppDelegate delegate;
+        delegate.applicationDidFinishLaunching();
+        NotificationCenter::defaultCenter().post("TavrikIntroSliderShow");
+        EXPECT_EQ(delegate.introSliderTutWC(), nullptr);
+    }
+    Defaults::standard().setBool("kDontShowIntroSlider", false);
+    AppDelegate delegate;
+    delegate.applicationDidFinishLaunching();
+    TavrikIntroSliderWC* first = delegate.introSliderTutWC();
+    ASSERT_NE(first, nullptr);
+    first->hide();
+    NotificationCenter::defaultCenter().post("TavrikIntroSliderShow");
+    EXPECT_EQ(delegate.introSliderTutWC(), first);
+    EXPECT_TRUE(first->isVisible());
+}
+
+TEST_F(AppDelegateTest, NotificationClicksFollowTheirTable)
+{
+    struct Case {
+        const char* what;
+        UserNotification::ActivationType type;
+        QVariantMap userInfo;
+        QList<QStringList> reveals;
+        bool tellFriend;
+    };
+    const QStringList paths{"/out/a.png", "/out/b.png"};
+    using Type = UserNotification::ActivationType;
+    const Case cases[] = {
+        {"Show on a saved report", Type::ActionButtonClicked, {{"filePaths", paths}}, {paths}, false},
+        {"body click", Type::ContentsClicked, {{"filePaths", paths}}, {}, false},
+        {"empty path list", Type::ActionButtonClicked, {{"filePaths", QStringList{}}}, {}, false},
+        {"no path list", Type::ActionButtonClicked, {}, {}, false},
+        {"milestone", Type::ActionButtonClicked, {{"totalImgsSaved", 50}, {"Tellfriend", "Tellfriend"}}, {}, true},
+        {"milestone body click", Type::ContentsClicked, {{"Tellfriend", "Tellfriend"}}, {}, false},
+        {"other Tellfriend value", Type::ActionButtonClicked, {{"Tellfriend", "yes"}}, {}, false},
+    };
+    for (const Case& c : cases) {
+        workspace.reveals.clear();
+        AppDelegate delegate;
+        UserNotification notification;
+        notification.activationType = c.type;
+        notification.userInfo = c.userInfo;
+        delegate.userNotificationCenter_didActivateNotification(UserNotificationCenter::defaultCenter(), notification);
+        EXPECT_EQ(workspace.reveals, c.reveals) << c.what;
+        EXPECT_EQ(delegate.tellfriendWC() != nullptr && delegate.tellfriendWC()->isVisible(), c.tellFriend) << c.what;
+    }
+}
+
+TEST_F(AppDelegateTest, WakeAndQuitEmptyTheWorkFolder)
+{
+    Defaults::standard().setBool("showLoginAtLaunchBoolKey", true);
+    Defaults::standard().setBool("kDontShowIntroSlider", true);
+    AppDelegate delegate;
+    delegate.applicationDidFinishLaunching();
+    const QString folder = Utils::createTempFileOperationsFolderIfneeded();
+    auto scratch = [&] {
+        QDir().mkpath(folder + "/ABCD/inner");
+        QFile file(folder + "/ABCD/inner/photo.png");
+        file.open(QIODevice::WriteOnly);
+    };
+
+    scratch();
+    NotificationCenter::workspaceCenter().post(WorkspaceDidWakeNotification);
+    EXPECT_TRUE(QDir(folder).isEmpty());
+
+    scratch();
+    delegate.applicationWillTerminate();
+    EXPECT_TRUE(QDir(folder).isEmpty());
+    EXPECT_TRUE(QFileInfo(folder).isDir());
+}
+
+TEST_F(AppDelegateTest, TheStatusItemTogglesItsPopoverAndAnnouncesEachOpening)
+{
+    Defaults::standard().setBool("showLoginAtLaunchBoolKey", true);
+    Defaults::standard().setBool("kDontShowIntroSlider", true);
+    AppDelegate delegate;
+    delegate.applicationDidFinishLaunching();
+    AXStatusItemPopup* item = delegate.statusItemPopup();
+    int shownPosts = 0;
+    QObject observer;
+    NotificationCenter::defaultCenter().addObserver(&observer, "AXStatusItemPopupShown",
+                                                    [&](const Notification&) { ++shownPosts; });
+
+    QTest::mouseClick(item, Qt::LeftButton);
+    ASSERT_NE(item->popover(), nullptr);
+    EXPECT_TRUE(item->popover()->isShown());
+    EXPECT_TRUE(item->isActive());
+    QTest::mouseClick(item, Qt::LeftButton);
+    EXPECT_FALSE(item->popover()->isShown());
+    EXPECT_FALSE(item->isActive());
+    QTest::mouseClick(item, Qt::LeftButton);
+    EXPECT_EQ(shownPosts, 2);
+    EXPECT_EQ(item->popover()->contentWidget(), item->viewController());
+}
+
+TEST_F(AppDelegateTest, OpeningFilesOnlyLogsTheirCount)
+{
+    AppDelegate delegate;
+    delegate.application_openFiles({"/a.png", "/b.png", "/c.png"});
+    EXPECT_TRUE(logged("OPEN FILES > 3"));
+}
