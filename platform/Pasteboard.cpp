@@ -1,5 +1,7 @@
 #include "Pasteboard.h"
 
+#include "DirectSave.h"
+
 #include <QBuffer>
 #include <QImage>
 #include <QMimeData>
@@ -32,6 +34,10 @@ Pasteboard Pasteboard::fromMimeData(const QMimeData& data)
     }
     if (data.hasText())
         board.setString(data.text());
+    if (DirectSave::isOffered(data)) {
+        const QMimeData* drop = &data;
+        board.setPromise([drop](const QString& folder) { return DirectSave::saveInto(*drop, folder); });
+    }
     return board;
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // A snapshot of what a drag carries, in the four kinds a drop target asks for: file names, a URL,
 // image data (the TIFF kind: any raster image data) and file promises (files the source writes
-// only once it is told where). Taken when the drag arrives; the drag itself is gone afterwards.
+// only once it is told where). Taken when the drag arrives; the drag itself is gone afterwards,
+// except that a promise made from a drop can be kept only while that drop is being handled.
 
 #include <QList>
 #include <QStringList>

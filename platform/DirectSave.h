@@ -1,0 +1,21 @@
+#pragma once
+// File promises on X11: the Direct Save protocol ("XdndDirectSave0"). The drag source names a
+// file; the drop target tells it where to write the file and asks it to; the source answers "S"
+// (saved), "F" (could not: fetch the data and write it yourself) or "E" (error).
+
+#include <QStringList>
+
+class QMimeData;
+
+namespace DirectSave {
+
+inline constexpr char format[] = "XdndDirectSave0";
+
+// Whether the drag offers its file through the protocol.
+bool isOffered(const QMimeData& data);
+
+// Asks the source of the drag now being dropped to write its file into `folder`; answers the
+// name written there, or nothing. Only valid while the drop is being handled.
+QStringList saveInto(const QMimeData& data, const QString& folder);
+
+} // namespace DirectSave
