@@ -51,6 +51,8 @@ void AppDelegate::applicationDidFinishLaunching()
     NotificationCenter::defaultCenter().addObserver(this, "cropWindowClosed", [this](const Notification&) {
         cropWindowClosed();
     });
+    // The desktop workspace watches for the wake as soon as it exists.
+    Workspace::shared();
     NotificationCenter::workspaceCenter().addObserver(this, WorkspaceDidWakeNotification, [this](const Notification&) {
         receiveWakeNotif();
     });

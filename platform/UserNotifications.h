@@ -50,10 +50,14 @@ Q_SIGNALS:
     // The service answered a delivery (tests wait on it).
     void notificationDelivered(const UserNotification& notification);
 
-private:
-    UserNotificationCenter();
+private Q_SLOTS:
+    // The service's signals, for every program's notifications: ids not ours are ignored.
     void actionInvoked(uint id, const QString& actionKey);
     void notificationClosed(uint id, uint reason);
+
+private:
+    UserNotificationCenter();
+    void send(const UserNotification& notification);
 
     UserNotificationCenterDelegate* delegate_ = nullptr;
     QHash<uint, UserNotification> delivered_;

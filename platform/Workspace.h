@@ -19,7 +19,8 @@ public:
     virtual bool openURL(const QUrl& url) = 0;
     // Whether a program with this bundle identifier is running in the session.
     virtual bool isApplicationRunning(const QString& bundleIdentifier) = 0;
-    // Starts the program of the bundle at this path; false when it could not be started.
+    // Starts the program of the bundle at this path (or this executable itself); false when it
+    // could not be started.
     virtual bool launchApplication(const QString& bundlePath) = 0;
 
     static Workspace& shared();
