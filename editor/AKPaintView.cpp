@@ -1,0 +1,223 @@
+#include "AKPaintView.h"
+
+#include "AKPaintControl.h"
+#include "BrushStamper.h"
+#include "Image.h"
+#include "UndoManager.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPointer>
+#include <cmath>
+#include <vips/vips8>
+
+namespace {
+
+// A stroke's sprites follow the canvas's area relative to the area it was painted at: doubling
+// both sides doubles them, doubling one side multiplies them by the square root of two.
+float replayScale(const AKPaintStep& step, Size size)
+{
+    const float sx = step.backingSize.width >= 1 ? float(size.width / step.backingSize.width) : 1.0f;
+    const float sy = step.backingSize.height >= 1 ? float(size.height / step.backingSize.height) : 1.0f;
+    return std::sqrt(sx * sy);
+}
+
+}  // namespace
+
+AKPaintView::AKPaintView(QWidget* parent) : QWidget(parent), paintSession_(new AKPaintSession(this))
+{
+    connect(paintSession_, &AKPaintSession::cleared, this, [this] {
+        sessionPrevDataArray_.clear();
+        update();
+    });
+}
+
+UndoManager* AKPaintView::undoManager()
+{
+    return UndoManager::ofWindow(this);
+}
+
+void AKPaintView::removeAllUndoActions()
+{
+    undoManager()->removeAllActionsWithTarget(this);
+}
+
+Size AKPaintView::backingSize() const
+{
+    const double ratio = devicePixelRatioF();
+    return {width() * ratio, height() * ratio};
+}
+
+Point AKPaintView::normalised(const QPointF& position) const
+{
+    return {position.x() / width() - 0.5, position.y() / height() - 0.5};
+}
+
+AKPaintStep AKPaintView::paintStepFromPoint_toPoint(Point from, Point to) const
+{
+    return {brushColor_, from, to, pointSize_, hardness_, eraser_, pointAlpha_, brushPixelStep_, backingSize()};
+}
+
+void AKPaintView::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() != Qt::LeftButton || isTooSmallToPaint())
+        return;
+    firstLocation_ = normalised(event->position());
+}
+
+void AKPaintView::mouseMoveEvent(QMouseEvent* event)
+{
+    if (isTooSmallToPaint() || !(event->buttons() & Qt::LeftButton))
+        return;
+    const Point location = normalised(event->position());
+    paintSession_->addStep(paintStepFromPoint_toPoint(firstLocation_, location));
+    firstLocation_ = location;
+    update();
+}
+
+void AKPaintView::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (event->button() != Qt::LeftButton)
+        return;
+    updatePaintCanvasBySessionDataArray(paintSession_->dataArray());
+}
+
+void AKPaintView::updatePaintCanvasBySessionDataArray(const QVariantList& dataArray)
+{
+    UndoManager* undo = undoManager();
+    const bool restoring = undo->isUndoing() || undo->isRedoing();
+    // Registered during an undo, this lands on the redo stack: one method serves both ways.
+    undo->registerUndo(this, [this, previous = sessionPrevDataArray_] { updatePaintCanvasBySessionDataArray(previous); });
+    paintSession_->setDataArray(dataArray);
+    sessionPrevDataArray_ = dataArray;
+    if (restoring)
+        adoptBrushOfLastStep();
+    update();
+}
+
+void AKPaintView::adoptBrushOfLastStep()
+{
+    const auto& steps = paintSession_->steps();
+    if (steps.empty())
+        return;
+    const AKPaintStep& last = steps.back();
+    brushColor_ = last.color;
+    eraser_ = last.eraser;
+    hardness_ = last.hardness;
+    pointAlpha_ = last.alpha;
+    brushPixelStep_ = last.brushPixelStep;
+    pointSize_ = last.pointSize * replayScale(last, backingSize());
+    brush_ = AKPaintControl::brushImageWithHardness_eraser_alpha(last.hardness, last.eraser, last.alpha);
+}
+
+QImage AKPaintView::replay(Size size) const
+{
+    BrushStamper stamper(size);
+    bool haveBrush = false;
+    float brushHardness = 0;
+    float brushAlpha = 0;
+    for (const AKPaintStep& step : paintSession_->steps()) {
+        if (!haveBrush || brushHardness != step.hardness || brushAlpha != step.alpha) {
+            stamper.setBrush(AKPaintControl::brushImageWithHardness_eraser_alpha(step.hardness, step.eraser, step.alpha));
+            haveBrush = true;
+            brushHardness = step.hardness;
+            brushAlpha = step.alpha;
+        }
+        stamper.setColor(step.color);
+        stamper.setEraser(step.eraser);
+        stamper.setPointSize(step.pointSize * replayScale(step, size));
+        // The spacing stays in pixels: a larger rendering gets more sprites, not wider gaps.
+        stamper.setPixelStep(step.brushPixelStep);
+        stamper.drawLine(step.start, step.end);
+    }
+    return stamper.buffer();
+}
+
+QImage AKPaintView::drawWithSize(Size size)
+{
+    if (rendered_.isNull() || size != renderedSize_ || paintSession_->revision() != renderedRevision_) {
+        rendered_ = replay(size);
+        renderedSize_ = size;
+        renderedRevision_ = paintSession_->revision();
+    }
+    return rendered_;
+}
+
+void AKPaintView::paintEvent(QPaintEvent*)
+{
+    const QImage picture = drawWithSize(backingSize());
+    if (picture.isNull())
+        return;
+    QPainter painter(this);
+    painter.drawImage(QRectF(rect()), picture);
+}
+
+void AKPaintView::refreshWithCropFrame(const Rect& cropFrame)
+{
+    const double w = width();
+    const double h = height();
+    if (cropFrame.width() < 1 || cropFrame.height() < 1 || w < 1 || h < 1)
+        return;
+    // The steps are y down: measure the crop's top from the canvas's top.
+    const double top = h - cropFrame.maxY();
+    const auto remap = [&](Point p) {
+        return Point{((p.x + 0.5) * w - cropFrame.minX()) / cropFrame.width() - 0.5,
+                     ((p.y + 0.5) * h - top) / cropFrame.height() - 0.5};
+    };
+    for (AKPaintStep& step : paintSession_->mutableSteps()) {
+        step.start = remap(step.start);
+        step.end = remap(step.end);
+    }
+    refreshStepsSizeWithSx_sy(float(cropFrame.width() / w), float(cropFrame.height() / h));
+}
+
+void AKPaintView::refreshStepsWithFrameSize(Size previousSize)
+{
+    if (previousSize.width < 1 || previousSize.height < 1 || width() < 1 || height() < 1)
+        return;
+    refreshStepsSizeWithSx_sy(float(width() / previousSize.width), float(height() / previousSize.height));
+}
+
+void AKPaintView::refreshStepsSizeWithSx_sy(float sx, float sy)
+{
+    for (AKPaintStep& step : paintSession_->mutableSteps())
+        step.backingSize = {step.backingSize.width * sx, step.backingSize.height * sy};
+    update();
+}
+
+void AKPaintView::rotate90Clockwise(bool clockwise)
+{
+    // Backing sizes stay: the replay scale uses only their product.
+    const auto turn = [clockwise](Point p) { return clockwise ? Point{-p.y, p.x} : Point{p.y, -p.x}; };
+    for (AKPaintStep& step : paintSession_->mutableSteps()) {
+        step.start = turn(step.start);
+        step.end = turn(step.end);
+    }
+    update();
+}
+
+std::shared_ptr<Image> AKPaintView::snapshotWithSize(Size size)
+{
+    const int w = int(size.width);
+    const int h = int(size.height);
+    if (!(size.width >= 1) || !(size.height >= 1))
+        return nullptr;
+    // The on-screen replay serves when it has the very size; otherwise stamp afresh at this size
+    // and keep the on-screen picture.
+    const bool onScreenFits = size == renderedSize_ && paintSession_->revision() == renderedRevision_;
+    QImage straight = (onScreenFits ? rendered_ : replay(size)).convertToFormat(QImage::Format_RGBA8888);
+    if (straight.isNull())
+        return nullptr;
+    try {
+        vips::VImage pixels =
+            vips::VImage::new_from_memory(straight.bits(), size_t(straight.sizeInBytes()), w, h, 4, VIPS_FORMAT_UCHAR)
+                .copy(vips::VImage::option()->set("interpretation", VIPS_INTERPRETATION_sRGB))
+                .copy_memory();
+        const Size pointSize{double(w), double(h)};
+        return std::make_shared<Image>(pointSize, std::vector{std::make_shared<Bitmap>(pixels, pointSize)});
+    } catch (const vips::VError&) {
+        return nullptr;
+    } catch (const std::bad_alloc&) {
+        return nullptr;
+    }
+}

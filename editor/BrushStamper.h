@@ -1,0 +1,51 @@
+#pragma once
+// Draws brush strokes on the CPU into an 8-bit premultiplied RGBA buffer (first row on top).
+// A stroke segment is a row of sprites: each is the brush image scaled to the point size,
+// multiplied by the brush colour, and laid over the buffer with premultiplied source-over, or
+// with the erase blend that removes what lies beneath in proportion to the brush's alpha.
+
+#include "ColorRGBA.h"
+#include "Geometry.h"
+
+#include <QImage>
+#include <vector>
+
+class BrushStamper {
+public:
+    // No input may make one segment allocate without bound.
+    static constexpr int maxSpritesPerSegment = 1 << 18;
+
+    // How many sprites a segment of `length` pixels gets at `pixelStep` spacing: at least one,
+    // none for a segment of positive length when the step is not a positive number.
+    static int spriteCount(double length, float pixelStep);
+    // Sprite centres from a towards b, evenly spaced; b itself is left to the next segment.
+    static std::vector<Point> spriteCentres(Point a, Point b, float pixelStep);
+
+    // A fresh transparent buffer of the size, each side truncated to whole pixels.
+    explicit BrushStamper(Size size);
+
+    // Premultiplied RGBA; a null brush draws nothing.
+    void setBrush(const QImage& brush);
+    void setColor(ColorRGBA color) { color_ = color; }
+    void setEraser(bool eraser) { eraser_ = eraser; }
+    // Sprite diameter in pixels; sprites are never smaller than one pixel.
+    void setPointSize(float pointSize) { pointSize_ = pointSize; }
+    void setPixelStep(float pixelStep) { pixelStep_ = pixelStep; }
+
+    // A segment between two points in the canvas's normalised coordinates (-0.5..0.5, y down).
+    void drawLine(Point from, Point to);
+    // One sprite centred on a point in buffer pixels (y down).
+    void stamp(Point centre);
+
+    const QImage& buffer() const { return buffer_; }
+
+private:
+    Point toPixels(Point normalised) const;
+
+    QImage buffer_;
+    QImage brush_;
+    ColorRGBA color_;
+    bool eraser_ = false;
+    float pointSize_ = 1;
+    float pixelStep_ = 1;
+};

@@ -1,0 +1,216 @@
+// The paint canvas: strokes from the mouse, undo and redo of whole drawings, replay at other
+// sizes, and remapping after crop, rotation and rescale.
+
+#include "AKPaintControl.h"
+#include "AKPaintView.h"
+#include "Image.h"
+#include "NotificationCenter.h"
+#include "QtGeometry.h"
+#include "UndoManager.h"
+
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+class PaintCanvasTest : public ::testing::Test {
+protected:
+    PaintCanvasTest()
+    {
+        window.resize(200, 100);
+        canvas = new AKPaintView(&window);
+        canvas->setGeometry(0, 0, 200, 100);
+        control.setPaintView(canvas);
+        control.awakeFromNib();
+    }
+
+    void stroke(QPoint from, QPoint to)
+    {
+        QTest::mousePress(canvas, Qt::LeftButton, {}, from);
+        QTest::mouseMove(canvas, to);
+        QTest::mouseRelease(canvas, Qt::LeftButton, {}, to);
+    }
+
+    // A step painted on this canvas at its size, from a to b.
+    void addStep(Point a, Point b, float pointSize = 10, float pixelStep = 0.5f)
+    {
+        canvas->setPointSize(pointSize);
+        canvas->setBrushPixelStep(pixelStep);
+        canvas->paintSession()->addStep(canvas->paintStepFromPoint_toPoint(a, b));
+    }
+
+    // Straight alpha of a snapshot pixel.
+    static int alphaAt(const Image& image, int x, int y) { return int(image.firstBitmap()->pixels().getpoint(x, y)[3]); }
+
+    QWidget window;
+    AKPaintView* canvas = nullptr;
+    AKPaintControl control;
+};
+
+TEST_F(PaintCanvasTest, ADragRecordsOneStepInNormalisedCoordinates)
+{
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    stroke({50, 50}, {150, 25});
+    const auto& steps = canvas->paintSession()->steps();
+    ASSERT_EQ(steps.size(), 1u);
+    EXPECT_EQ(steps[0].start, Point(-0.25, 0));
+    EXPECT_EQ(steps[0].end, Point(0.25, -0.25));
+    EXPECT_EQ(steps[0].backingSize, Size(200, 100));
+    EXPECT_EQ(steps[0].color, ColorRGBA::opaqueGreen());
+    EXPECT_FLOAT_EQ(steps[0].pointSize, 5.1f);
+    EXPECT_EQ(canvas->sessionPrevDataArray(), canvas->paintSession()->dataArray());
+}
+
+TEST_F(PaintCanvasTest, UndoAndRedoRestoreSessionsTheirBrushesAndTellTheWindow)
+{
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    QStringList posted;
+    QObject observer;
+    for (const QString& name : {UndoManager::didUndoNotification, UndoManager::didRedoNotification})
+        NotificationCenter::defaultCenter().addObserver(&observer, name, [&](const Notification& n) { posted << n.name; });
+
+    stroke({20, 20}, {60, 20});
+    control.setColor({1, 0, 0, 1});
+    control.setLineWidth(10);
+    control.setEraser(true);
+    stroke({20, 60}, {60, 60});
+    ASSERT_EQ(canvas->paintSession()->steps().size(), 2u);
+
+    UndoManager* undo = canvas->undoManager();
+    undo->undo();
+    ASSERT_EQ(canvas->paintSession()->steps().size(), 1u);
+    EXPECT_EQ(canvas->brushColor(), ColorRGBA::opaqueGreen());
+    EXPECT_FALSE(canvas->eraser());
+    EXPECT_FLOAT_EQ(canvas->pointSize(), 5.1f);
+
+    undo->redo();
+    ASSERT_EQ(canvas->paintSession()->steps().size(), 2u);
+    EXPECT_EQ(canvas->brushColor(), ColorRGBA(1, 0, 0, 1));
+    EXPECT_TRUE(canvas->eraser());
+    EXPECT_FLOAT_EQ(canvas->pointSize(), 10.2f);
+
+    undo->undo();
+    undo->undo();
+    EXPECT_FALSE(canvas->hasDrawings());
+    EXPECT_FALSE(undo->canUndo());
+    EXPECT_EQ(posted, (QStringList{UndoManager::didUndoNotification, UndoManager::didRedoNotification,
+                                   UndoManager::didUndoNotification, UndoManager::didUndoNotification}));
+}
+
+TEST_F(PaintCanvasTest, RedrawsAndSnapshotsLeaveTheUsersBrushAlone)
+{
+    addStep({-0.2, 0}, {0.2, 0}, 30, 3);
+    control.setColor({0, 0, 1, 0.5f});
+    control.setLineWidth(2);
+    canvas->grab();
+    ASSERT_TRUE(canvas->snapshotWithSize({400, 200}));
+    EXPECT_EQ(canvas->brushColor(), ColorRGBA(0, 0, 1, 0.5f));
+    EXPECT_FLOAT_EQ(canvas->pointSize(), 2.04f);
+    EXPECT_FLOAT_EQ(canvas->brushPixelStep(), 0.204f);
+}
+
+TEST_F(PaintCanvasTest, ClearDropsTheUndoBaselineAndANewImageDropsTheUndoActions)
+{
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    stroke({20, 20}, {60, 20});
+    canvas->paintSession()->clear();
+    EXPECT_FALSE(canvas->hasDrawings());
+    EXPECT_TRUE(canvas->sessionPrevDataArray().isEmpty());
+
+    stroke({20, 60}, {60, 60});
+    canvas->undoManager()->undo();
+    EXPECT_FALSE(canvas->hasDrawings()) << "undo must not bring back the cleared drawing";
+
+    stroke({20, 60}, {60, 60});
+    canvas->removeAllUndoActions();
+    EXPECT_FALSE(canvas->undoManager()->canUndo());
+    EXPECT_FALSE(canvas->undoManager()->canRedo());
+}
+
+TEST_F(PaintCanvasTest, ATinyCanvasIgnoresDragsButStillSnapshotsOnRelease)
+{
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    canvas->resize(0, 0);
+    stroke({0, 0}, {5, 5});
+    EXPECT_FALSE(canvas->hasDrawings());
+    EXPECT_TRUE(canvas->undoManager()->canUndo());
+}
+
+TEST_F(PaintCanvasTest, SnapshotsReplayAtTheirSize)
+{
+    const auto empty = canvas->snapshotWithSize({30.7, 20.2});
+    ASSERT_TRUE(empty);
+    EXPECT_EQ(empty->pixelSize(), Size(30, 20));
+    EXPECT_EQ(empty->size(), Size(30, 20));
+    EXPECT_EQ(empty->firstBitmap()->pixels().max(), 0);
+    EXPECT_FALSE(canvas->snapshotWithSize({0.5, 20}));
+
+    // Spacing 60 pixels: two sprites along 100 pixels (at 0 and 50), four along 200.
+    addStep({-0.25, 0}, {0.25, 0}, 10, 60);
+    const auto same = canvas->snapshotWithSize({200, 100});
+    const auto twice = canvas->snapshotWithSize({400, 200});
+    ASSERT_TRUE(same && twice);
+    EXPECT_EQ(alphaAt(*same, 50, 50), 255);
+    EXPECT_EQ(alphaAt(*same, 100, 50), 255);
+    EXPECT_EQ(alphaAt(*same, 75, 50), 0);
+    EXPECT_EQ(alphaAt(*same, 50, 58), 0);
+    // At twice the size the sprite is twice as wide and the step stays 60 pixels.
+    EXPECT_EQ(alphaAt(*twice, 100, 108), 255);
+    EXPECT_EQ(alphaAt(*twice, 150, 100), 255);
+    EXPECT_EQ(alphaAt(*twice, 250, 100), 255);
+    EXPECT_EQ(alphaAt(*twice, 300, 100), 0);
+}
+
+TEST_F(PaintCanvasTest, CropRotationAndRescaleMoveTheStrokes)
+{
+    addStep({0.25, -0.25}, {0.25, -0.25});
+    auto& step = canvas->paintSession()->steps()[0];
+
+    // The right half, then (y up) its top half become the whole canvas.
+    canvas->refreshWithCropFrame({100, 0, 100, 100});
+    EXPECT_EQ(step.start, Point(0, -0.25));
+    EXPECT_EQ(step.backingSize, Size(100, 100));
+    canvas->refreshWithCropFrame({0, 50, 200, 50});
+    EXPECT_EQ(step.start, Point(0, 0));
+    EXPECT_EQ(step.backingSize, Size(100, 50));
+    canvas->refreshWithCropFrame({0, 0, 0.5, 100});
+    EXPECT_EQ(step.start, Point(0, 0));
+
+    canvas->paintSession()->mutableSteps()[0].start = {0.25, 0.1};
+    canvas->rotate90Clockwise(true);
+    EXPECT_EQ(step.start, Point(-0.1, 0.25));
+    canvas->rotate90Clockwise(false);
+    EXPECT_EQ(step.start, Point(0.25, 0.1));
+    for (int i = 0; i < 4; ++i)
+        canvas->rotate90Clockwise(true);
+    EXPECT_EQ(step.start, Point(0.25, 0.1));
+
+    const Size before = fromQtSize(canvas->size());
+    canvas->resize(400, 200);
+    canvas->refreshStepsWithFrameSize(before);
+    EXPECT_EQ(step.backingSize, Size(200, 100));
+    canvas->refreshStepsWithFrameSize({0, 100});
+    EXPECT_EQ(step.backingSize, Size(200, 100));
+}
+
+TEST_F(PaintCanvasTest, RemappedStrokesDrawWhereTheyMoved)
+{
+    addStep({0.25, 0}, {0.25, 0});
+    canvas->refreshWithCropFrame({100, 0, 100, 100});
+    const auto cropped = canvas->snapshotWithSize({100, 100});
+    ASSERT_TRUE(cropped);
+    EXPECT_EQ(alphaAt(*cropped, 50, 50), 255);
+
+    // A quarter turn clockwise takes the centre of the right half to the centre of the bottom half.
+    canvas->paintSession()->mutableSteps()[0].start = canvas->paintSession()->mutableSteps()[0].end = {0.25, 0};
+    canvas->rotate90Clockwise(true);
+    const auto turned = canvas->snapshotWithSize({100, 100});
+    EXPECT_EQ(alphaAt(*turned, 50, 75), 255);
+    EXPECT_EQ(alphaAt(*turned, 75, 50), 0);
+}
+
+}  // namespace
