@@ -1,0 +1,28 @@
+#include "JMOverlayView.h"
+
+#include "JMModalOverlay.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPaintEvent>
+
+void JMOverlayView::setBackgroundColor(const QColor& color)
+{
+    backgroundColor_ = color;
+    update();
+}
+
+void JMOverlayView::paintEvent(QPaintEvent* event)
+{
+    QPainter p(this);
+    p.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    p.fillRect(event->rect(), backgroundColor_);
+}
+
+void JMOverlayView::mousePressEvent(QMouseEvent* event)
+{
+    if (modalOverlay_ && modalOverlay_->shouldCloseWhenClickOnBackground())
+        modalOverlay_->performClose(this);
+    else
+        QWidget::mousePressEvent(event);
+}
