@@ -4,3 +4,17 @@
 // header each; this header gathers them.
 
 #include "UtilsWorkFolder.h"
+#include "UtilsImageInfo.h"
+#include "UtilsFolders.h"
+#include "UtilsWorkFiles.h"
+#include "UtilsFileNames.h"
+#include "UtilsPanels.h"
+#include "UtilsPreferences.h"
+#include "UtilsReports.h"
+#include "UtilsSharing.h"
+#include "UtilsImageLists.h"
+#include "UtilsPromisedFiles.h"
+#include "UtilsRendering.h"
+#include "UtilsPngRewrite.h"
+#include "UtilsResolution.h"
+#include "UtilsViewOutput.h"

@@ -6,6 +6,7 @@
 #include "LoginItems.h"
 #include "Log.h"
 #include "StandardPaths.h"
+#include "UtilsFolders.h"
 #include "Workspace.h"
 
 #include <QDir>
@@ -31,7 +32,7 @@ QString createTempFileOperationsFolderIfneeded()
 {
     const QString path = applicationSupportFolder() + "/" + workFolderName;
     // Anything standing at the path counts as present, a file too.
-    if (QFileInfo::exists(path) || QFileInfo(path).isSymLink())
+    if (itemExistsAtPath(path))
         return path;
     if (!QDir().mkpath(path))
         return {};

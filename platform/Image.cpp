@@ -45,6 +45,7 @@ std::shared_ptr<Image> Image::fromFile(const QString& path)
         vips::VImage pixels = toSrgbWithAlpha(file.autorot()).copy_memory();
         const Size pointSize{pixels.width() * 72.0 / dpi, pixels.height() * 72.0 / dpi};
         auto bitmap = std::make_shared<Bitmap>(pixels, pointSize);
+        bitmap->setOpaque(!file.has_alpha());
         return std::make_shared<Image>(pointSize, std::vector{bitmap});
     } catch (const vips::VError& e) {
         logLine("Could not load image %s: %s", qPrintable(path), e.what());

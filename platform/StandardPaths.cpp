@@ -35,6 +35,21 @@ QString desktop()
     return QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
 }
 
+QString music()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::MusicLocation);
+}
+
+QString movies()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::MoviesLocation);
+}
+
+QString downloads()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::DownloadLocation);
+}
+
 QString applicationSupport()
 {
     return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);

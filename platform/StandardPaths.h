@@ -9,6 +9,9 @@ namespace StandardPaths {
 QString home();
 QString pictures();
 QString desktop();
+QString music();
+QString movies();
+QString downloads();
 // The per-user data folder, where each program keeps its own folder named by its bundle id.
 QString applicationSupport();
 

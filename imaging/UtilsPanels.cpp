@@ -1,0 +1,91 @@
+#include "UtilsPanels.h"
+
+#include "Alert.h"
+#include "BitmapEncoding.h"
+#include "Defaults.h"
+#include "Log.h"
+#include "SavePanel.h"
+#include "UtilsFolders.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+namespace Utils {
+
+namespace {
+
+const QString lastSavePanelKey = QStringLiteral("lastSavePaneUrlKEY");
+const QString lastOpenPanelKey = QStringLiteral("lastOpenPaneUrlKEY");
+
+QUrl rememberedFolder(const QString& key)
+{
+    const QString path = Defaults::standard().stringForKey(key);
+    return QUrl::fromLocalFile(path.isEmpty() ? getDesktopFolderPath() : path);
+}
+
+std::optional<QStringList> allowedTypesForKind(const QString& kind, const QString& path)
+{
+    if (kind == "zip" || kind == "txt")
+        return QStringList{kind};
+    if (kind == "img")
+        return QStringList{QFileInfo(path).suffix()};
+    return std::nullopt;
+}
+
+// The whole content through a temporary file and a rename: the destination is never half written.
+bool copyWhole(const QString& source, const QString& destination)
+{
+    QFile input(source);
+    return input.open(QIODevice::ReadOnly) && writeFileAtomically(destination, input.readAll());
+}
+
+} // namespace
+
+QUrl getSavePanelURL()
+{
+    return rememberedFolder(lastSavePanelKey);
+}
+
+void overWriteSavePanelLastSaveURL(const QString& folderPath)
+{
+    Defaults::standard().setValue(lastSavePanelKey, folderPath);
+}
+
+QUrl getOpenPanelURL()
+{
+    return rememberedFolder(lastOpenPanelKey);
+}
+
+void overWriteOpenPanelLastSaveURL(const QString& folderPath)
+{
+    Defaults::standard().setValue(lastOpenPanelKey, folderPath);
+}
+
+void openSavePanelWithCurrentFilePath_allowedFileType_defFileName(const QString& path, const QString& kind,
+                                                                 const QString& defFileName)
+{
+    if (!QFileInfo(path).isFile()) {
+        logLine("fileDoesnotexist");
+        return;
+    }
+    const std::optional<QStringList> allowedTypes = allowedTypesForKind(kind, path);
+    if (!allowedTypes)
+        logLine("FileType unsupported Add it to openSavePanelForFile:");
+
+    const QString chosen = SavePanelPresenter::shared().runModal(
+        {getSavePanelURL().toLocalFile(), defFileName, allowedTypes.value_or(QStringList())});
+    if (chosen.isEmpty())
+        return;
+    overWriteSavePanelLastSaveURL(QFileInfo(chosen).absolutePath());
+    if (QFileInfo(chosen).absoluteFilePath() == QFileInfo(path).absoluteFilePath())
+        return;
+    if (!copyWhole(path, chosen)) {
+        AlertPresenter::shared().runModal({AlertSpec::Style::Warning,
+                                           QStringLiteral("The file “%1” couldn’t be saved.").arg(QFileInfo(chosen).fileName()),
+                                           QFileInfo(chosen).absolutePath(), {QStringLiteral("OK")}});
+        return;
+    }
+    QFile::remove(path);
+}
+
+} // namespace Utils

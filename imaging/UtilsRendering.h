@@ -1,0 +1,28 @@
+#pragma once
+// Where all pixel work ends: images to lazy filter images and back, exact-size Lanczos scaling,
+// compositing a drawing over a photograph, and encoding into file bytes.
+// Every function answers null (or empty bytes) on failure and never throws.
+
+#include "FilterImage.h"
+#include "Image.h"
+
+#include <QByteArray>
+#include <memory>
+
+namespace Utils {
+
+// The image's pixels in pixel units, origin (0, 0) at the bottom left.
+FilterImage NSImageToCIImage(const std::shared_ptr<Image>& img);
+// The whole extent rendered, its origin moved to the bitmap's; the result's point size is the
+// target and its pixel size the extent's.
+std::shared_ptr<Image> NSImageFromCIImage_targSize(const FilterImage& image, Size targSize);
+std::shared_ptr<Bitmap> NSBitmapImageRepFromCIImage_targSize(const FilterImage& image, Size targSize);
+
+// Exactly size.width × size.height pixels, keeping the source's pixels per point.
+std::shared_ptr<Image> scaleImage_toSize(const std::shared_ptr<Image>& img, Size size);
+// The foreground drawn over the background, at the background's pixel size in points.
+std::shared_ptr<Image> combineBgIm_withIm(const std::shared_ptr<Image>& bgImage, const std::shared_ptr<Image>& fgImage);
+// File bytes of the given output type; GIF and unknown types give none.
+QByteArray convertImg_toType_compressedBy(const std::shared_ptr<Image>& img, unsigned fileType, float compressionFactor);
+
+} // namespace Utils

@@ -1,0 +1,39 @@
+#include "UtilsReports.h"
+
+#include "UserNotifications.h"
+#include "UtilsPreferences.h"
+#include "Workspace.h"
+
+namespace Utils {
+
+void postSimpleNotificationWithTitle_body_actionTitle_userInfo(const QString& title, const QString& body,
+                                                              const QString& actionTitle,
+                                                              const QVariantMap& userInfo)
+{
+    UserNotification notification;
+    notification.title = title;
+    notification.informativeText = body;
+    notification.hasActionButton = true;
+    notification.actionButtonTitle = actionTitle;
+    notification.soundName = QStringLiteral("default");
+    notification.userInfo = userInfo;
+    UserNotificationCenter::defaultCenter().deliverNotification(notification);
+}
+
+void revealInFinder(const QString& path)
+{
+    Workspace::shared().activateFileViewerSelectingURLs({path});
+}
+
+void triggerTotalImgsEditedNotificationIfNeeded()
+{
+    const qint64 count = totalImgsSaved();
+    if (count != 50 && count != 100 && count != 150 && count != 200)
+        return;
+    postSimpleNotificationWithTitle_body_actionTitle_userInfo(
+        QStringLiteral("You've edited over %1 images with Tavrik!").arg(count), QStringLiteral("Well done!"),
+        QStringLiteral("Tell a friend"),
+        {{QStringLiteral("totalImgsSaved"), count}, {QStringLiteral("Tellfriend"), QStringLiteral("Tellfriend")}});
+}
+
+} // namespace Utils

@@ -1,0 +1,95 @@
+#include "BitmapEncoding.h"
+
+#include <QSaveFile>
+#include <algorithm>
+#include <cmath>
+#include <new>
+
+namespace {
+
+int qualityFor(float factor)
+{
+    if (!(factor >= 0))
+        return 1;
+    return std::clamp(int(std::lround(std::min(factor, 1.0f) * 100)), 1, 100);
+}
+
+// Point size becomes the recorded resolution, so the file loads back at the same size.
+vips::VImage withResolution(const vips::VImage& pixels, const Bitmap& bitmap)
+{
+    const Size points = bitmap.size();
+    const double millimetresPerInch = 25.4;
+    const double xppm = points.width > 0 ? bitmap.pixelsWide() * 72.0 / points.width / millimetresPerInch : 72.0 / millimetresPerInch;
+    const double yppm = points.height > 0 ? bitmap.pixelsHigh() * 72.0 / points.height / millimetresPerInch : 72.0 / millimetresPerInch;
+    vips::VImage out = pixels.copy(vips::VImage::option()->set("xres", xppm)->set("yres", yppm));
+    // Metadata carried over from the source file would contradict the pixels (an orientation
+    // tag would turn upright pixels again), so only the resolution goes out.
+    for (const char* name : {VIPS_META_EXIF_NAME, VIPS_META_XMP_NAME, VIPS_META_IPTC_NAME, VIPS_META_PHOTOSHOP_NAME,
+                             VIPS_META_ORIENTATION})
+        out.remove(name);
+    return out;
+}
+
+vips::VImage withoutAlpha(const vips::VImage& pixels, bool opaque)
+{
+    if (opaque)
+        return pixels.extract_band(0, vips::VImage::option()->set("n", 3));
+    return pixels.flatten(vips::VImage::option()->set("background", std::vector<double>{255, 255, 255}));
+}
+
+QByteArray bytesOf(VipsBlob* blob)
+{
+    size_t length = 0;
+    const void* data = vips_blob_get(blob, &length);
+    QByteArray bytes(static_cast<const char*>(data), qsizetype(length));
+    vips_area_unref(VIPS_AREA(blob));
+    return bytes;
+}
+
+QByteArray encode(const Bitmap& bitmap, unsigned fileType, float factor)
+{
+    const auto options = [] { return vips::VImage::option(); };
+    const vips::VImage withAlpha = withResolution(bitmap.pixels(), bitmap);
+    const vips::VImage pixels = bitmap.isOpaque() ? withoutAlpha(withAlpha, true) : withAlpha;
+    switch (fileType) {
+    case BitmapFileType::TIFF:
+        return bytesOf(pixels.tiffsave_buffer(options()->set("compression", VIPS_FOREIGN_TIFF_COMPRESSION_LZW)));
+    case BitmapFileType::BMP:
+        return bytesOf(pixels.magicksave_buffer(options()->set("format", "bmp")));
+    case BitmapFileType::GIF:
+        return bytesOf(pixels.gifsave_buffer(options()));
+    case BitmapFileType::JPEG:
+        return bytesOf(withoutAlpha(withAlpha, bitmap.isOpaque()).jpegsave_buffer(options()->set("Q", qualityFor(factor))));
+    case BitmapFileType::PNG:
+        return bytesOf(pixels.pngsave_buffer(options()));
+    case BitmapFileType::JPEG2000:
+        return bytesOf(pixels.jp2ksave_buffer(
+            options()->set("Q", qualityFor(factor))->set("lossless", factor >= 1.0f || std::isnan(factor))));
+    default:
+        return {};
+    }
+}
+
+} // namespace
+
+QByteArray encodeBitmap(const Bitmap& bitmap, unsigned fileType, float compressionFactor)
+{
+    try {
+        return encode(bitmap, fileType, compressionFactor);
+    } catch (const vips::VError&) {
+    } catch (const std::bad_alloc&) {
+    }
+    return {};
+}
+
+bool writeFileAtomically(const QString& path, const QByteArray& bytes)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    if (file.write(bytes) != bytes.size()) {
+        file.cancelWriting();
+        return false;
+    }
+    return file.commit();
+}

@@ -1,0 +1,22 @@
+#pragma once
+// Bitmaps encoded into file bytes, and those bytes written safely to disk.
+
+#include "Bitmap.h"
+
+#include <QByteArray>
+#include <QString>
+
+// The numbers Tavrik uses for output file types.
+namespace BitmapFileType {
+enum : unsigned { TIFF = 0, BMP = 1, GIF = 2, JPEG = 3, PNG = 4, JPEG2000 = 5 };
+}
+
+// The bitmap as the bytes of a file of the given type, recording its resolution. The factor runs
+// from 0 (smallest file) to 1 (best quality) and sets the quality of JPEG and JPEG 2000 (1 is
+// lossless there); TIFF is LZW-compressed; JPEG, having no alpha, shows transparency as white.
+// Empty for an unknown type or when encoding fails.
+QByteArray encodeBitmap(const Bitmap& bitmap, unsigned fileType, float compressionFactor);
+
+// Writes through a temporary file in the same folder and a rename, so a failure never leaves a
+// partial file or truncates an existing one.
+bool writeFileAtomically(const QString& path, const QByteArray& bytes);

@@ -1,0 +1,42 @@
+#include "FileKinds.h"
+
+#include <QFileInfo>
+#include <QMimeDatabase>
+
+namespace FileKinds {
+
+namespace {
+
+bool inheritsFrom(const QString& type, const QString& parent)
+{
+    static const QMimeDatabase database;
+    const QMimeType mime = database.mimeTypeForName(type);
+    return mime.isValid() && mime.inherits(parent);
+}
+
+} // namespace
+
+QString preferredTypeForFileName(const QString& fileName)
+{
+    static const QMimeDatabase database;
+    // Matching on the name alone: a path is never opened or looked at on disk.
+    const QList<QMimeType> types = database.mimeTypesForFileName(QFileInfo(fileName).fileName());
+    return types.isEmpty() ? QString() : types.first().name();
+}
+
+bool conformsToImage(const QString& type)
+{
+    return type.startsWith(QLatin1String("image/"));
+}
+
+bool conformsToText(const QString& type)
+{
+    return inheritsFrom(type, QStringLiteral("text/plain"));
+}
+
+bool isFilePackage(const QString& folderPath)
+{
+    return QFileInfo(folderPath).isDir() && QFileInfo::exists(folderPath + "/Contents/Info.plist");
+}
+
+} // namespace FileKinds

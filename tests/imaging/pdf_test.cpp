@@ -1,0 +1,165 @@
+#include "LRHMPagesManager.h"
+#include "Log.h"
+#include "PdfExport.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <thread>
+#include <vips/vips8>
+
+namespace {
+
+using vips::VImage;
+
+// A picture of w × h pixels saved at the given resolution.
+void savePicture(const QString& path, int w, int h, double dpi = 72)
+{
+    const VImage xy = VImage::xyz(w, h);
+    VImage rgb = VImage::bandjoin({xy[0] * 7, xy[1] * 5, (xy[0] + xy[1]) * 3}).cast(VIPS_FORMAT_UCHAR);
+    rgb = rgb.copy(VImage::option()->set("xres", dpi / 25.4)->set("yres", dpi / 25.4));
+    rgb.write_to_file(path.toUtf8().constData());
+}
+
+QString run(const QString& program, const QStringList& arguments)
+{
+    QProcess process;
+    process.start(program, arguments);
+    process.waitForFinished();
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+// "W x H" in points of every page.
+QStringList pageSizes(const QString& pdf)
+{
+    QStringList sizes;
+    const QString info = run("pdfinfo", {"-f", "1", "-l", "1000", pdf});
+    const QRegularExpression page(R"(Page\s+\d+ size:\s+([\d.]+) x ([\d.]+) pts)");
+    for (auto it = page.globalMatch(info); it.hasNext();) {
+        const auto match = it.next();
+        sizes.append(QString("%1 x %2").arg(std::round(match.captured(1).toDouble())).arg(std::round(match.captured(2).toDouble())));
+    }
+    return sizes;
+}
+
+QByteArray readAll(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+class PdfTest : public ::testing::Test {
+protected:
+    QTemporaryDir dir;
+    QString path(const QString& name) const { return dir.filePath(name); }
+    std::vector<std::string> logged;
+    void SetUp() override { setLogSink([this](const std::string& line) { logged.push_back(line); }); }
+    void TearDown() override { setLogSink({}); }
+};
+
+} // namespace
+
+TEST_F(PdfTest, OnePagePerImageInFileManagerOrderAtPointSize)
+{
+    savePicture(path("b.png"), 40, 20);
+    savePicture(path("a.jpg"), 60, 40, 144);  // 30 × 20 points
+    savePicture(path("img10.tif"), 60, 20);
+    savePicture(path("img2.png"), 50, 20);
+    savePicture(path("e.PNG"), 70, 20);
+    QFile(path("c.txt")).open(QIODevice::WriteOnly);
+    QDir().mkdir(path("d.png"));
+
+    const QStringList paths{path("b.png"), path("a.jpg"), path("c.txt"), path("img10.tif"), path("img2.png"),
+                            path("d.png"), path("e.PNG"), path("gone.png")};
+    ASSERT_TRUE(PdfExport::doExportAsPDFarr_toDestPath(paths, path("all.pdf")));
+    EXPECT_EQ(pageSizes(path("all.pdf")), (QStringList{"30 x 20", "40 x 20", "70 x 20", "50 x 20", "60 x 20"}));
+
+    // The next export empties the shared list first and holds only its own page.
+    ASSERT_TRUE(PdfExport::doExportAsPDF_toDestPath(path("b.png"), path("one.pdf")));
+    EXPECT_EQ(pageSizes(path("one.pdf")), QStringList{"40 x 20"});
+    EXPECT_EQ(LRHMPagesManager::shareImagesManager().pageImageCount(), 1);
+}
+
+TEST_F(PdfTest, JpegPagesCarryTheFilesBytesUnchanged)
+{
+    savePicture(path("photo.jpg"), 64, 48);
+    savePicture(path("shot.png"), 32, 16);
+    ASSERT_TRUE(PdfExport::doExportAsPDFarr_toDestPath({path("photo.jpg"), path("shot.png")}, path("out.pdf")));
+    run("pdfimages", {"-all", path("out.pdf"), path("img")});
+    EXPECT_EQ(readAll(path("img-000.jpg")), readAll(path("photo.jpg")));
+    // The PNG page is stored losslessly: the same pixels come back.
+    const VImage original = VImage::new_from_file(path("shot.png").toUtf8().constData());
+    const VImage extracted = VImage::new_from_file(path("img-001.png").toUtf8().constData());
+    EXPECT_EQ((original == extracted).min(), 255);
+}
+
+TEST_F(PdfTest, NoPageOrNoFolderWritesNothingAndLogs)
+{
+    QFile(path("notes.txt")).open(QIODevice::WriteOnly);
+    EXPECT_FALSE(PdfExport::doExportAsPDFarr_toDestPath({path("notes.txt"), path("missing.jpg")}, path("empty.pdf")));
+    EXPECT_FALSE(QFileInfo::exists(path("empty.pdf")));
+
+    savePicture(path("a.png"), 10, 10);
+    const QString unreachable = path("no/folder/out.pdf");
+    EXPECT_FALSE(PdfExport::doExportAsPDF_toDestPath(path("a.png"), unreachable));
+    ASSERT_EQ(logged.size(), 2u);
+    EXPECT_EQ(logged.back(), "Failed to save image as PDF to path> " + unreachable.toStdString());
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), (QStringList{"a.png", "notes.txt"}));
+}
+
+TEST_F(PdfTest, ConcurrentExportsKeepTheirOwnPages)
+{
+    for (int i = 0; i < 4; ++i)
+        savePicture(path(QString("p%1.png").arg(i)), 10 + i, 10);
+    std::thread first([&] {
+        for (int round = 0; round < 5; ++round)
+            EXPECT_TRUE(PdfExport::doExportAsPDFarr_toDestPath({path("p0.png"), path("p1.png"), path("p2.png")}, path("three.pdf")));
+    });
+    for (int round = 0; round < 5; ++round)
+        EXPECT_TRUE(PdfExport::doExportAsPDF_toDestPath(path("p3.png"), path("single.pdf")));
+    first.join();
+    EXPECT_EQ(pageSizes(path("three.pdf")).size(), 3);
+    EXPECT_EQ(pageSizes(path("single.pdf")), QStringList{"13 x 10"});
+}
+
+TEST(PageList, IndexesOutsideTheListDoNothing)
+{
+    LRHMPagesManager& pages = LRHMPagesManager::shareImagesManager();
+    pages.cleanUpCache();
+    pages.addPageItemWith("/tmp/first.png");
+    pages.addPageItemWith("/tmp/second.png");
+    pages.insertPageItem_atIndex(std::make_shared<LRHMPageItem>("/tmp/at-end.png"), 2);
+    pages.insertPageItem_atIndex(nullptr, 0);
+    pages.removePageItemAt(-1);
+    pages.removePageItemAt(2);
+    EXPECT_EQ(pages.pageImageCount(), 2);
+    EXPECT_FALSE(pages.pageImageAt(-1));
+    EXPECT_FALSE(pages.pageImageAt(2));
+    EXPECT_FALSE(pages.pageItemAt(2));
+
+    pages.insertPageItem_atIndex(std::make_shared<LRHMPageItem>("/tmp/new.png"), 1);
+    EXPECT_EQ(pages.pageItemAt(1)->fileName(), "new");
+    const QString identify = pages.pageItemAt(0)->identify();
+    EXPECT_TRUE(QRegularExpression("^first_\\d+$").match(identify).hasMatch()) << qPrintable(identify);
+    pages.autoReloadPageItemIdentifyAt(0);
+    EXPECT_EQ(pages.pageItemAt(0)->identify(), identify + "_1");
+    pages.cleanUpCache();
+    EXPECT_EQ(pages.pageImageCount(), 0);
+}
+
+TEST(PageList, ATransformedItemRendersTurned)
+{
+    QTemporaryDir dir;
+    savePicture(dir.filePath("wide.png"), 30, 10);
+    LRHMPageItem item(dir.filePath("wide.png"));
+    item.appendCGTransform({0, -1, 1, 0, 0, 0});
+    item.appendCGTransform(AffineTransform::translation(0, 30));
+    const auto image = item.pageImage();
+    ASSERT_TRUE(image);
+    EXPECT_EQ(image->pixelSize(), (Size{10, 30}));
+    EXPECT_EQ(image->size(), (Size{10, 30}));
+}

@@ -1,0 +1,200 @@
+#include "Utils.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QtEndian>
+#include <cmath>
+#include <gtest/gtest.h>
+#include <vips/vips8>
+
+namespace {
+
+using vips::VImage;
+
+struct Chunk {
+    QByteArray type;
+    QByteArray data;
+};
+
+quint32 crc32Of(const QByteArray& bytes)
+{
+    quint32 crc = 0xFFFFFFFFu;
+    for (const char c : bytes) {
+        crc ^= quint8(c);
+        for (int k = 0; k < 8; ++k)
+            crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+    }
+    return ~crc;
+}
+
+QList<Chunk> chunksOf(const QByteArray& png)
+{
+    QList<Chunk> chunks;
+    for (qsizetype at = 8; at + 12 <= png.size();) {
+        const quint32 length = qFromBigEndian<quint32>(png.constData() + at);
+        chunks.append({png.mid(at + 4, 4), png.mid(at + 8, length)});
+        at += 12 + length;
+    }
+    return chunks;
+}
+
+QByteArray pngOf(const QList<Chunk>& chunks)
+{
+    QByteArray png("\x89PNG\r\n\x1a\n", 8);
+    for (const Chunk& chunk : chunks) {
+        const QByteArray typed = chunk.type + chunk.data;
+        char length[4], crc[4];
+        qToBigEndian<quint32>(quint32(chunk.data.size()), length);
+        qToBigEndian<quint32>(crc32Of(typed), crc);
+        png += QByteArray(length, 4) + typed + QByteArray(crc, 4);
+    }
+    return png;
+}
+
+QByteArray readAll(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void writeAll(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+QByteArray photoPng(const char* options = "")
+{
+    const VImage xy = VImage::xyz(120, 80);
+    const VImage rgb = VImage::bandjoin({xy[0] * 2, xy[1] * 3, (xy[0] * xy[1]) % 251}).cast(VIPS_FORMAT_UCHAR);
+    void* buffer = nullptr;
+    size_t size = 0;
+    rgb.write_to_buffer((std::string(".png") + options).c_str(), &buffer, &size);
+    QByteArray png(static_cast<const char*>(buffer), qsizetype(size));
+    g_free(buffer);
+    return png;
+}
+
+// FLEVEL of the zlib stream in the first image data chunk: 0 for levels 0-1, 1 for 2-5, 2 for 6, 3 for 7-9.
+int zlibLevelClass(const QByteArray& png)
+{
+    for (const Chunk& chunk : chunksOf(png))
+        if (chunk.type == "IDAT")
+            return quint8(chunk.data[1]) >> 6;
+    return -1;
+}
+
+QStringList chunkTypes(const QByteArray& png)
+{
+    QStringList types;
+    for (const Chunk& chunk : chunksOf(png))
+        types.append(QString::fromLatin1(chunk.type));
+    return types;
+}
+
+class PngRewriteTest : public ::testing::Test {
+protected:
+    QTemporaryDir dir;
+    QString path(const char* name) const { return dir.filePath(name); }
+};
+
+} // namespace
+
+TEST(PngRewriteLevel, FactorMapsToZlibLevel)
+{
+    const std::pair<float, int> cases[] = {{1.0f, 9}, {0.5f, 4}, {0.99f, 8}, {0.1f, 0}, {-0.2f, 0},
+                                           {100.0f, 9}, {0.0f, 0}, {NAN, 9}, {1.0f / 9.0f, 1}};
+    for (const auto& [factor, level] : cases)
+        EXPECT_EQ(Utils::zlibLevelForCompressionFactor(factor), level) << factor;
+}
+
+TEST_F(PngRewriteTest, WritesTheChosenLevelAndTheSamePixels)
+{
+    writeAll(path("in.png"), photoPng());
+    const VImage original = VImage::new_from_file(path("in.png").toUtf8().constData());
+    const std::pair<float, int> cases[] = {{0.0f, 0}, {0.5f, 1}, {1.0f, 3}};
+    for (const auto& [factor, levelClass] : cases) {
+        ASSERT_TRUE(Utils::changePngCompression_destination_comprFactor(path("in.png"), path("out.png"), factor));
+        const QByteArray out = readAll(path("out.png"));
+        EXPECT_EQ(zlibLevelClass(out), levelClass) << factor;
+        const VImage back = VImage::new_from_buffer(out.constData(), out.size(), "");
+        EXPECT_EQ((back == original).min(), 255) << factor;
+    }
+}
+
+TEST_F(PngRewriteTest, KeepsEveryChunkOnItsSideOfTheImageData)
+{
+    QList<Chunk> chunks = chunksOf(photoPng());
+    const qsizetype firstData = std::find_if(chunks.begin(), chunks.end(), [](const Chunk& c) { return c.type == "IDAT"; }) - chunks.begin();
+    chunks.insert(firstData, {"tEXt", QByteArray("Comment\0before", 14)});
+    chunks.insert(firstData, {"tvRk", "private bytes"});
+    chunks.insert(chunks.size() - 1, {"tEXt", QByteArray("Comment\0after", 13)});
+    writeAll(path("in.png"), pngOf(chunks));
+
+    ASSERT_TRUE(Utils::changePngCompression_destination_comprFactor(path("in.png"), path("out.png"), 1.0f));
+    const QByteArray out = readAll(path("out.png"));
+    const QStringList types = chunkTypes(out);
+    const qsizetype data = types.indexOf("IDAT");
+    EXPECT_GE(types.indexOf("tvRk"), 0);
+    EXPECT_LT(types.indexOf("tvRk"), data);
+    EXPECT_LT(types.indexOf("tEXt"), data);
+    EXPECT_GT(types.lastIndexOf("tEXt"), types.lastIndexOf("IDAT"));
+    EXPECT_TRUE(out.contains(QByteArray("Comment\0after", 13)));
+    EXPECT_TRUE(out.contains("private bytes"));
+}
+
+TEST_F(PngRewriteTest, KeepsInterlaceAndPalette)
+{
+    writeAll(path("in.png"), photoPng("[interlace,palette]"));
+    ASSERT_TRUE(Utils::changePngCompression_destination_comprFactor(path("in.png"), path("out.png"), 0.3f));
+    const QByteArray out = readAll(path("out.png"));
+    const QByteArray header = chunksOf(out).first().data;
+    EXPECT_EQ(int(header[9]), 3);   // palette colour type
+    EXPECT_EQ(int(header[12]), 1);  // Adam7
+    EXPECT_TRUE(chunkTypes(out).contains("PLTE"));
+    const VImage before = VImage::new_from_file(path("in.png").toUtf8().constData());
+    const VImage after = VImage::new_from_buffer(out.constData(), out.size(), "");
+    EXPECT_EQ((before == after).min(), 255);
+}
+
+TEST_F(PngRewriteTest, RewritesAFileInPlace)
+{
+    writeAll(path("in.png"), photoPng());
+    ASSERT_TRUE(Utils::changePngCompression_destination_comprFactor(path("in.png"), path("in.png"), 0.0f));
+    const QByteArray out = readAll(path("in.png"));
+    EXPECT_EQ(zlibLevelClass(out), 0);
+    EXPECT_EQ(VImage::new_from_buffer(out.constData(), out.size(), "").width(), 120);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"in.png"});  // no temporary left behind
+}
+
+TEST_F(PngRewriteTest, FailuresLeaveEveryFileAsItWas)
+{
+    const QByteArray png = photoPng();
+    QByteArray truncated = png.left(png.indexOf("IDAT") + 60);
+    writeAll(path("truncated.png"), truncated);
+    writeAll(path("photo.jpg"), QByteArray("\xFF\xD8\xFF\xE0 not a png at all", 22));
+    writeAll(path("short.png"), QByteArray("\x89PNG\r\n\x1a", 7));
+    writeAll(path("good.png"), png);
+    writeAll(path("existing.png"), "keep me");
+
+    struct Case {
+        QString source, destination;
+    };
+    const Case cases[] = {{path("photo.jpg"), path("new.png")},
+                          {path("short.png"), path("new.png")},
+                          {path("missing.png"), path("new.png")},
+                          {path("good.png"), path("no/such/folder/out.png")},
+                          {path("truncated.png"), path("existing.png")},
+                          {path("truncated.png"), path("truncated.png")}};
+    for (const Case& c : cases)
+        EXPECT_FALSE(Utils::changePngCompression_destination_comprFactor(c.source, c.destination, 0.5f)) << qPrintable(c.source);
+
+    EXPECT_FALSE(QFileInfo::exists(path("new.png")));
+    EXPECT_EQ(readAll(path("existing.png")), "keep me");
+    EXPECT_EQ(readAll(path("truncated.png")), truncated);
+    EXPECT_EQ(readAll(path("good.png")), png);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 5);
+}

@@ -1,0 +1,78 @@
+#include "Sharing.h"
+#include "TestHome.h"
+#include "Utils.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTest>
+
+namespace {
+
+// Stand-ins for the desktop's helper scripts, first on PATH: each writes its arguments, one a
+// line, to <name>.args in the home folder.
+class SharingTest : public FreshHomeTest {
+protected:
+    void SetUp() override
+    {
+        oldPath_ = qgetenv("PATH");
+        QDir().mkpath(home.filePath("bin"));
+        qputenv("PATH", home.filePath("bin").toUtf8() + ":" + oldPath_);
+    }
+    void TearDown() override { qputenv("PATH", oldPath_); }
+
+    void installHelper(const QString& name, const QByteArray& body)
+    {
+        QFile script(home.filePath("bin/" + name));
+        ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+        script.write("#!/bin/sh\nprintf '%s\\n' \"$@\" > \"" + home.filePath(name + ".args").toUtf8() + ".tmp\"\n" +
+                     "mv \"" + home.filePath(name + ".args").toUtf8() + ".tmp\" \"" +
+                     home.filePath(name + ".args").toUtf8() + "\"\n" + body);
+        script.close();
+        script.setPermissions(script.permissions() | QFileDevice::ExeOwner);
+    }
+    QStringList argumentsOf(const QString& name)
+    {
+        const QString path = home.filePath(name + ".args");
+        if (!QTest::qWaitFor([&] { return QFile::exists(path); }, 5000))
+            return {};
+        QFile file(path);
+        file.open(QIODevice::ReadOnly);
+        return QString::fromUtf8(file.readAll()).split('\n', Qt::SkipEmptyParts);
+    }
+
+private:
+    QByteArray oldPath_;
+};
+
+} // namespace
+
+TEST_F(SharingTest, MailAttachesTheFile)
+{
+    installHelper("xdg-email", "");
+    Utils::mailFile(home.filePath("share/photo.jpg"));
+    EXPECT_EQ(argumentsOf("xdg-email"), (QStringList{"--attach", home.filePath("share/photo.jpg")}));
+}
+
+TEST_F(SharingTest, MailingAppIsTheMailtoHandlersName)
+{
+    installHelper("xdg-mime", "echo thunderbird.desktop\n");
+    EXPECT_EQ(Utils::mailingAppName(), "thunderbird.desktop");
+    EXPECT_EQ(argumentsOf("xdg-mime"), (QStringList{"query", "default", "x-scheme-handler/mailto"}));
+
+    installHelper("xdg-mime", "exit 0\n");
+    EXPECT_TRUE(Utils::mailingAppName().isEmpty());
+    installHelper("xdg-mime", "exit 4\n");
+    EXPECT_TRUE(Utils::mailingAppName().isEmpty());
+}
+
+TEST_F(SharingTest, OnlyServicesTheDesktopHasArePerformed)
+{
+    installHelper("xdg-email", "");
+    Utils::postFile_via(home.filePath("a.png"), "post-on-a-network-we-do-not-have");
+    QTest::qWait(300);
+    EXPECT_FALSE(QFile::exists(home.filePath("xdg-email.args")));
+    EXPECT_FALSE(Sharing::isServiceAvailable("post-on-a-network-we-do-not-have"));
+
+    Utils::postFile_via(home.filePath("a.png"), Sharing::composeEmailService);
+    EXPECT_EQ(argumentsOf("xdg-email"), (QStringList{"--attach", home.filePath("a.png")}));
+}
