@@ -4,6 +4,13 @@ function(tavrik_library name)
   file(GLOB sources CONFIGURE_DEPENDS
     ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
   list(FILTER sources EXCLUDE REGEX "/main\\.cpp$")
+  # A window's interface file belongs to the folder of its class, so that edits to it rebuild.
+  foreach(source ${sources})
+    get_filename_component(class ${source} NAME_WE)
+    if(source MATCHES "\\.h$" AND EXISTS ${CMAKE_SOURCE_DIR}/resources/${class}.ui)
+      list(APPEND sources ${CMAKE_SOURCE_DIR}/resources/${class}.ui)
+    endif()
+  endforeach()
   if(sources)
     add_library(${name} STATIC ${sources})
     target_include_directories(${name} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR} ${CMAKE_SOURCE_DIR})

@@ -40,20 +40,32 @@ void Popover::showRelativeToRect(const Rect& anchor, QWidget* view, Edge edge)
     window_->adjustSize();
     const QRect a = toQtRect(anchor, view->height()).toAlignedRect().translated(view->mapToGlobal(QPoint(0, 0)));
     const QSize size = window_->size();
-    QPoint origin;
-    switch (edge) {
-    case Edge::MinY: origin = {a.center().x() - size.width() / 2, a.bottom() + 1 + gap}; break;
-    case Edge::MaxY: origin = {a.center().x() - size.width() / 2, a.top() - gap - size.height()}; break;
-    case Edge::MinX: origin = {a.left() - gap - size.width(), a.center().y() - size.height() / 2}; break;
-    case Edge::MaxX: origin = {a.right() + 1 + gap, a.center().y() - size.height() / 2}; break;
-    }
+    const auto placed = [&](Edge side) -> QPoint {
+        switch (side) {
+        case Edge::MinY: return {a.center().x() - size.width() / 2, a.bottom() + 1 + gap};
+        case Edge::MaxY: return {a.center().x() - size.width() / 2, a.top() - gap - size.height()};
+        case Edge::MinX: return {a.left() - gap - size.width(), a.center().y() - size.height() / 2};
+        case Edge::MaxX: return {a.right() + 1 + gap, a.center().y() - size.height() / 2};
+        }
+        return {};
+    };
+    const QScreen* screen = QGuiApplication::screenAt(a.center());
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    const QRect area = screen ? screen->availableGeometry() : QRect(QPoint(0, 0), size);
+    QPoint origin = placed(edge);
+    // Like a pop-over at the screen's edge, it turns to the other side when its own has no room.
+    const bool vertical = edge == Edge::MinY || edge == Edge::MaxY;
+    const auto fits = [&](QPoint at) {
+        return vertical ? at.y() >= area.top() && at.y() + size.height() <= area.bottom() + 1
+                        : at.x() >= area.left() && at.x() + size.width() <= area.right() + 1;
+    };
+    const Edge opposite[] = {Edge::MaxX, Edge::MaxY, Edge::MinX, Edge::MinY};
+    if (!fits(origin) && fits(placed(opposite[int(edge)])))
+        origin = placed(opposite[int(edge)]);
     // Keep the whole pop-over on the screen of its anchor.
-    if (const QScreen* screen = QGuiApplication::screenAt(a.center()) ? QGuiApplication::screenAt(a.center())
-                                                                      : QGuiApplication::primaryScreen()) {
-        const QRect area = screen->availableGeometry();
-        origin.setX(std::clamp(origin.x(), area.left(), std::max(area.left(), area.right() + 1 - size.width())));
-        origin.setY(std::clamp(origin.y(), area.top(), std::max(area.top(), area.bottom() + 1 - size.height())));
-    }
+    origin.setX(std::clamp(origin.x(), area.left(), std::max(area.left(), area.right() + 1 - size.width())));
+    origin.setY(std::clamp(origin.y(), area.top(), std::max(area.top(), area.bottom() + 1 - size.height())));
     window_->move(origin);
     if (animates_) {
         window_->setWindowOpacity(0.0);

@@ -1,0 +1,547 @@
+#include "CropImgWC.h"
+
+#include "AKPaintControl.h"
+#include "AKPaintView.h"
+#include "Alert.h"
+#include "Bundle.h"
+#include "ColorWell.h"
+#include "CropSuper.h"
+#include "CropView.h"
+#include "Defaults.h"
+#include "Dispatch.h"
+#include "ITSwitch.h"
+#include "ImageView.h"
+#include "JMModalOverlay.h"
+#include "MXButton.h"
+#include "NotificationCenter.h"
+#include "OnlyIntegerValueFormatter.h"
+#include "Popover.h"
+#include "ProgressIndicator.h"
+#include "SegmentedControl.h"
+#include "TextFieldValue.h"
+#include "UndoManager.h"
+#include "Utils.h"
+#include "ViewTag.h"
+#include "WidgetFrames.h"
+#include "Workspace.h"
+#include "ui_CropImgWC.h"
+
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QSignalBlocker>
+#include <QUrl>
+#include <QVBoxLayout>
+#include <cmath>
+
+namespace {
+
+// Room around the image view inside the background view, so the crop frame's handles fit.
+constexpr int imageAreaPadding = 12;
+constexpr int undoSyncDelayMs = 100;
+// Enough digits for any side the editor can hold.
+constexpr int sizeFieldDigits = 5;
+
+QString integerText(long value)
+{
+    return QString::number(value);
+}
+
+}  // namespace
+
+CropImgWC::CropImgWC(QWidget* parent) : QWidget(parent, Qt::Window), ui(std::make_unique<Ui::CropImgWC>())
+{
+    ui->setupUi(this);
+    windowDidLoad();
+}
+
+CropImgWC::~CropImgWC()
+{
+    NotificationCenter::defaultCenter().removeObserver(this);
+}
+
+// Outlets.
+CropSuper* CropImgWC::windBckgrView() const { return ui->windBckgrView; }
+QWidget* CropImgWC::shareImgVC() const { return ui->shareImgVC; }
+QAbstractButton* CropImgWC::resizeImBtn() const { return ui->resizeImBtn; }
+ITSwitch* CropImgWC::useImgSrcAsSaveDest() const { return ui->useImgSrcAsSaveDest; }
+QLineEdit* CropImgWC::cropSizeWidthTF() const { return ui->cropSizeWidthTF; }
+QLineEdit* CropImgWC::cropSizeHeightTF() const { return ui->cropSizeHeightTF; }
+ITSwitch* CropImgWC::saveToPicturesSwitch() const { return ui->saveToPicturesSwitch; }
+ITSwitch* CropImgWC::cropVisblSwitch() const { return ui->cropVisblSwitch; }
+QLineEdit* CropImgWC::brusSizeLbl() const { return ui->brusSizeLbl; }
+QSlider* CropImgWC::brushSizeSlider() const { return ui->brushSizeSlider; }
+CropView* CropImgWC::imgCropView() const { return ui->imgCropView; }
+QLineEdit* CropImgWC::resizeWTxtFld() const { return ui->resizeWTxtFld; }
+QLineEdit* CropImgWC::resizeHtxtFld() const { return ui->resizeHtxtFld; }
+ITSwitch* CropImgWC::proportionsSwitch() const { return ui->proportionsSwitch; }
+ImageView* CropImgWC::imgToRotateOrCrop() const { return ui->imgToRotateOrCrop; }
+QLabel* CropImgWC::imageSmallerThanFrameSelectedLbl() const { return ui->imageSmallerThanFrameSelectedLbl; }
+SegmentedControl* CropImgWC::drawingSegment() const { return ui->drawingSegment; }
+ColorWell* CropImgWC::brushColorWell() const { return ui->brushColorWell; }
+ProgressIndicator* CropImgWC::shareProgressIndic() const { return ui->shareProgressIndic; }
+ProgressIndicator* CropImgWC::saveProgrIndic() const { return ui->saveProgrIndic; }
+QPushButton* CropImgWC::shareBtn() const { return ui->shareBtn; }
+MXButton* CropImgWC::saveBtn() const { return ui->saveBtn; }
+QComboBox* CropImgWC::cropFramesPopUpBtn() const { return ui->cropFramesPopUpBtn; }
+QAbstractButton* CropImgWC::deleteCropFrBtn() const { return ui->deleteCropFrBtn; }
+QLineEdit* CropImgWC::frameToSaveWidthTxtfld() const { return ui->frameToSaveWidthTxtfld; }
+QLineEdit* CropImgWC::frameToSaveHeightTxtfld() const { return ui->frameToSaveHeightTxtfld; }
+QLabel* CropImgWC::saveFrameMsgLbl() const { return ui->saveFrameMsgLbl; }
+QComboBox* CropImgWC::resizePopUpBtn() const { return ui->resizePopUpBtn; }
+QLabel* CropImgWC::comprFactorLbl() const { return ui->comprFactorLbl; }
+QSlider* CropImgWC::compressFactorSlider() const { return ui->compressFactorSlider; }
+ProgressIndicator* CropImgWC::conversionInProgressIndic() const { return ui->conversionInProgressIndic; }
+QWidget* CropImgWC::addCropFrameView() const { return ui->addCropFrameView; }
+
+AKPaintView* CropImgWC::paintView() const
+{
+    return paintControl_->paintView();
+}
+
+void CropImgWC::windowDidLoad()
+{
+    // The background view holds, bottom to top: the image, the canvas, the crop frame.
+    auto* imageArea = new QVBoxLayout(ui->windBckgrView);
+    imageArea->setContentsMargins(imageAreaPadding, imageAreaPadding, imageAreaPadding, imageAreaPadding);
+    imageArea->addWidget(ui->imgToRotateOrCrop);
+    ui->paintView->raise();
+    ui->imgCropView->raise();
+    ui->windBckgrView->setCropV(ui->imgCropView);
+    ui->imgCropView->setDelegate(this);
+    ui->windBckgrView->setAutoFillBackground(true);
+    QPalette area = ui->windBckgrView->palette();
+    area.setColor(QPalette::Window, QColor(0x3a, 0x3b, 0x3e));
+    ui->windBckgrView->setPalette(area);
+
+    paintControl_ = new AKPaintControl(ui->paintView, this);
+    modalOverlay_ = new JMModalOverlay(this);
+    ui->shareImgVC->hide();
+    resizeimgPopover_ = std::make_unique<Popover>();
+    resizeimgPopover_->setContentWidget(ui->resizePopoverView);
+    addSizePopOver_ = std::make_unique<Popover>();
+    addSizePopOver_->setContentWidget(ui->addSizePopoverView);
+    compressSinglePopOver_ = std::make_unique<Popover>();
+    compressSinglePopOver_->setContentWidget(ui->compressPopoverView);
+
+    for (QLineEdit* field : {ui->cropSizeWidthTF, ui->cropSizeHeightTF, ui->resizeWTxtFld, ui->resizeHtxtFld,
+                             ui->frameToSaveWidthTxtfld, ui->frameToSaveHeightTxtfld, ui->brusSizeLbl}) {
+        auto* formatter = new OnlyIntegerValueFormatter(field);
+        formatter->setMaximumLength(sizeFieldDigits);
+        field->setValidator(formatter);
+    }
+    ui->useImgSrcAsSaveDest->hide();
+    ui->deleteCropFrBtn->setEnabled(false);
+    ui->deleteCropFrBtn->hide();
+    ui->saveProgrIndic->hide();
+    ui->shareProgressIndic->hide();
+    ui->saveBtn->setBackgroundColor(QColor::fromRgbF(0.2f, 0.55f, 0.95f));
+    ui->saveBtn->setHighlightColor(QColor::fromRgbF(0.15f, 0.45f, 0.85f));
+    ui->saveBtn->setTextColor(Qt::white);
+    ui->saveBtn->setCornerRadius(6);
+
+    // Geometry is read from here on: lay out at the minimum size, the size every opening
+    // starts from.
+    resize(minimumSize());
+    layOutNow(this);
+
+    paintView()->paintSession()->clear();
+    paintView()->update();
+    ui->drawingSegment->selectSegmentWithTag(0);
+    ui->conversionInProgressIndic->hide();
+    ui->brushColorWell->setColor(paintControl_->color());
+    syncBrushControlsWithCanvas();
+    connectControls();
+    applyDrawingMode();
+}
+
+void CropImgWC::connectControls()
+{
+    for (QLineEdit* field : {ui->cropSizeHeightTF, ui->cropSizeWidthTF, ui->resizeHtxtFld, ui->resizeWTxtFld})
+        connect(field, &QLineEdit::textEdited, this, &CropImgWC::controlTextDidChange);
+    // Every field of the window, the pop-overs' included, counts as typing in the editor.
+    for (QLineEdit* field : findChildren<QLineEdit*>()) {
+        connect(field, &QLineEdit::textEdited, this, &CropImgWC::textDidChange);
+        connect(field, &QLineEdit::editingFinished, this, &CropImgWC::textDidEndEditing);
+    }
+    for (const QString& name : {UndoManager::didUndoNotification, UndoManager::didRedoNotification})
+        NotificationCenter::defaultCenter().addObserver(this, name, [this](const Notification&) { UndoManagerChange(); });
+    // The desktop tells only that Tavrik lost the front, which means another program took it.
+    connect(qGuiApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
+        if (state == Qt::ApplicationInactive)
+            foremostAppActivated(QString());
+    });
+
+    connect(ui->drawingSegment, &SegmentedControl::segmentClicked, this, &CropImgWC::brushEraserChanged);
+    connect(ui->brushColorWell, &ColorWell::colorChosen, this, &CropImgWC::colorChanged);
+    connect(ui->brushSizeSlider, &QSlider::valueChanged, this, &CropImgWC::brushSizeChanged);
+    connect(ui->clearDrawingBtn, &QAbstractButton::clicked, this, &CropImgWC::cleanEverythingDrawn);
+    connect(ui->undoBtn, &QAbstractButton::clicked, this, &CropImgWC::undoPressed);
+    connect(ui->redoBtn, &QAbstractButton::clicked, this, &CropImgWC::redoPressed);
+    for (QAbstractButton* button : {ui->alignCenterBtn, ui->alignBottomLeftBtn, ui->alignBottomRightBtn,
+                                    ui->alignTopLeftBtn, ui->alignTopRightBtn})
+        connect(button, &QAbstractButton::clicked, this, [this, button] { changeCropAlignment(button); });
+    ui->saveToPicturesSwitch->setAction([this](ITSwitch* sender) { saveToPicsToggle(sender); });
+    connect(ui->revealPicsFolderBtn, &QAbstractButton::clicked, this, &CropImgWC::revealTavrikPicsSavefolder);
+    ui->cropVisblSwitch->setAction([this](ITSwitch*) { applyDrawingMode(); });
+}
+
+void CropImgWC::setImgPathToProcess(const QString& path)
+{
+    imgPathToProcess_ = path;
+    paintView()->paintSession()->clear();
+    paintView()->removeAllUndoActions();
+}
+
+Size CropImgWC::minContentSize() const
+{
+    return {double(minimumWidth()), double(minimumHeight())};
+}
+
+Rect CropImgWC::imgToRotateOrCropFrame()
+{
+    layOutNow(this);
+    return convertRect(boundsOf(ui->imgToRotateOrCrop), ui->imgToRotateOrCrop, this);
+}
+
+void CropImgWC::applyDrawingMode()
+{
+    const bool drawing = ui->cropVisblSwitch->isOn();
+    ui->imgCropView->setVisible(!drawing);
+    ui->paintView->setAttribute(Qt::WA_TransparentForMouseEvents, !drawing);
+}
+
+// Geometry.
+
+float CropImgWC::getScaleForRealImgSize_incell(Size size, const Rect& cell)
+{
+    return displayScaleForSize(size, cell);
+}
+
+Size CropImgWC::getScaledImgSizeForRealImgSize_incell(Size size, const Rect& cell)
+{
+    const float scale = getScaleForRealImgSize_incell(size, cell);
+    return {size.width * scale, size.height * scale};
+}
+
+Rect CropImgWC::getImgRectInsideImgView()
+{
+    return ui->imgToRotateOrCrop->imageRect();
+}
+
+Rect CropImgWC::getImgRect()
+{
+    return convertRect(getImgRectInsideImgView(), ui->imgToRotateOrCrop, ui->imgCropView->parentWidget());
+}
+
+Rect CropImgWC::boundsFrameForCropView(CropView* cropView)
+{
+    const Rect image = convertRect(getImgRectInsideImgView(), ui->imgToRotateOrCrop, cropView->parentWidget());
+    const Rect whole{std::floor(float(image.minX())), std::floor(float(image.minY())),
+                     std::ceil(float(image.width())), std::ceil(float(image.height()))};
+    return whole.insetBy(-cropMargin, -cropMargin);
+}
+
+Rect CropImgWC::makeCropViewFitImgBounds(bool rescaleStrokes)
+{
+    layOutNow(this);
+    applyDrawingMode();
+    const Rect frame = boundsFrameForCropView(ui->imgCropView);
+    ui->imgCropView->setFrame(frame);
+    AKPaintView* canvas = paintView();
+    const Size previous = frameInParent(canvas).size;
+    setFrameInParent(canvas, frame.insetBy(cropMargin, cropMargin));
+    if (rescaleStrokes)
+        canvas->refreshStepsWithFrameSize(previous);
+    syncBrushControlsWithCanvas();
+    return ui->imgCropView->frame();
+}
+
+void CropImgWC::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    makeCropViewFitImgBounds();
+}
+
+bool CropImgWC::imageMetrics(Size* pixelSize, float* pixelsPerPoint, float* displayScale)
+{
+    const std::shared_ptr<Image> image = ui->imgToRotateOrCrop->image();
+    if (!image)
+        return false;
+    const Size pixels = Utils::pixelSizeForImg(image);
+    const Size points = image->size();
+    const float scale = getScaleForRealImgSize_incell(points, boundsOf(ui->imgToRotateOrCrop));
+    if (pixels.width < 1 || pixels.height < 1 || !(points.width > 0) || !(scale > 0))
+        return false;
+    *pixelSize = pixels;
+    *pixelsPerPoint = float(pixels.width / points.width);
+    *displayScale = scale;
+    return true;
+}
+
+QString CropImgWC::getcropImgSizeDimensions()
+{
+    Size pixels;
+    float r = 0;
+    float s = 0;
+    if (!imageMetrics(&pixels, &r, &s))
+        return {};
+    const Rect crop = ui->imgCropView->cropFrame();
+    const long width = std::lroundf((float(crop.width()) / s) * r);
+    const long height = std::lroundf(r * (float(crop.height()) / s));
+    return QStringLiteral("%1x%2").arg(width).arg(height);
+}
+
+void CropImgWC::updateCropSizeValues()
+{
+    const QStringList sides = getcropImgSizeDimensions().split(QLatin1Char('x'));
+    if (sides.size() != 2)
+        return;
+    ui->cropSizeWidthTF->setText(sides[0]);
+    ui->cropSizeHeightTF->setText(sides[1]);
+}
+
+void CropImgWC::swapvaluesImgWH()
+{
+    const Size pixels = Utils::pixelSizeForImg(ui->imgToRotateOrCrop->image());
+    if (pixels.width < 1 || pixels.height < 1)
+        return;
+    ui->cropSizeWidthTF->setText(integerText(long(pixels.width)));
+    ui->cropSizeHeightTF->setText(integerText(long(pixels.height)));
+}
+
+bool CropImgWC::isTextFieldInFocus(const QLineEdit* field) const
+{
+    return field && field->window()->focusWidget() == field;
+}
+
+void CropImgWC::draggedCroppedView()
+{
+    updateCropSizeValues();
+}
+
+void CropImgWC::eventHappened(QKeyEvent*)
+{
+    // Keys reaching the crop frame have no command yet.
+}
+
+// Crop alignment.
+
+Rect CropImgWC::getImgRectForImgRect_cropFrameSize_alignment(const Rect& img, Size frame, int alignment)
+{
+    const double m = cropMargin;
+    switch (alignment) {
+    case 0: return {img.minX() + (img.width() - frame.width) / 2, img.minY() + (img.height() - frame.height) / 2,
+                    frame.width, frame.height};
+    case 1: return {img.minX() - m, img.minY() - m, frame.width, frame.height};
+    case 2: return {img.maxX() - frame.width + m, img.minY() - m, frame.width, frame.height};
+    case 3: return {img.minX() - m, img.maxY() - frame.height + m, frame.width, frame.height};
+    case 4: return {img.maxX() - frame.width + m, img.maxY() - frame.height + m, frame.width, frame.height};
+    default: return {};
+    }
+}
+
+void CropImgWC::cropFrameWithAlignment(int alignment)
+{
+    const Size frameSize = ui->imgCropView->frame().size;
+    ui->imgCropView->setFrame(getImgRectForImgRect_cropFrameSize_alignment(getImgRect(), frameSize, alignment));
+    updateCropSizeValues();
+}
+
+void CropImgWC::changeCropAlignment(QWidget* sender)
+{
+    cropFrameWithAlignment(viewTag(sender));
+}
+
+// Brush controls.
+
+void CropImgWC::setBrushPointSize(float pointSize)
+{
+    paintView()->setPointSize(pointSize);
+    // A tenth of the sprite: a step any wider leaves gaps between the imprints.
+    paintView()->setBrushPixelStep(pointSize * 0.1f);
+}
+
+void CropImgWC::syncBrushControlsWithCanvas()
+{
+    const float pointSize = paintView()->pointSize();
+    ui->brusSizeLbl->setText(integerText(long(pointSize)));
+    setBrushPointSize(pointSize);
+    const QSignalBlocker quiet(ui->brushSizeSlider);
+    ui->brushSizeSlider->setValue(int(pointSize));
+}
+
+void CropImgWC::brushEraserChanged()
+{
+    paintControl_->setEraser(ui->drawingSegment->selectedSegment() == 1);
+}
+
+void CropImgWC::colorChanged()
+{
+    paintControl_->setColor(ui->brushColorWell->color());
+}
+
+void CropImgWC::brushSizeChanged()
+{
+    if (stepForBrushValue_ == 0)
+        stepForBrushValue_ = 1;
+    QSlider* slider = ui->brushSizeSlider;
+    {
+        const QSignalBlocker quiet(slider);
+        slider->setValue(int(std::roundf(float(slider->value()) / stepForBrushValue_) * stepForBrushValue_));
+    }
+    ui->brusSizeLbl->setText(integerText(slider->value()));
+    setBrushPointSize(float(slider->value()));
+}
+
+void CropImgWC::cleanEverythingDrawn()
+{
+    paintView()->paintSession()->clear();
+    paintView()->update();
+}
+
+void CropImgWC::undoPressed()
+{
+    paintView()->undoManager()->undo();
+}
+
+void CropImgWC::redoPressed()
+{
+    paintView()->undoManager()->redo();
+}
+
+void CropImgWC::UndoManagerChange()
+{
+    // The canvas takes the restored drawing's brush as it replays; read it once that is done.
+    dispatch::after(undoSyncDelayMs, this, [this] {
+        AKPaintView* canvas = paintView();
+        ui->brushColorWell->setColor(canvas->brushColor());
+        ui->drawingSegment->selectSegmentWithTag(canvas->eraser() ? 1 : 0);
+        const QSignalBlocker quiet(ui->brushSizeSlider);
+        ui->brushSizeSlider->setValue(int(canvas->pointSize()));
+        ui->brusSizeLbl->setText(integerText(long(canvas->pointSize())));
+    });
+}
+
+// Typing.
+
+void CropImgWC::clampCropSizeField(QLineEdit* field, double limit)
+{
+    if (textFieldDoubleValue(field->text()) <= limit)
+        return;
+    // The character just typed made the side too large: drop it, or fall back to the whole side.
+    QString text = field->text();
+    text.chop(1);
+    field->setText(textFieldDoubleValue(text) > limit ? integerText(long(limit)) : text);
+}
+
+void CropImgWC::textDidChange()
+{
+    QLineEdit* brushField = ui->brusSizeLbl;
+    if (isTextFieldInFocus(brushField)) {
+        const int minimum = ui->brushSizeSlider->minimum();
+        const int maximum = ui->brushSizeSlider->maximum();
+        const float typed = textFieldFloatValue(brushField->text());
+        if (typed < float(minimum))
+            brushField->setText(integerText(minimum));
+        else if (typed > float(maximum))
+            brushField->setText(integerText(maximum));
+        const float size = textFieldFloatValue(brushField->text());
+        const QSignalBlocker quiet(ui->brushSizeSlider);
+        ui->brushSizeSlider->setValue(int(size));
+        setBrushPointSize(size);
+    }
+
+    Size pixels;
+    float r = 0;
+    float s = 0;
+    if (!imageMetrics(&pixels, &r, &s))
+        return;
+    QLineEdit* widthField = ui->cropSizeWidthTF;
+    QLineEdit* heightField = ui->cropSizeHeightTF;
+    if (heightField->text().isEmpty())
+        heightField->setText(integerText(long(pixels.height)));
+    if (widthField->text().isEmpty())
+        widthField->setText(integerText(long(pixels.width)));
+    clampCropSizeField(widthField, pixels.width);
+    clampCropSizeField(heightField, pixels.height);
+
+    const double w = textFieldFloatValue(widthField->text()) * s / r;
+    const double h = textFieldFloatValue(heightField->text()) * s / r;
+    CropView* cropView = ui->imgCropView;
+    const Point origin = cropView->frame().origin;
+    const Rect typed = Rect{origin.x + cropMargin, origin.y + cropMargin, w, h}.insetBy(-cropMargin, -cropMargin);
+    cropView->setFrame(cropView->ensureInsideBoundsFrame(typed));
+}
+
+void CropImgWC::textDidEndEditing()
+{
+    const float size = textFieldFloatValue(ui->brusSizeLbl->text());
+    if (size < float(ui->brushSizeSlider->minimum()) || size > float(ui->brushSizeSlider->maximum()))
+        return;
+    const QSignalBlocker quiet(ui->brushSizeSlider);
+    ui->brushSizeSlider->setValue(int(size));
+    paintControl_->setLineWidth(size);
+}
+
+void CropImgWC::controlTextDidChange()
+{
+    if (!ui->proportionsSwitch->isOn())
+        return;
+    const Size pixels = Utils::pixelSizeForImg(ui->imgToRotateOrCrop->image());
+    if (pixels.width < 1 || pixels.height < 1)
+        return;
+    QLineEdit* widthField = ui->resizeWTxtFld;
+    QLineEdit* heightField = ui->resizeHtxtFld;
+    const auto proportional = [](double side, const QString& typed, double typedSide) {
+        return integerText(long(side * double(textFieldFloatValue(typed) / float(typedSide))));
+    };
+    if (isTextFieldInFocus(widthField)) {
+        heightField->setText(widthField->text().isEmpty() ? QString()
+                                                          : proportional(pixels.height, widthField->text(), pixels.width));
+    } else {
+        widthField->setText(heightField->text().isEmpty() ? QString()
+                                                          : proportional(pixels.width, heightField->text(), pixels.height));
+    }
+}
+
+// Overlay, preferences and alerts.
+
+void CropImgWC::foremostAppActivated(const QString& bundleIdentifier)
+{
+    if (bundleIdentifier != Bundle::main().identifier() && modalOverlay_->isShown())
+        closeVisibleModalOverlay();
+}
+
+void CropImgWC::closeVisibleModalOverlay()
+{
+    if (modalOverlay_->isShown())
+        modalOverlay_->close();
+}
+
+void CropImgWC::saveToPicsToggle(ITSwitch* sender)
+{
+    Utils::createTavrikFolderInsidePicturesIfNeeded();
+    Defaults::standard().setBool(QStringLiteral("saveImgsToPics"), sender->isOn());
+    Defaults::standard().synchronize();
+}
+
+void CropImgWC::revealTavrikPicsSavefolder()
+{
+    Workspace::shared().openURL(QUrl::fromLocalFile(Utils::tavrikFolderInsidePictures()));
+}
+
+void CropImgWC::showAccessDeclinedByUserAlert()
+{
+    AlertSpec alert;
+    alert.messageText = QStringLiteral("Access to folder denied by user");
+    alert.informativeText =
+        QStringLiteral("File operation cancelled. Tavrik needs to access destination folder in order to save changes");
+    alert.buttons = {QStringLiteral("Ok")};
+    AlertPresenter::shared().runModal(alert);
+}
+
+void CropImgWC::closeEvent(QCloseEvent* event)
+{
+    QWidget::closeEvent(event);
+    NotificationCenter::defaultCenter().post(CropWindowClosedNotification);
+}

@@ -1,0 +1,189 @@
+#pragma once
+// The single-image editor window. It shows one image, lays the crop frame and the transparent
+// paint canvas exactly over the displayed image, keeps the crop-size fields (image pixels) in
+// step with the crop frame both ways, and carries the brush controls and undo of the canvas.
+//
+// Geometry is y up throughout; three sizes meet here: the image's pixels, its points (from its
+// resolution) and the view's points (the image is shown scaled down to fit, never enlarged).
+// Drawing mode routes the mouse: on, the crop frame is hidden and the canvas paints; off, the
+// crop frame is shown and the canvas lets presses through to it.
+//
+// To show an image the opener fills the window through the accessors below (the path, the image
+// of imgToRotateOrCrop(), the fields and switches), then calls makeCropViewFitImgBounds().
+// Closing the window posts "cropWindowClosed" on the default notification centre.
+
+#include "CropViewDelegate.h"
+#include "Geometry.h"
+
+#include <QString>
+#include <QWidget>
+#include <memory>
+
+namespace Ui {
+class CropImgWC;
+}
+class AKPaintControl;
+class AKPaintView;
+class ColorWell;
+class CropSuper;
+class CropView;
+class ITSwitch;
+class ImageView;
+class JMModalOverlay;
+class MXButton;
+class Popover;
+class ProgressIndicator;
+class QAbstractButton;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QSlider;
+class SegmentedControl;
+
+inline const QString CropWindowClosedNotification = QStringLiteral("cropWindowClosed");
+
+class CropImgWC : public QWidget, public CropViewDelegate {
+    Q_OBJECT
+public:
+    // The crop view's frame is its crop rectangle grown by this on every side.
+    static constexpr double cropMargin = 5;
+
+    explicit CropImgWC(QWidget* parent = nullptr);
+    ~CropImgWC() override;
+
+    // Outlets.
+    CropSuper* windBckgrView() const;
+    AKPaintControl* paintControl() const { return paintControl_; }
+    QWidget* shareImgVC() const;
+    JMModalOverlay* modalOverlay() const { return modalOverlay_; }
+    QAbstractButton* resizeImBtn() const;
+    ITSwitch* useImgSrcAsSaveDest() const;
+    QLineEdit* cropSizeWidthTF() const;
+    QLineEdit* cropSizeHeightTF() const;
+    ITSwitch* saveToPicturesSwitch() const;
+    ITSwitch* cropVisblSwitch() const;
+    QLineEdit* brusSizeLbl() const;
+    QSlider* brushSizeSlider() const;
+    CropView* imgCropView() const;
+    Popover* resizeimgPopover() const { return resizeimgPopover_.get(); }
+    QLineEdit* resizeWTxtFld() const;
+    QLineEdit* resizeHtxtFld() const;
+    ITSwitch* proportionsSwitch() const;
+    ImageView* imgToRotateOrCrop() const;
+    QLabel* imageSmallerThanFrameSelectedLbl() const;
+    SegmentedControl* drawingSegment() const;
+    ColorWell* brushColorWell() const;
+    ProgressIndicator* shareProgressIndic() const;
+    ProgressIndicator* saveProgrIndic() const;
+    QPushButton* shareBtn() const;
+    MXButton* saveBtn() const;
+    QComboBox* cropFramesPopUpBtn() const;
+    QAbstractButton* deleteCropFrBtn() const;
+    Popover* addSizePopOver() const { return addSizePopOver_.get(); }
+    QLineEdit* frameToSaveWidthTxtfld() const;
+    QLineEdit* frameToSaveHeightTxtfld() const;
+    QLabel* saveFrameMsgLbl() const;
+    QComboBox* resizePopUpBtn() const;
+    Popover* compressSinglePopOver() const { return compressSinglePopOver_.get(); }
+    QLabel* comprFactorLbl() const;
+    QSlider* compressFactorSlider() const;
+    ProgressIndicator* conversionInProgressIndic() const;
+    QWidget* addCropFrameView() const;
+
+    // The canvas of the paint control.
+    AKPaintView* paintView() const;
+
+    float stepValue() const { return stepValue_; }
+    void setStepValue(float step) { stepValue_ = step; }
+    float stepForBrushValue() const { return stepForBrushValue_; }
+    void setStepForBrushValue(float step) { stepForBrushValue_ = step; }
+
+    QString imgPathToProcess() const { return imgPathToProcess_; }
+    // A new source image: the drawing and its undo history belong to the old one and go.
+    void setImgPathToProcess(const QString& path);
+    bool fromAnotherApp() const { return fromAnotherApp_; }
+    void setFromAnotherApp(bool fromAnotherApp) { fromAnotherApp_ = fromAnotherApp; }
+    bool imgIsAttachment() const { return imgIsAttachment_; }
+    void setImgIsAttachment(bool attachment) { imgIsAttachment_ = attachment; }
+
+    // The window's minimum size, and the image view's frame in the window (y up): what sizing
+    // the window to an image starts from.
+    Size minContentSize() const;
+    Rect imgToRotateOrCropFrame();
+
+    // Geometry.
+    // The crop frame over the whole displayed image and the canvas exactly over the image;
+    // answers the crop view's new frame.
+    Rect makeCropViewFitImgBounds() { return makeCropViewFitImgBounds(false); }
+    Rect makeCropViewFitImgBounds(bool rescaleStrokes);
+    static float getScaleForRealImgSize_incell(Size size, const Rect& cell);
+    static Size getScaledImgSizeForRealImgSize_incell(Size size, const Rect& cell);
+    Rect getImgRectInsideImgView();
+    Rect getImgRect();
+    // "WxH" of the crop rectangle in image pixels; empty when there is no image to measure.
+    QString getcropImgSizeDimensions();
+    void updateCropSizeValues();
+    void swapvaluesImgWH();
+    bool isTextFieldInFocus(const QLineEdit* field) const;
+
+    // Crop alignment: 0 "Center", 1 "Bottom left", 2 "Bottom right", 3 "Top left",
+    // 4 "Top right"; the crop rectangle's corner meets the image's corner.
+    static Rect getImgRectForImgRect_cropFrameSize_alignment(const Rect& imgRect, Size cropFrameSize, int alignment);
+    void cropFrameWithAlignment(int alignment);
+
+    // CropViewDelegate.
+    Rect boundsFrameForCropView(CropView* cropView) override;
+    void draggedCroppedView() override;
+    void eventHappened(QKeyEvent* event) override;
+
+    // Actions (the sender's tag or state is read where it matters).
+    void brushEraserChanged();
+    void colorChanged();
+    void brushSizeChanged();
+    void cleanEverythingDrawn();
+    void undoPressed();
+    void redoPressed();
+    void changeCropAlignment(QWidget* sender);
+    void saveToPicsToggle(ITSwitch* sender);
+    void revealTavrikPicsSavefolder();
+
+    // Typing in the window's fields.
+    void textDidChange();
+    void textDidEndEditing();
+    void controlTextDidChange();
+    void UndoManagerChange();
+    // Another program came to the front: the share overlay gives way to it.
+    void foremostAppActivated(const QString& bundleIdentifier);
+    void closeVisibleModalOverlay();
+
+    void showAccessDeclinedByUserAlert();
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void windowDidLoad();
+    void connectControls();
+    void applyDrawingMode();
+    // The brush's sprite diameter, with the spacing that keeps strokes solid.
+    void setBrushPointSize(float pointSize);
+    void syncBrushControlsWithCanvas();
+    // Pixel size (W, H), pixels per point r and display scale s; false when the image cannot
+    // be measured (none, or a side under 1).
+    bool imageMetrics(Size* pixelSize, float* pixelsPerPoint, float* displayScale);
+    void clampCropSizeField(QLineEdit* field, double limit);
+
+    std::unique_ptr<Ui::CropImgWC> ui;
+    AKPaintControl* paintControl_ = nullptr;
+    JMModalOverlay* modalOverlay_ = nullptr;
+    std::unique_ptr<Popover> resizeimgPopover_;
+    std::unique_ptr<Popover> addSizePopOver_;
+    std::unique_ptr<Popover> compressSinglePopOver_;
+    float stepValue_ = 0;
+    float stepForBrushValue_ = 0;
+    QString imgPathToProcess_;
+    bool fromAnotherApp_ = false;
+    bool imgIsAttachment_ = false;
+};

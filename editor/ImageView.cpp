@@ -1,0 +1,89 @@
+#include "ImageView.h"
+
+#include "QtGeometry.h"
+
+#include <QPainter>
+#include <algorithm>
+
+float displayScaleForSize(Size size, const Rect& cell)
+{
+    if (!(size.width >= 1) || !(size.height >= 1))
+        return 0;
+    return float(std::min({cell.width() / size.width, cell.height() / size.height, 1.0}));
+}
+
+namespace {
+
+// No screen shows more than this many pixels of a side; a bigger photo is drawn from a copy
+// scaled down once, so a repaint never has to scale fifty megapixels.
+constexpr int largestShownSide = 4096;
+
+QImage pictureOf(const Image& image)
+{
+    const std::shared_ptr<Bitmap> bitmap = image.firstBitmap();
+    if (!bitmap)
+        return {};
+    try {
+        vips::VImage rgba = bitmap->premultipliedPixels();
+        const int longest = std::max(rgba.width(), rgba.height());
+        if (longest > largestShownSide)
+            rgba = rgba.resize(double(largestShownSide) / longest);
+        if (rgba.format() != VIPS_FORMAT_UCHAR)
+            rgba = rgba.cast(VIPS_FORMAT_UCHAR);
+        if (rgba.bands() == 3)
+            rgba = rgba.bandjoin_const({255});
+        if (rgba.bands() != 4)
+            return {};
+        size_t length = 0;
+        void* bytes = rgba.write_to_memory(&length);
+        QImage wrapped(static_cast<const uchar*>(bytes), rgba.width(), rgba.height(), rgba.width() * 4,
+                       QImage::Format_RGBA8888_Premultiplied, g_free, bytes);
+        return wrapped;
+    } catch (const vips::VError&) {
+        return {};
+    } catch (const std::bad_alloc&) {
+        return {};
+    }
+}
+
+}  // namespace
+
+ImageView::ImageView(QWidget* parent) : QWidget(parent)
+{
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+}
+
+void ImageView::setImage(std::shared_ptr<Image> image)
+{
+    image_ = std::move(image);
+    picture_ = image_ ? pictureOf(*image_) : QImage();
+    shown_ = {};
+    update();
+}
+
+Rect ImageView::imageRect() const
+{
+    if (!image_)
+        return {};
+    const Rect bounds{0, 0, double(width()), double(height())};
+    const float scale = displayScaleForSize(image_->size(), bounds);
+    const double w = image_->size().width * scale;
+    const double h = image_->size().height * scale;
+    return {bounds.width() / 2 - w / 2, bounds.height() / 2 - h / 2, w, h};
+}
+
+void ImageView::paintEvent(QPaintEvent*)
+{
+    const Rect target = imageRect();
+    if (picture_.isNull() || target.isEmpty())
+        return;
+    const QRectF area = toQtRect(target, height());
+    const QSize devicePixels = (area.size() * devicePixelRatioF()).toSize();
+    // Scaled once per size; repaints while the crop frame moves only copy pixels.
+    if (shown_.size() != devicePixels) {
+        shown_ = QPixmap::fromImage(picture_.scaled(devicePixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+        shown_.setDevicePixelRatio(devicePixelRatioF());
+    }
+    QPainter painter(this);
+    painter.drawPixmap(area.topLeft(), shown_);
+}

@@ -1,0 +1,35 @@
+#pragma once
+// Shows one image, scaled down proportionally to fit and centred, never larger than its point
+// size. It holds the image it shows and takes no mouse events, so presses reach the view below.
+
+#include "Geometry.h"
+#include "Image.h"
+
+#include <QImage>
+#include <QPixmap>
+#include <QWidget>
+#include <memory>
+
+class ImageView : public QWidget {
+    Q_OBJECT
+public:
+    explicit ImageView(QWidget* parent = nullptr);
+
+    std::shared_ptr<Image> image() const { return image_; }
+    void setImage(std::shared_ptr<Image> image);
+
+    // The rectangle the image is drawn in, in this view's coordinates (y up); empty without an
+    // image or when a side of it is under one point.
+    Rect imageRect() const;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    std::shared_ptr<Image> image_;
+    QImage picture_;
+    QPixmap shown_;
+};
+
+// The scale that fits `size` into `cell` without enlarging it: 0 when a side is under 1.
+float displayScaleForSize(Size size, const Rect& cell);

@@ -1,0 +1,272 @@
+#include "AXStatusItemPopup.h"
+#include "AppDelegate.h"
+#include "AKPaintView.h"
+#include "CropImgWC.h"
+#include "Image.h"
+#include "ImageView.h"
+#include "Defaults.h"
+#include "FakeWorkspace.h"
+#include "ITSwitch.h"
+#include "Log.h"
+#include "MultiResizeConvrtWC.h"
+#include "Popover.h"
+#include "ProgressIndicator.h"
+#include "ScriptedAlerts.h"
+#include "TestHome.h"
+#include "Utils.h"
+
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QScreen>
+#include <QUuid>
+#include <QtTest/QTest>
+
+namespace {
+
+class DropRoutingTest : public FreshHomeTest {
+protected:
+    std::unique_ptr<AppDelegate> delegate;
+
+    void SetUp() override
+    {
+        ScriptedAlerts::install();
+        FakeWorkspace::install();
+        Defaults::standard().setBool("showLoginAtLaunchBoolKey", true);
+        Defaults::standard().setBool("kDontShowIntroSlider", true);
+        delegate = std::make_unique<AppDelegate>();
+        delegate->applicationDidFinishLaunching();
+    }
+    void TearDown() override
+    {
+        delegate.reset();
+        AlertPresenter::setShared(nullptr);
+        Workspace::setShared(nullptr);
+    }
+
+    QString writeImage(const QString& path, QSize size = {40, 30})
+    {
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        QImage image(size, QImage::Format_RGB32);
+        image.fill(Qt::darkCyan);
+        EXPECT_TRUE(image.save(path));
+        return path;
+    }
+    void drop(const Pasteboard& pasteboard, const std::optional<QStringList>& paths = std::nullopt)
+    {
+        delegate->mycustomview_didGetDropWithPasteboard_arrOfFilePaths(delegate->statusItemPopup(), pasteboard, paths);
+        QCoreApplication::processEvents();
+    }
+    // A promise drop whose files are written later, as a source application would.
+    QStringList promisedPaths(const QStringList& names)
+    {
+        const QString folder = Utils::createTempFileOperationsFolderIfneeded() + "/" +
+                               QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
+        QDir().mkpath(folder);
+        QStringList paths;
+        for (const QString& name : names)
+            paths.append(folder + "/" + name);
+        return paths;
+    }
+    static Pasteboard promise()
+    {
+        Pasteboard board;
+        board.setPromise([](const QString&) { return QStringList{}; });
+        return board;
+    }
+};
+
+} // namespace
+
+TEST_F(DropRoutingTest, SeveralFilesFromTheFileManagerOpenTheBatchWindowWithTheirImagesOnly)
+{
+    Pasteboard files;
+    files.setFileNames({writeImage(home.filePath("in/b.png")), home.filePath("in/notes.txt"),
+                        writeImage(home.filePath("in/a.jpg"))});
+    drop(files);
+
+    MultiResizeConvrtWC* batch = delegate->multiResizeVC();
+    ASSERT_NE(batch, nullptr);
+    EXPECT_TRUE(batch->isVisible());
+    EXPECT_EQ(batch->imgsToResConvrt(), (QStringList{home.filePath("in/a.jpg"), home.filePath("in/b.png")}));
+    EXPECT_EQ(batch->emptyContviewLbl()->text(), "2 images to process");
+    EXPECT_EQ(batch->comprFactorLbl()->text(), QString("%1%").arg(batch->compressFactorSlider()->value()));
+    EXPECT_EQ(batch->multiResizePopUpBtn()->itemText(0), "select size");
+    EXPECT_EQ(batch->cropFrameAllignmentPopBtn()->count(), 5);
+    EXPECT_EQ(batch->cropFrameAllignmentPopBtn()->itemText(4), "Top right");
+    EXPECT_FALSE(delegate->progrPopOver()->isShown()) << "no pop-over for files that already exist";
+
+    // The window is made once and refilled.
+    drop(files);
+    EXPECT_EQ(delegate->multiResizeVC(), batch);
+    EXPECT_EQ(batch->multiResizePopUpBtn()->count(), 1);
+}
+
+TEST_F(DropRoutingTest, DropsWithoutImagesOpenNothing)
+{
+    Pasteboard text;
+    text.setFileNames({home.filePath("notes.txt"), home.path()});
+    Pasteboard url;
+    url.setUrls({QUrl("https://example.org/photo.png")});
+    Pasteboard data;
+    data.setImageData("bytes");
+    for (const Pasteboard* board : {&text, &url, &data})
+        drop(*board);
+    EXPECT_EQ(delegate->multiResizeVC(), nullptr);
+    EXPECT_EQ(delegate->cropRotateWC(), nullptr);
+    EXPECT_FALSE(delegate->progrPopOver()->isShown());
+}
+
+TEST_F(DropRoutingTest, PromisedFilesOpenTheBatchWindowOnceAfterTheLastSettles)
+{
+    const QStringList paths = promisedPaths({"one.png", "two.png", "three.png"});
+    drop(promise(), paths);
+    EXPECT_TRUE(delegate->droppedImageFromOtherApp());
+    ASSERT_TRUE(delegate->progrPopOver()->isShown());
+    EXPECT_EQ(delegate->progrPopStatusLbl()->text(), "Loading...");
+    ProgressIndicator* bar = delegate->progressPopBar();
+    EXPECT_EQ(bar->style(), ProgressIndicator::Style::Bar);
+    EXPECT_EQ(bar->size(), QSize(160, 20));
+    EXPECT_EQ(bar->maxValue(), 3);
+
+    // Written in another order than dropped.
+    writeImage(paths[2]);
+    writeImage(paths[0]);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return bar->doubleValue() == 2; }, 5000));
+    EXPECT_EQ(delegate->multiResizeVC(), nullptr);
+    writeImage(paths[1]);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return delegate->multiResizeVC() != nullptr; }, 5000));
+    EXPECT_EQ(bar->doubleValue(), 3);
+    EXPECT_FALSE(delegate->progrPopOver()->isShown());
+    EXPECT_EQ(delegate->multiResizeVC()->imgsToResConvrt().size(), 3);
+}
+
+TEST_F(DropRoutingTest, CancelRemovesOnlyTheImportsOwnFolderAndOpensNothing)
+{
+    const QStringList other = promisedPaths({"kept.png"});
+    writeImage(other.first());
+    const QStringList paths = promisedPaths({"one.png", "two.png"});
+    drop(promise(), paths);
+    ASSERT_TRUE(delegate->progrPopOver()->isShown());
+
+    delegate->cancelAllPromisedImportOperations();
+    EXPECT_EQ(delegate->progrPopStatusLbl()->text(), "Data import canceled...");
+    EXPECT_FALSE(QFileInfo::exists(QFileInfo(paths.first()).absolutePath()));
+    EXPECT_TRUE(QFileInfo::exists(other.first())) << "another drop's folder stays";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !delegate->progrPopOver()->isShown(); }, 3000));
+
+    // Files that turn up after the cancel open no window.
+    writeImage(paths[0]);
+    writeImage(paths[1]);
+    QTest::qWait(1500);
+    EXPECT_EQ(delegate->multiResizeVC(), nullptr);
+
+    // With no import running, cancel removes nothing.
+    delegate->cancelAllPromisedImportOperations();
+    EXPECT_TRUE(QFileInfo::exists(other.first()));
+}
+
+TEST_F(DropRoutingTest, ANewImportReplacesTheOneItInterrupts)
+{
+    const QStringList first = promisedPaths({"a.png", "b.png"});
+    drop(promise(), first);
+    const QStringList second = promisedPaths({"c.png", "d.png"});
+    drop(promise(), second);
+
+    writeImage(first[0]);
+    writeImage(first[1]);
+    QTest::qWait(1500);
+    EXPECT_EQ(delegate->multiResizeVC(), nullptr) << "the replaced import opens nothing";
+    writeImage(second[0]);
+    writeImage(second[1]);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return delegate->multiResizeVC() != nullptr; }, 5000));
+    EXPECT_EQ(delegate->multiResizeVC()->imgsToResConvrt(), Utils::getImagesOnlyFromArrPaths(second));
+}
+
+namespace {
+
+CropImgWC* waitForEditor(AppDelegate& delegate)
+{
+    QTest::qWaitFor([&] { return delegate.cropRotateWC() && delegate.cropRotateWC()->isVisible(); }, 5000);
+    return delegate.cropRotateWC();
+}
+
+} // namespace
+
+TEST_F(DropRoutingTest, OneFileFromTheFileManagerOpensTheEditorSizedToTheImage)
+{
+    Pasteboard files;
+    files.setFileNames({writeImage(home.filePath("in/wide.png"), {800, 400}), home.filePath("in/notes.txt")});
+    drop(files);
+
+    CropImgWC* editor = waitForEditor(*delegate);
+    ASSERT_NE(editor, nullptr);
+    EXPECT_FALSE(delegate->progrPopOver()->isShown());
+    EXPECT_EQ(editor->imgPathToProcess(), home.filePath("in/wide.png"));
+    EXPECT_EQ(editor->cropSizeWidthTF()->text(), "800");
+    EXPECT_EQ(editor->cropSizeHeightTF()->text(), "400");
+    ASSERT_NE(editor->imgToRotateOrCrop()->image(), nullptr);
+    const Rect frame = delegate->properWindowFrameToFit(editor->imgToRotateOrCrop()->image());
+    // A landscape minimum keeps the minimum width (plus 150 on a screen narrower than that).
+    const Size minimum = editor->minContentSize();
+    const int screenWidth = QGuiApplication::primaryScreen()->geometry().width();
+    EXPECT_EQ(frame.width(), minimum.width > screenWidth ? minimum.width + 150 : minimum.width);
+    EXPECT_GE(frame.height(), minimum.height);
+}
+
+TEST_F(DropRoutingTest, ASecondImageReusesTheEditorAndItsPresetsStayListedOnce)
+{
+    Pasteboard first;
+    first.setFileNames({writeImage(home.filePath("in/a.png"))});
+    drop(first);
+    CropImgWC* editor = waitForEditor(*delegate);
+    ASSERT_NE(editor, nullptr);
+    const int presets = editor->cropFramesPopUpBtn()->count();
+
+    Pasteboard second;
+    second.setFileNames({writeImage(home.filePath("in/b.png"), {64, 48})});
+    drop(second);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return editor->imgPathToProcess() == home.filePath("in/b.png"); }, 5000));
+    EXPECT_EQ(delegate->cropRotateWC(), editor);
+    EXPECT_EQ(editor->cropFramesPopUpBtn()->count(), presets);
+    EXPECT_EQ(editor->cropSizeWidthTF()->text(), "64");
+}
+
+TEST_F(DropRoutingTest, OnePromisedImageSpinsThenOpensTheEditor)
+{
+    const QStringList paths = promisedPaths({"photo.png"});
+    drop(promise(), paths);
+    ASSERT_TRUE(delegate->progrPopOver()->isShown());
+    EXPECT_EQ(delegate->progressPopBar()->style(), ProgressIndicator::Style::Spinning);
+    EXPECT_EQ(delegate->progressPopBar()->size(), QSize(20, 20));
+    EXPECT_TRUE(delegate->progressPopBar()->isAnimating());
+
+    writeImage(paths.first());
+    CropImgWC* editor = waitForEditor(*delegate);
+    ASSERT_NE(editor, nullptr);
+    EXPECT_TRUE(editor->fromAnotherApp());
+    EXPECT_FALSE(delegate->progrPopOver()->isShown());
+}
+
+TEST_F(DropRoutingTest, WindowFittingHandlesHugeAndUnreadableImages)
+{
+    Pasteboard files;
+    files.setFileNames({writeImage(home.filePath("in/a.png"))});
+    drop(files);
+    CropImgWC* editor = waitForEditor(*delegate);
+    ASSERT_NE(editor, nullptr);
+    const Size minimum = editor->minContentSize();
+    const QSize screen = QGuiApplication::primaryScreen()->geometry().size();
+
+    // Very tall: the height that would leave the screen becomes the minimum plus 150.
+    auto tall = std::make_shared<Image>(Size{10, screen.height() * 40.0}, std::vector<std::shared_ptr<Bitmap>>{});
+    const double width = minimum.width > screen.width() ? minimum.width + 150 : minimum.width;
+    EXPECT_EQ(delegate->properWindowFrameToFit(tall).size, (Size{width, minimum.height + 150}));
+    // No image, or no size: the minimum, never a division by zero.
+    EXPECT_EQ(delegate->properWindowFrameToFit(nullptr).size, minimum);
+    auto empty = std::make_shared<Image>(Size{0, 0}, std::vector<std::shared_ptr<Bitmap>>{});
+    EXPECT_EQ(delegate->properWindowFrameToFit(empty).size, minimum);
+}

@@ -1,0 +1,76 @@
+// A picture of the editor as a user sees it: a photograph-like image, a crop frame and a red
+// stroke. The grab is saved for a person to look at; the test checks that image, stroke and
+// frame all reached the screen.
+
+#include "CropImgWCFixture.h"
+
+#include "ColorWell.h"
+#include "ITSwitch.h"
+#include "WidgetFrames.h"
+
+#include <QDir>
+#include <QSlider>
+#include <gtest/gtest.h>
+
+using namespace cropimgwc;
+
+namespace {
+
+// A landscape: a sky turning from blue to warm near the horizon, a green hill, film grain.
+QString makePhoto(const TestHome& home)
+{
+    const int w = 720;
+    const int h = 480;
+    const vips::VImage xy = vips::VImage::xyz(w, h);
+    const vips::VImage x = xy[0] / double(w);
+    const vips::VImage y = xy[1] / double(h);
+    const vips::VImage hill = y > ((x - 0.5) * (x - 0.5) * 0.8 + 0.55);
+    const vips::VImage sky = (y * 150.0 + 40.0).bandjoin(y * 100.0 + 95.0).bandjoin(215.0 - y * 40.0);
+    const vips::VImage grass = (x * 40.0 + 45.0).bandjoin(125.0 - y * 50.0).bandjoin(x * 15.0 + 30.0);
+    const vips::VImage noise = vips::VImage::gaussnoise(w, h, vips::VImage::option()->set("mean", 0.0)->set("sigma", 9.0));
+    const vips::VImage photo = (hill.ifthenelse(grass, sky) + noise.bandjoin(noise).bandjoin(noise)).cast(VIPS_FORMAT_UCHAR);
+    const QString path = home.filePath("landscape.jpg");
+    photo.write_to_file(path.toUtf8().constData());
+    return path;
+}
+
+TEST(CropImgWCScreenshot, EditorWithPhotoCropFrameAndStroke)
+{
+    TestHome home;
+    CropImgWC editor;
+    editor.show();
+    openImage(editor, makePhoto(home));
+    typeInto(editor.cropSizeWidthTF(), "480");
+    typeInto(editor.cropSizeHeightTF(), "320");
+    editor.cropFrameWithAlignment(0);
+
+    QTest::mouseClick(editor.cropVisblSwitch(), Qt::LeftButton);
+    editor.brushColorWell()->setColor({0.9f, 0.1f, 0.15f, 1});
+    editor.colorChanged();
+    editor.brushSizeSlider()->setValue(12);
+    AKPaintView* canvas = editor.paintView();
+    const double cw = canvas->width();
+    const double ch = canvas->height();
+    drag(canvas, QPointF(cw * 0.2, ch * 0.7), QPointF(cw * 0.45, ch * 0.35), 12);
+    QTest::mouseClick(editor.cropVisblSwitch(), Qt::LeftButton);  // back to cropping: frame shown
+    QCoreApplication::processEvents();
+
+    const QImage shot = editor.grab().toImage();
+    const QString file = QDir::temp().filePath("tavrik_editor_screenshot.png");
+    ASSERT_TRUE(shot.save(file));
+    std::fprintf(stderr, "editor screenshot: %s\n", qPrintable(file));
+
+    const QPoint canvasOrigin = canvas->mapTo(&editor, QPoint(0, 0));
+    const QColor onStroke = shot.pixelColor(canvasOrigin + QPoint(int(cw * 0.325), int(ch * 0.525)));
+    EXPECT_GT(onStroke.red(), 180);
+    EXPECT_LT(onStroke.green(), 80);
+    const QColor sky = shot.pixelColor(canvasOrigin + QPoint(int(cw * 0.8), int(ch * 0.1)));
+    EXPECT_GT(sky.blue(), sky.red());
+    // The crop frame's light line on its left edge.
+    const Rect crop = convertRect(editor.imgCropView()->cropFrame(), editor.imgCropView(), &editor);
+    const QPoint leftEdge(int(crop.minX()), editor.height() - int(crop.midY()));
+    EXPECT_FALSE(editor.imgCropView()->isHidden());
+    EXPECT_NE(shot.pixelColor(leftEdge), shot.pixelColor(leftEdge + QPoint(-3, 0)));
+}
+
+}  // namespace
