@@ -44,14 +44,19 @@ QColor mix(const QColor& a, const QColor& b, double t)
                             channel(a.blueF(), b.blueF()), channel(a.alphaF(), b.alphaF()));
 }
 
-// A soft drop shadow under a rounded shape, in two steps of spread.
+// A soft shadow of a rounded shape: stacked outlines from `blur` inside the edge to `blur`
+// outside it, so the shadow is at half strength on the edge and fades to nothing `blur` away,
+// as a blurred copy of the shape would.
 void drawShadow(QPainter& p, const QRectF& shape, double cornerRadius, double opacity, double blur)
 {
+    constexpr int kSteps = 4;
     p.setPen(Qt::NoPen);
-    for (double spread : {blur, blur / 2}) {
+    p.setBrush(QColor::fromRgbF(0, 0, 0, static_cast<float>(opacity / kSteps)));
+    for (int k = 0; k < kSteps; ++k) {
+        const double spread = blur * (2.0 * k + 1 - kSteps) / kSteps;
         const QRectF r = shape.adjusted(-spread, -spread, spread, spread);
-        p.setBrush(QColor::fromRgbF(0, 0, 0, static_cast<float>(opacity / 2)));
-        p.drawRoundedRect(r, cornerRadius + spread, cornerRadius + spread);
+        const double radius = std::max(0.0, cornerRadius + spread);
+        p.drawRoundedRect(r, radius, radius);
     }
 }
 
@@ -81,7 +86,10 @@ QColor ITSwitch::tintColor() const
 
 void ITSwitch::setTintColor(const QColor& color)
 {
-    tintColor_ = color;
+    if (color.isValid())
+        tintColor_ = color;
+    else
+        tintColor_.reset();
     reloadLayer();
 }
 

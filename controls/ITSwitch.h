@@ -34,7 +34,7 @@ public:
     void setOn(bool on) { setOn_animated(on, true); }
     void setOn_animated(bool on, bool animated);
 
-    // Unset, the tint is a fresh green.
+    // Unset (or set to an invalid colour), the tint is a fresh green.
     QColor tintColor() const;
     void setTintColor(const QColor& color);
 

@@ -16,13 +16,13 @@ void AKPaintSession::addStep(const AKPaintStep& step)
 void AKPaintSession::clear()
 {
     steps_.clear();
-    ++revision_;
+    rewriteRevision_ = ++revision_;
     Q_EMIT cleared();
 }
 
 std::vector<AKPaintStep>& AKPaintSession::mutableSteps()
 {
-    ++revision_;
+    rewriteRevision_ = ++revision_;
     return steps_;
 }
 
@@ -42,5 +42,5 @@ void AKPaintSession::setDataArray(const QVariantList& dataArray)
         if (auto step = AKPaintStep::initWithData(entry.toList()))
             steps_.push_back(*step);
     }
-    ++revision_;
+    rewriteRevision_ = ++revision_;
 }

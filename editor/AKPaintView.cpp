@@ -113,10 +113,18 @@ void AKPaintView::adoptBrushOfLastStep()
 QImage AKPaintView::replay(Size size) const
 {
     BrushStamper stamper(size);
+    stampSteps(stamper, size, 0);
+    return stamper.buffer();
+}
+
+void AKPaintView::stampSteps(BrushStamper& stamper, Size size, size_t first) const
+{
+    const auto& steps = paintSession_->steps();
     bool haveBrush = false;
     float brushHardness = 0;
     float brushAlpha = 0;
-    for (const AKPaintStep& step : paintSession_->steps()) {
+    for (size_t i = first; i < steps.size(); ++i) {
+        const AKPaintStep& step = steps[i];
         if (!haveBrush || brushHardness != step.hardness || brushAlpha != step.alpha) {
             stamper.setBrush(AKPaintControl::brushImageWithHardness_eraser_alpha(step.hardness, step.eraser, step.alpha));
             haveBrush = true;
@@ -130,16 +138,27 @@ QImage AKPaintView::replay(Size size) const
         stamper.setPixelStep(step.brushPixelStep);
         stamper.drawLine(step.start, step.end);
     }
-    return stamper.buffer();
 }
 
 QImage AKPaintView::drawWithSize(Size size)
 {
-    if (rendered_.isNull() || size != renderedSize_ || paintSession_->revision() != renderedRevision_) {
+    const auto& session = *paintSession_;
+    if (!rendered_.isNull() && size == renderedSize_ && session.revision() == renderedRevision_)
+        return rendered_;
+    // While the user paints, steps are only added: stamping the new ones over the last picture
+    // gives what a full replay would, at the cost of the new steps alone.
+    const bool onlyAdded = !rendered_.isNull() && size == renderedSize_
+        && session.rewriteRevision() <= renderedRevision_ && session.steps().size() >= renderedStepCount_;
+    if (onlyAdded) {
+        BrushStamper stamper(std::move(rendered_));
+        stampSteps(stamper, size, renderedStepCount_);
+        rendered_ = stamper.buffer();
+    } else {
         rendered_ = replay(size);
-        renderedSize_ = size;
-        renderedRevision_ = paintSession_->revision();
     }
+    renderedSize_ = size;
+    renderedRevision_ = session.revision();
+    renderedStepCount_ = session.steps().size();
     return rendered_;
 }
 

@@ -15,6 +15,7 @@
 #include <QWidget>
 #include <memory>
 
+class BrushStamper;
 class Image;
 class UndoManager;
 
@@ -90,6 +91,9 @@ private:
     bool isTooSmallToPaint() const { return width() < 1 || height() < 1; }
     Point normalised(const QPointF& position) const;
     QImage replay(Size size) const;
+    // Stamps the session's steps from `first` on, for a rendering at `size`; each step sets the
+    // whole brush it needs.
+    void stampSteps(BrushStamper& stamper, Size size, size_t first) const;
     void adoptBrushOfLastStep();
 
     AKPaintSession* paintSession_;
@@ -106,4 +110,5 @@ private:
     QImage rendered_;
     Size renderedSize_;
     quint64 renderedRevision_ = 0;
+    size_t renderedStepCount_ = 0;
 };

@@ -72,6 +72,8 @@ BrushStamper::BrushStamper(Size size)
     buffer_.fill(Qt::transparent);
 }
 
+BrushStamper::BrushStamper(QImage buffer) : buffer_(std::move(buffer)) {}
+
 void BrushStamper::setBrush(const QImage& brush)
 {
     brush_ = brush.isNull() ? QImage() : brush.convertToFormat(QImage::Format_RGBA8888_Premultiplied);
@@ -117,7 +119,10 @@ void BrushStamper::stamp(Point centre)
                     px[c] = toByte(px[c] / 255.0f * keep);
                 continue;
             }
-            const float src[4] = {color_.red * t.r, color_.green * t.g, color_.blue * t.b, color_.alpha * t.a};
+            // The colour is straight, the buffer premultiplied: its alpha must scale its channels
+            // too, or a see-through colour would brighten what lies beneath.
+            const float src[4] = {color_.red * color_.alpha * t.r, color_.green * color_.alpha * t.g,
+                                  color_.blue * color_.alpha * t.b, color_.alpha * t.a};
             const float keep = 1 - std::clamp(src[3], 0.0f, 1.0f);
             for (int c = 0; c < 4; ++c)
                 px[c] = toByte(src[c] + px[c] / 255.0f * keep);

@@ -1,8 +1,9 @@
 #pragma once
 // Draws brush strokes on the CPU into an 8-bit premultiplied RGBA buffer (first row on top).
 // A stroke segment is a row of sprites: each is the brush image scaled to the point size,
-// multiplied by the brush colour, and laid over the buffer with premultiplied source-over, or
-// with the erase blend that removes what lies beneath in proportion to the brush's alpha.
+// multiplied by the brush colour (its alpha premultiplied), and laid over the buffer with
+// premultiplied source-over, or with the erase blend that removes what lies beneath in
+// proportion to the brush's alpha.
 
 #include "ColorRGBA.h"
 #include "Geometry.h"
@@ -23,6 +24,8 @@ public:
 
     // A fresh transparent buffer of the size, each side truncated to whole pixels.
     explicit BrushStamper(Size size);
+    // Goes on drawing over a buffer this class made before.
+    explicit BrushStamper(QImage buffer);
 
     // Premultiplied RGBA; a null brush draws nothing.
     void setBrush(const QImage& brush);

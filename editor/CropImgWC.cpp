@@ -57,6 +57,10 @@ CropImgWC::CropImgWC(QWidget* parent) : QWidget(parent, Qt::Window), ui(std::mak
 CropImgWC::~CropImgWC()
 {
     NotificationCenter::defaultCenter().removeObserver(this);
+    // Fields in the pop-overs lose their focus while the pop-overs go, after this body has run.
+    for (const QPointer<QLineEdit>& field : observedFields_)
+        if (field)
+            field->disconnect(this);
 }
 
 // Outlets.
@@ -160,6 +164,7 @@ void CropImgWC::connectControls()
         connect(field, &QLineEdit::textEdited, this, &CropImgWC::controlTextDidChange);
     // Every field of the window, the pop-overs' included, counts as typing in the editor.
     for (QLineEdit* field : findChildren<QLineEdit*>()) {
+        observedFields_.emplace_back(field);
         connect(field, &QLineEdit::textEdited, this, &CropImgWC::textDidChange);
         connect(field, &QLineEdit::editingFinished, this, &CropImgWC::textDidEndEditing);
     }

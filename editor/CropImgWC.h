@@ -16,8 +16,11 @@
 #include "Geometry.h"
 
 #include <QString>
+#include <QLineEdit>
+#include <QPointer>
 #include <QWidget>
 #include <memory>
+#include <vector>
 
 namespace Ui {
 class CropImgWC;
@@ -186,4 +189,5 @@ private:
     QString imgPathToProcess_;
     bool fromAnotherApp_ = false;
     bool imgIsAttachment_ = false;
+    std::vector<QPointer<QLineEdit>> observedFields_;
 };

@@ -173,6 +173,8 @@ TEST_F(SwitchTest, TintColourColoursTheOnTrack)
     sw.setOn_animated(true, false);
     EXPECT_EQ(sw.look().trackFill, QColor(Qt::red));
     EXPECT_EQ(sw.look().trackBorder, QColor(Qt::red));
+    sw.setTintColor(QColor());
+    EXPECT_EQ(sw.look().trackFill, QColor::fromRgbF(0.27f, 0.86f, 0.36f, 1.0f));
 }
 
 TEST_F(SwitchTest, AnswersAccessibilityAsCheckBox)

@@ -211,6 +211,45 @@ TEST_F(PaintCanvasTest, RemappedStrokesDrawWhereTheyMoved)
     const auto turned = canvas->snapshotWithSize({100, 100});
     EXPECT_EQ(alphaAt(*turned, 50, 75), 255);
     EXPECT_EQ(alphaAt(*turned, 75, 50), 0);
+
+    // A canvas grown to twice its size keeps the sprite's pixel size: about 9 pixels of disc.
+    canvas->paintSession()->clear();
+    addStep({0, 0}, {0, 0});
+    canvas->resize(400, 200);
+    canvas->refreshStepsWithFrameSize({200, 100});
+    const auto grown = canvas->snapshotWithSize({400, 200});
+    EXPECT_EQ(alphaAt(*grown, 203, 100), 255);
+    EXPECT_EQ(alphaAt(*grown, 208, 100), 0);
+}
+
+TEST_F(PaintCanvasTest, StrokesAddedSinceTheLastPictureDrawAsAFullReplayWould)
+{
+    const Size size{200, 100};
+    const auto freshPicture = [&] {
+        AKPaintView fresh;
+        fresh.paintSession()->setDataArray(canvas->paintSession()->dataArray());
+        return fresh.drawWithSize(size);
+    };
+    addStep({-0.3, -0.2}, {0.1, 0.1}, 12, 1);
+    const QImage first = canvas->drawWithSize(size);
+
+    canvas->setBrushColor({1, 0, 0, 0.7f});
+    canvas->setPointAlpha(0.5f);
+    addStep({0.1, 0.1}, {0.3, -0.3}, 20, 2);
+    canvas->setEraser(true);
+    addStep({-0.4, 0}, {0.4, 0}, 8, 1);
+    const QImage added = canvas->drawWithSize(size);
+    EXPECT_EQ(added, freshPicture());
+    EXPECT_NE(added, first);
+    canvas->paintSession()->setDataArray(canvas->paintSession()->dataArray().mid(0, 1));
+    EXPECT_EQ(first, freshPicture()) << "the earlier picture must not have been drawn over";
+
+    // Anything but adding, even with more steps afterwards, replays from the start.
+    canvas->paintSession()->clear();
+    canvas->setEraser(false);
+    for (int i = 0; i < 4; ++i)
+        addStep({-0.4 + 0.2 * i, 0.2}, {-0.3 + 0.2 * i, 0.3});
+    EXPECT_EQ(canvas->drawWithSize(size), freshPicture());
 }
 
 }  // namespace

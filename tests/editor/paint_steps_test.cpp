@@ -1,10 +1,16 @@
 // Brush settings and paint steps: the values the brush settings push into the canvas, the brush
 // image, and the array forms that undo snapshots are made of.
 
+#include "AKImageAdditions.h"
 #include "AKPaintControl.h"
 #include "AKPaintSession.h"
 #include "AKPaintView.h"
 
+#include "BitmapEncoding.h"
+#include "Image.h"
+#include "TestHome.h"
+
+#include <QFile>
 #include <gtest/gtest.h>
 
 namespace {
@@ -109,6 +115,34 @@ TEST(BrushImage, IsWhiteWithItsShapeInAlphaAndFadesWithTheBrushAlpha)
     EXPECT_NEAR(qAlpha(fadedCentre), 128, 1);
     EXPECT_NEAR(qRed(fadedCentre), 128, 1);
     EXPECT_EQ(qAlpha(faded.pixel(0, 0)), 0);
+}
+
+TEST(ImageAdditions, TheExtensionPicksTheFileType)
+{
+    const std::pair<const char*, unsigned> cases[] = {
+        {"a.png", BitmapFileType::PNG}, {"a.GIF", BitmapFileType::GIF},  {"a.jpg", BitmapFileType::JPEG},
+        {"a.JPEG", BitmapFileType::JPEG}, {"a.tif", BitmapFileType::TIFF}, {"png", BitmapFileType::TIFF},
+    };
+    for (const auto& [name, type] : cases)
+        EXPECT_EQ(AKImageAdditions::fileTypeForFile(name), type) << name;
+}
+
+TEST(ImageAdditions, WritesTheFirstBitmapInTheNamedType)
+{
+    TestHome home;
+    AKPaintView canvas;
+    canvas.resize(20, 10);
+    const auto snapshot = canvas.snapshotWithSize({20, 10});
+    ASSERT_TRUE(snapshot);
+    const QString path = home.filePath("drawing.PNG");
+    ASSERT_TRUE(AKImageAdditions::writeToFile(*snapshot, path));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(file.read(8).startsWith("\x89PNG"));
+    EXPECT_EQ(Image::fromFile(path)->pixelSize(), Size(20, 10));
+
+    EXPECT_FALSE(AKImageAdditions::writeToFile(Image(), home.filePath("none.png")));
+    EXPECT_FALSE(QFile::exists(home.filePath("none.png")));
 }
 
 }  // namespace

@@ -92,6 +92,16 @@ TEST(Stamp, StrokesBlendSourceOverWithTheBrushAlpha)
     EXPECT_EQ(at(stamper.buffer(), 50, 25), (Rgba{0, 0, 192, 192}));
 }
 
+TEST(Stamp, ASeeThroughColourStaysPremultiplied)
+{
+    BrushStamper stamper = stamperWithBrush({40, 40}, {1, 0, 0, 1}, 20);
+    stamper.stamp({20, 20});
+    stamper.setColor({0, 0, 1, 0.5f});
+    stamper.stamp({20, 20});
+    // Half blue over red: half of each, never more colour than coverage.
+    EXPECT_EQ(at(stamper.buffer(), 20, 20), (Rgba{128, 0, 128, 255}));
+}
+
 TEST(Stamp, ALineRunsFromItsStartToItsEndAndTheEraserTakesItAway)
 {
     BrushStamper stamper = stamperWithBrush({100, 50}, {1, 0, 0, 1}, 6);
