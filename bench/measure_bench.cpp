@@ -1,5 +1,5 @@
-// Measuring a 50-megapixel JPEG: the header read that the batch windows use, beside loading the
-// whole image. The file is made once in a temporary folder.
+// Measuring a 50-megapixel JPEG: the header read that the batch windows use, beside loading and
+// decoding the whole image. The file is made once in a temporary folder.
 
 #include "Image.h"
 #include "ImagingRuntime.h"
@@ -45,7 +45,7 @@ void WholeLoad(benchmark::State& state)
     const QString& path = largeJpeg();
     const double before = peakResidentMegabytes();
     for (auto _ : state)
-        benchmark::DoNotOptimize(Utils::pixelSizeForImg(Image::fromFile(path)));
+        benchmark::DoNotOptimize(Image::fromFile(path)->firstBitmap()->pixels().width());
     state.counters["peak_rss_growth_MB"] = peakResidentMegabytes() - before;
 }
 

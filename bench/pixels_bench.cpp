@@ -28,6 +28,9 @@ struct Fixture {
         photo.write_to_file(jpeg.toUtf8().constData());
         photo.write_to_file(png.toUtf8().constData());
         image = Image::fromFile(jpeg);
+        // Decoded now, as the editor's shown image is, so the steps below time the work on
+        // pixels in memory; BM_LoadScaleEncodeJpeg times the path from the file.
+        image->firstBitmap()->pixels();
     }
 };
 

@@ -35,7 +35,8 @@ bool exportPages(const QStringList& paths, const QString& destPath)
     pages.cleanUpCache();
     loadPageItemImagesWithPaths(paths);
     for (qsizetype i = 0; i < pages.pageImageCount(); ++i)
-        appendPage(document, *pages.pageItemAt(i));
+        if (const std::shared_ptr<LRHMPageItem> item = pages.pageItemAt(i))
+            appendPage(document, *item);
     // A document without a page is a failure too: nothing is written.
     const bool written = document.writeToFile(destPath);
     if (!written)

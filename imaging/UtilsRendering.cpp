@@ -3,6 +3,8 @@
 #include "BitmapEncoding.h"
 #include "UtilsImageInfo.h"
 
+#include <cmath>
+
 namespace Utils {
 
 namespace {
@@ -47,11 +49,13 @@ std::shared_ptr<Image> scaleImage_toSize(const std::shared_ptr<Image>& img, Size
         return nullptr;
     const Size pixels = bitmap->pixelSize();
     const double pixelsPerPoint = pixels.width / bitmap->size().width;
+    // Rendered once, so a loaded file's pixels stream through without a full-size copy.
     // Clamped first, so the scaled edges keep their colour instead of fading out.
-    const FilterImage scaled = FilterImage::fromBitmap(*bitmap)
+    const FilterImage scaled = FilterImage::fromBitmapForOnePass(*bitmap)
                                    .clamped()
                                    .lanczosScaled(size.width / pixels.width, size.height / pixels.height)
-                                   .cropped(Rect(0, 0, size.width, size.height));
+                                   // Whole pixels only: a fraction of a pixel is dropped, never rounded up.
+                                   .cropped(Rect(0, 0, std::floor(size.width), std::floor(size.height)));
     return NSImageFromCIImage_targSize(scaled, {size.width / pixelsPerPoint, size.height / pixelsPerPoint});
 }
 

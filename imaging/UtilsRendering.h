@@ -18,7 +18,7 @@ FilterImage NSImageToCIImage(const std::shared_ptr<Image>& img);
 std::shared_ptr<Image> NSImageFromCIImage_targSize(const FilterImage& image, Size targSize);
 std::shared_ptr<Bitmap> NSBitmapImageRepFromCIImage_targSize(const FilterImage& image, Size targSize);
 
-// Exactly size.width × size.height pixels, keeping the source's pixels per point.
+// Exactly size.width × size.height pixels (fractions dropped), keeping the source's pixels per point.
 std::shared_ptr<Image> scaleImage_toSize(const std::shared_ptr<Image>& img, Size size);
 // The foreground drawn over the background, at the background's pixel size in points.
 std::shared_ptr<Image> combineBgIm_withIm(const std::shared_ptr<Image>& bgImage, const std::shared_ptr<Image>& fgImage);

@@ -1,26 +1,45 @@
 #pragma once
-// One bitmap representation of an image: 8-bit sRGB pixels with a straight alpha band, held in
-// memory, plus the point size at which they are drawn.
+// One bitmap representation of an image: 8-bit sRGB pixels with a straight alpha band, plus the
+// point size at which they are drawn. Pixels made by Tavrik are held in memory; pixels of a
+// loaded file are decoded on first use (see Bitmap::deferred).
 
 #include "Geometry.h"
 
+#include <functional>
 #include <memory>
+#include <mutex>
 #include <vips/vips8>
 
 class Bitmap {
 public:
     Bitmap(vips::VImage pixels, Size pointSize);
 
+    // Makes a new pipeline over the pixels each time it is called (such a pipeline may be
+    // readable only once): 8-bit sRGB, with an alpha band unless the pixels are opaque.
+    using PixelSource = std::function<vips::VImage()>;
+    // Pixels that are decoded only when first asked for: a loaded image that is only measured, or
+    // only scaled once, never holds its full-size pixels in memory. The source must give
+    // pixelSize pixels, and may throw the library's error.
+    static std::shared_ptr<Bitmap> deferred(PixelSource source, Size pixelSize, Size pointSize, bool opaque);
+
     // A rendering's output: 8-bit RGBA with premultiplied alpha, kept as it is; pixels() then
     // answers the straight-alpha view of it.
     static std::shared_ptr<Bitmap> fromPremultiplied(vips::VImage premultipliedRgba, Size pointSize, bool opaque);
 
-    const vips::VImage& pixels() const { return pixels_; }
+    // In memory; the first call on deferred pixels decodes them, and throws the library's error
+    // when they cannot be decoded.
+    const vips::VImage& pixels() const;
     // Premultiplied RGBA: the rendering itself when there is one, else computed from pixels().
     vips::VImage premultipliedPixels() const;
-    int pixelsWide() const { return pixels_.width(); }
-    int pixelsHigh() const { return pixels_.height(); }
-    Size pixelSize() const { return {double(pixelsWide()), double(pixelsHigh())}; }
+    // For a pipeline that reads the pixels exactly once: deferred pixels not yet decoded come
+    // straight from their source, without a full-size copy in memory, and opaque ones then come
+    // without their alpha band.
+    vips::VImage pixelsForOnePass() const;
+    vips::VImage premultipliedPixelsForOnePass() const;
+
+    int pixelsWide() const { return int(pixelSize_.width); }
+    int pixelsHigh() const { return int(pixelSize_.height); }
+    Size pixelSize() const { return pixelSize_; }
     Size size() const { return pointSize_; }
     void setSize(Size pointSize) { pointSize_ = pointSize; }
 
@@ -29,8 +48,18 @@ public:
     void setOpaque(bool opaque) { opaque_ = opaque; }
 
 private:
+    // Shared by copies of the bitmap, so the pixels are decoded at most once for all of them.
+    struct Deferred {
+        PixelSource source;
+        std::mutex mutex;
+        vips::VImage decoded;  // null until first asked for
+    };
+    vips::VImage premultiplied(const vips::VImage& straight) const;
+
     vips::VImage pixels_;
     vips::VImage premultiplied_;
+    std::shared_ptr<Deferred> deferred_;
+    Size pixelSize_;
     Size pointSize_;
     bool opaque_ = false;
 };

@@ -85,11 +85,28 @@ FilterImage::FilterImage(vips::VImage pixels, Rect extent, bool opaque, bool cla
 FilterImage FilterImage::fromBitmap(const Bitmap& bitmap)
 {
     return guarded([&] {
-        const Rect extent(0, 0, bitmap.pixelsWide(), bitmap.pixelsHigh());
-        if (bitmap.isOpaque())
-            return FilterImage(bitmap.pixels().extract_band(0, vips::VImage::option()->set("n", 3)), extent, true, false);
-        return FilterImage(bitmap.premultipliedPixels(), extent, false, false);
+        return bitmap.isOpaque() ? opaqueFrom(bitmap.pixels(), bitmap) : translucentFrom(bitmap.premultipliedPixels(), bitmap);
     });
+}
+
+FilterImage FilterImage::fromBitmapForOnePass(const Bitmap& bitmap)
+{
+    return guarded([&] {
+        return bitmap.isOpaque() ? opaqueFrom(bitmap.pixelsForOnePass(), bitmap)
+                                 : translucentFrom(bitmap.premultipliedPixelsForOnePass(), bitmap);
+    });
+}
+
+FilterImage FilterImage::opaqueFrom(const vips::VImage& straight, const Bitmap& bitmap)
+{
+    const vips::VImage colour =
+        straight.bands() == 3 ? straight : straight.extract_band(0, vips::VImage::option()->set("n", 3));
+    return FilterImage(colour, Rect(0, 0, bitmap.pixelsWide(), bitmap.pixelsHigh()), true, false);
+}
+
+FilterImage FilterImage::translucentFrom(const vips::VImage& premultiplied, const Bitmap& bitmap)
+{
+    return FilterImage(premultiplied, Rect(0, 0, bitmap.pixelsWide(), bitmap.pixelsHigh()), false, false);
 }
 
 Rect FilterImage::extent() const

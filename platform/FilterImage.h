@@ -14,6 +14,9 @@ public:
 
     // The bitmap's pixels, one unit per pixel, extent (0, 0, pixelsWide, pixelsHigh).
     static FilterImage fromBitmap(const Bitmap& bitmap);
+    // The same for an image that will be rendered exactly once: pixels of a loaded file that
+    // are not decoded yet stream from the file's bytes through the whole pipeline.
+    static FilterImage fromBitmapForOnePass(const Bitmap& bitmap);
 
     bool isNull() const { return null_; }
     // Without end in every direction once clamped; empty when null.
@@ -39,6 +42,9 @@ public:
 
 private:
     FilterImage(vips::VImage pixels, Rect extent, bool opaque, bool clamped);
+    // Opaque pixels with or without their alpha band.
+    static FilterImage opaqueFrom(const vips::VImage& straight, const Bitmap& bitmap);
+    static FilterImage translucentFrom(const vips::VImage& premultiplied, const Bitmap& bitmap);
     // Four premultiplied bands, whatever the pixels hold.
     vips::VImage premultipliedRgba() const;
 

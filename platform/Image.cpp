@@ -3,6 +3,7 @@
 #include "Log.h"
 
 #include <new>
+#include <string>
 
 namespace {
 
@@ -15,7 +16,8 @@ bool orientationSwapsSides(const vips::VImage& image)
     return orientation >= 5 && orientation <= 8;
 }
 
-vips::VImage toSrgbWithAlpha(vips::VImage image)
+// 8-bit sRGB, with an alpha band only when the file has one.
+vips::VImage toSrgb(vips::VImage image)
 {
     if (image.get_typeof(VIPS_META_ICC_NAME) != 0) {
         image = image.icc_transform("srgb", vips::VImage::option()->set("embedded", true)->set("depth", 8));
@@ -24,9 +26,59 @@ vips::VImage toSrgbWithAlpha(vips::VImage image)
     }
     if (image.format() != VIPS_FORMAT_UCHAR)
         image = image.cast(VIPS_FORMAT_UCHAR);
-    if (image.bands() == 3)
-        image = image.bandjoin_const({255});
     return image;
+}
+
+vips::VImage uprightSrgb(const vips::VImage& file)
+{
+    return toSrgb(file.autorot());
+}
+
+// An image whose pixels the source gives when first used; its sizes come from the file's header.
+std::shared_ptr<Image> imageOf(Bitmap::PixelSource source, const vips::VImage& file)
+{
+    // Building the pipeline reads no pixel, yet tells their upright size.
+    const vips::VImage upright = uprightSrgb(file);
+    const double dpi = resolutionOf(file);
+    const Size pixelSize{double(upright.width()), double(upright.height())};
+    const Size pointSize{pixelSize.width * 72.0 / dpi, pixelSize.height * 72.0 / dpi};
+    auto bitmap = Bitmap::deferred(std::move(source), pixelSize, pointSize, upright.bands() == 3);
+    return std::make_shared<Image>(pointSize, std::vector{bitmap});
+}
+
+int releaseContents(void* contents, void*)
+{
+    g_free(contents);
+    return 0;
+}
+
+// The whole file in a blob whose reference count keeps it alive as long as any pipeline reads it.
+std::shared_ptr<VipsBlob> contentsOf(const QString& path)
+{
+    gchar* contents = nullptr;
+    gsize length = 0;
+    if (!g_file_get_contents(path.toUtf8().constData(), &contents, &length, nullptr))
+        return nullptr;
+    return {vips_blob_new(releaseContents, contents, length), [](VipsBlob* blob) { vips_area_unref(VIPS_AREA(blob)); }};
+}
+
+// Reads the header now; the pixels are decoded from the bytes when first used.
+std::shared_ptr<Image> imageOverBytes(const std::shared_ptr<VipsBlob>& bytes)
+{
+    size_t length = 0;
+    const void* data = vips_blob_get(bytes.get(), &length);
+    const char* loader = vips_foreign_find_load_buffer(data, length);
+    if (!loader)
+        throw vips::VError();
+    const auto open = [bytes, loader = std::string(loader)] {
+        vips::VImage file;
+        vips::VImage::call(loader.c_str(), vips::VImage::option()
+                                               ->set("buffer", bytes.get())
+                                               ->set("access", VIPS_ACCESS_SEQUENTIAL)
+                                               ->set("out", &file));
+        return file;
+    };
+    return imageOf([open] { return uprightSrgb(open()); }, open());
 }
 
 } // namespace
@@ -39,14 +91,22 @@ Image::Image(Size pointSize, std::vector<std::shared_ptr<Bitmap>> representation
 std::shared_ptr<Image> Image::fromFile(const QString& path)
 {
     try {
-        vips::VImage file = vips::VImage::new_from_file(path.toUtf8().constData(),
-                                                        vips::VImage::option()->set("access", VIPS_ACCESS_SEQUENTIAL));
-        const double dpi = resolutionOf(file);
-        vips::VImage pixels = toSrgbWithAlpha(file.autorot()).copy_memory();
-        const Size pointSize{pixels.width() * 72.0 / dpi, pixels.height() * 72.0 / dpi};
-        auto bitmap = std::make_shared<Bitmap>(pixels, pointSize);
-        bitmap->setOpaque(!file.has_alpha());
-        return std::make_shared<Image>(pointSize, std::vector{bitmap});
+        // The file's bytes are read now, so the image keeps what the file held even when the file
+        // is rewritten or removed later; only decoding waits until the pixels are used.
+        if (const std::shared_ptr<VipsBlob> bytes = contentsOf(path))
+            return imageOverBytes(bytes);
+    } catch (const vips::VError&) {
+        // A format the library reads only from a file: decoded whole now instead.
+        vips_error_clear();
+    } catch (const std::bad_alloc&) {
+        logLine("Not enough memory to load image %s", qPrintable(path));
+        return nullptr;
+    }
+    try {
+        const vips::VImage file = vips::VImage::new_from_file(path.toUtf8().constData(),
+                                                              vips::VImage::option()->set("access", VIPS_ACCESS_SEQUENTIAL));
+        const vips::VImage pixels = uprightSrgb(file).copy_memory();
+        return imageOf([pixels] { return pixels; }, file);
     } catch (const vips::VError& e) {
         logLine("Could not load image %s: %s", qPrintable(path), e.what());
     } catch (const std::bad_alloc&) {

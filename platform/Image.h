@@ -15,9 +15,10 @@ public:
     Image() = default;
     Image(Size pointSize, std::vector<std::shared_ptr<Bitmap>> representations);
 
-    // Loads a whole file: upright (EXIF orientation applied), converted to sRGB, 8 bits with
-    // alpha, point size from the file's resolution (72 dpi when none is recorded).
-    // Null when the file cannot be read as an image.
+    // Loads a file: upright (EXIF orientation applied), converted to sRGB, 8 bits with alpha,
+    // point size from the file's resolution (72 dpi when none is recorded). The file's bytes and
+    // header are read now and later changes to the file do not reach the image; the pixels are
+    // decoded on first use. Null when the file cannot be read or its header names no image.
     static std::shared_ptr<Image> fromFile(const QString& path);
 
     Size size() const { return size_; }

@@ -19,9 +19,12 @@ cairo_status_t appendToSpool(void* closure, const unsigned char* data, unsigned 
 const cairo_user_data_key_t pixelBufferKey{};
 
 // The bitmap's pixels in cairo's layout: premultiplied B, G, R, A; opaque pixels need no alpha.
+// A page is drawn once, so a loaded file's pixels go straight into cairo's buffer.
 cairo_surface_t* cairoPicture(const Bitmap& bitmap)
 {
-    vips::VImage rgba = bitmap.premultipliedPixels();
+    vips::VImage rgba = bitmap.premultipliedPixelsForOnePass();
+    if (rgba.bands() == 3)
+        rgba = rgba.bandjoin_const({255});
     if (rgba.format() != VIPS_FORMAT_UCHAR)
         rgba = rgba.rint().cast(VIPS_FORMAT_UCHAR);
     const vips::VImage bgra = vips::VImage::bandjoin({rgba[2], rgba[1], rgba[0], rgba[3]});

@@ -56,7 +56,7 @@ TEST(Scaling, RefusesLessThanOnePixelOrNoImage)
 TEST(Scaling, EdgesKeepTheirColourDownAndUp)
 {
     for (const bool opaque : {false, true}) {
-        for (const Size target : {Size{37, 23}, Size{400, 301}, Size{1, 1}}) {
+        for (const Size target : {Size{37, 23}, Size{400, 301}, Size{1, 1}, Size{37.6, 23.9}}) {
             const auto scaled = Utils::scaleImage_toSize(imageOf(filled(200, 100, {200, 30, 10, 255}), {200, 100}, opaque), target);
             ASSERT_TRUE(scaled);
             const VImage& pixels = scaled->firstBitmap()->pixels();

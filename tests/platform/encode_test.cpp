@@ -55,11 +55,13 @@ TEST(Encoding, EveryTypeReadsBackAtItsSizeAndResolution)
             EXPECT_STREQ(back.get_string("vips-loader"), c.loader);
             EXPECT_EQ(back.width(), 64) << c.loader;
             EXPECT_EQ(back.height(), 48) << c.loader;
-            if (c.type == BitmapFileType::TIFF || c.type == BitmapFileType::JPEG || c.type == BitmapFileType::PNG)
+            if (c.type == BitmapFileType::TIFF || c.type == BitmapFileType::JPEG || c.type == BitmapFileType::PNG) {
                 EXPECT_NEAR(back.xres() * 25.4, 144, 0.5) << c.loader;
+            }
             // JPEG has no alpha; the others keep it exactly when there is one to keep.
-            if (c.type == BitmapFileType::PNG || c.type == BitmapFileType::TIFF)
+            if (c.type == BitmapFileType::PNG || c.type == BitmapFileType::TIFF) {
                 EXPECT_EQ(back.has_alpha(), !opaque) << c.loader;
+            }
         }
     }
 }
