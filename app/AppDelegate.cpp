@@ -303,19 +303,22 @@ void AppDelegate::showSignleImgWindow()
     QPointer<AppDelegate> self(this);
     dispatch::globalAsync(dispatch::Priority::High, [self, path, generation] {
         std::shared_ptr<Image> image = Image::fromFile(path);
+        // Decoding and the on-screen picture are made here too, so the window opens at once.
+        QImage picture = image ? ImageView::previewOf(*image) : QImage();
         if (self)
-            dispatch::mainAsync(self, [self, path, generation, image] {
+            dispatch::mainAsync(self, [self, path, generation, image, picture] {
                 if (generation == self->editorLoadGeneration_ && self->cropRotateWC_)
-                    self->fillEditorWithImage(path, image);
+                    self->fillEditorWithImage(path, image, picture);
             });
     });
 }
 
-void AppDelegate::fillEditorWithImage(const QString& path, const std::shared_ptr<Image>& image)
+void AppDelegate::fillEditorWithImage(const QString& path, const std::shared_ptr<Image>& image,
+                                      const QImage& picture)
 {
     CropImgWC* editor = cropRotateWC();
     editor->setImgPathToProcess(path);
-    editor->imgToRotateOrCrop()->setImage(image);
+    editor->imgToRotateOrCrop()->setImage(image, picture);
     if (!droppedImageFromOtherApp_) {
         editor->setImgIsAttachment(libraryFolderFile_);
     } else if (image) {

@@ -7,6 +7,7 @@
 #include "UserNotifications.h"
 #include "myDropFilesHereView.h"
 
+#include <QImage>
 #include <QObject>
 #include <QPointer>
 #include <QStringList>
@@ -80,7 +81,7 @@ public:
 private:
     void routeDrop(const Pasteboard& pasteboard, const std::optional<QStringList>& paths);
     void openWindowForImages(const QStringList& paths);
-    void fillEditorWithImage(const QString& path, const std::shared_ptr<Image>& image);
+    void fillEditorWithImage(const QString& path, const std::shared_ptr<Image>& image, const QImage& picture);
     void stopImport();
 
     // The promised-file import under way: its own paths and folder, and a generation that

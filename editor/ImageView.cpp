@@ -18,7 +18,9 @@ namespace {
 // scaled down once, so a repaint never has to scale fifty megapixels.
 constexpr int largestShownSide = 4096;
 
-QImage pictureOf(const Image& image)
+} // namespace
+
+QImage ImageView::previewOf(const Image& image)
 {
     const std::shared_ptr<Bitmap> bitmap = image.firstBitmap();
     if (!bitmap)
@@ -46,17 +48,15 @@ QImage pictureOf(const Image& image)
     }
 }
 
-}  // namespace
-
 ImageView::ImageView(QWidget* parent) : QWidget(parent)
 {
     setAttribute(Qt::WA_TransparentForMouseEvents);
 }
 
-void ImageView::setImage(std::shared_ptr<Image> image)
+void ImageView::setImage(std::shared_ptr<Image> image, QImage picture)
 {
     image_ = std::move(image);
-    picture_ = image_ ? pictureOf(*image_) : QImage();
+    picture_ = !picture.isNull() || !image_ ? std::move(picture) : previewOf(*image_);
     shown_ = {};
     update();
 }

@@ -16,7 +16,13 @@ public:
     explicit ImageView(QWidget* parent = nullptr);
 
     std::shared_ptr<Image> image() const { return image_; }
-    void setImage(std::shared_ptr<Image> image);
+    // `picture` is what previewOf() gives for the image, made beforehand off the main thread;
+    // without it the view makes it itself.
+    void setImage(std::shared_ptr<Image> image, QImage picture = {});
+
+    // The image as the view draws it: premultiplied, and scaled down once when it is bigger than
+    // any screen. Decodes the image when it was not yet; null when that fails.
+    static QImage previewOf(const Image& image);
 
     // The rectangle the image is drawn in, in this view's coordinates (y up); empty without an
     // image or when a side of it is under one point.
