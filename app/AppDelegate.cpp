@@ -253,8 +253,10 @@ void AppDelegate::cancelAllPromisedImportOperations()
         if (!QDir(dropFolder.canonicalFilePath()).removeRecursively())
             logLine("error deleting TempDir for promised files %s", qPrintable(folder));
     }
-    dispatch::after(1000, this, [this] {
-        if (progrPopOver_->isShown())
+    const unsigned cancelled = importGeneration_;
+    dispatch::after(1000, this, [this, cancelled] {
+        // A drop made meanwhile has its own pop-over, which stays.
+        if (cancelled == importGeneration_ && progrPopOver_->isShown())
             progrPopOver_->close();
     });
 }
@@ -356,9 +358,11 @@ Rect AppDelegate::properWindowFrameToFit(const std::shared_ptr<Image>& image)
     if (!image || !(image->size().width >= 1) || !(image->size().height >= 1))
         return fallback;
     const Size imageSize = image->size();
+    // The window's chrome around the image view. Taken from the window's current size, so a
+    // reused, larger editor sizes the next image exactly as a fresh one would.
     const Rect imageFrame = editor->imgToRotateOrCropFrame();
-    const double marginW = minimum.width - imageFrame.width();
-    const double marginH = minimum.height - imageFrame.height();
+    const double marginW = current.width() - imageFrame.width();
+    const double marginH = current.height() - imageFrame.height();
     double w = minimum.width;
     double h = minimum.height;
     if (minimum.height > minimum.width) {

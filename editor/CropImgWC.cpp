@@ -27,10 +27,12 @@
 #include "ui_CropImgWC.h"
 
 #include <QCloseEvent>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QSignalBlocker>
 #include <QUrl>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -193,6 +195,8 @@ void CropImgWC::connectControls()
 void CropImgWC::setImgPathToProcess(const QString& path)
 {
     imgPathToProcess_ = path;
+    // Named after its image, the editor is told apart from Tavrik's other windows.
+    setWindowTitle(QFileInfo(path).fileName());
     paintView()->paintSession()->clear();
     paintView()->removeAllUndoActions();
 }
@@ -241,8 +245,11 @@ Rect CropImgWC::getImgRect()
 Rect CropImgWC::boundsFrameForCropView(CropView* cropView)
 {
     const Rect image = convertRect(getImgRectInsideImgView(), ui->imgToRotateOrCrop, cropView->parentWidget());
-    const Rect whole{std::floor(float(image.minX())), std::floor(float(image.minY())),
-                     std::ceil(float(image.width())), std::ceil(float(image.height()))};
+    // Whole points out to the far edges, so a fractional origin cannot leave the image's last
+    // column or row outside the crop rectangle.
+    const float x = std::floor(float(image.minX()));
+    const float y = std::floor(float(image.minY()));
+    const Rect whole{x, y, std::ceil(float(image.maxX())) - x, std::ceil(float(image.maxY())) - y};
     return whole.insetBy(-cropMargin, -cropMargin);
 }
 
@@ -265,6 +272,8 @@ void CropImgWC::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
     makeCropViewFitImgBounds();
+    // The frame covers the whole image again; the fields say so rather than keep the old size.
+    updateCropSizeValues();
 }
 
 bool CropImgWC::imageMetrics(Size* pixelSize, float* pixelsPerPoint, float* displayScale)
@@ -291,8 +300,10 @@ QString CropImgWC::getcropImgSizeDimensions()
     if (!imageMetrics(&pixels, &r, &s))
         return {};
     const Rect crop = ui->imgCropView->cropFrame();
-    const long width = std::lroundf((float(crop.width()) / s) * r);
-    const long height = std::lroundf(r * (float(crop.height()) / s));
+    // The frame snaps to whole points, which at a small display scale are several pixels:
+    // never report more than the image has.
+    const long width = std::min(std::lroundf((float(crop.width()) / s) * r), long(pixels.width));
+    const long height = std::min(std::lroundf(r * (float(crop.height()) / s)), long(pixels.height));
     return QStringLiteral("%1x%2").arg(width).arg(height);
 }
 

@@ -71,6 +71,20 @@ protected:
             paths.append(folder + "/" + name);
         return paths;
     }
+    CropImgWC* waitForEditor()
+    {
+        const bool shown =
+            QTest::qWaitFor([&] { return delegate->cropRotateWC() && delegate->cropRotateWC()->isVisible(); }, 5000);
+        return shown ? delegate->cropRotateWC() : nullptr;
+    }
+    // One image file dropped from the file manager; the editor it opens, once shown.
+    CropImgWC* dropImageFile(const QString& path)
+    {
+        Pasteboard files;
+        files.setFileNames({path});
+        drop(files);
+        return waitForEditor();
+    }
     static Pasteboard promise()
     {
         Pasteboard board;
@@ -167,6 +181,11 @@ TEST_F(DropRoutingTest, CancelRemovesOnlyTheImportsOwnFolderAndOpensNothing)
     // With no import running, cancel removes nothing.
     delegate->cancelAllPromisedImportOperations();
     EXPECT_TRUE(QFileInfo::exists(other.first()));
+
+    // A drop made within the second after a cancel keeps its own pop-over.
+    drop(promise(), promisedPaths({"three.png"}));
+    QTest::qWait(1500);
+    EXPECT_TRUE(delegate->progrPopOver()->isShown());
 }
 
 TEST_F(DropRoutingTest, ANewImportReplacesTheOneItInterrupts)
@@ -186,23 +205,13 @@ TEST_F(DropRoutingTest, ANewImportReplacesTheOneItInterrupts)
     EXPECT_EQ(delegate->multiResizeVC()->imgsToResConvrt(), Utils::getImagesOnlyFromArrPaths(second));
 }
 
-namespace {
-
-CropImgWC* waitForEditor(AppDelegate& delegate)
-{
-    QTest::qWaitFor([&] { return delegate.cropRotateWC() && delegate.cropRotateWC()->isVisible(); }, 5000);
-    return delegate.cropRotateWC();
-}
-
-} // namespace
-
 TEST_F(DropRoutingTest, OneFileFromTheFileManagerOpensTheEditorSizedToTheImage)
 {
     Pasteboard files;
     files.setFileNames({writeImage(home.filePath("in/wide.png"), {800, 400}), home.filePath("in/notes.txt")});
     drop(files);
 
-    CropImgWC* editor = waitForEditor(*delegate);
+    CropImgWC* editor = waitForEditor();
     ASSERT_NE(editor, nullptr);
     EXPECT_FALSE(delegate->progrPopOver()->isShown());
     EXPECT_EQ(editor->imgPathToProcess(), home.filePath("in/wide.png"));
@@ -219,10 +228,7 @@ TEST_F(DropRoutingTest, OneFileFromTheFileManagerOpensTheEditorSizedToTheImage)
 
 TEST_F(DropRoutingTest, ASecondImageReusesTheEditorAndItsPresetsStayListedOnce)
 {
-    Pasteboard first;
-    first.setFileNames({writeImage(home.filePath("in/a.png"))});
-    drop(first);
-    CropImgWC* editor = waitForEditor(*delegate);
+    CropImgWC* editor = dropImageFile(writeImage(home.filePath("in/a.png")));
     ASSERT_NE(editor, nullptr);
     const int presets = editor->cropFramesPopUpBtn()->count();
 
@@ -245,7 +251,7 @@ TEST_F(DropRoutingTest, OnePromisedImageSpinsThenOpensTheEditor)
     EXPECT_TRUE(delegate->progressPopBar()->isAnimating());
 
     writeImage(paths.first());
-    CropImgWC* editor = waitForEditor(*delegate);
+    CropImgWC* editor = waitForEditor();
     ASSERT_NE(editor, nullptr);
     EXPECT_TRUE(editor->fromAnotherApp());
     EXPECT_FALSE(delegate->progrPopOver()->isShown());
@@ -253,10 +259,7 @@ TEST_F(DropRoutingTest, OnePromisedImageSpinsThenOpensTheEditor)
 
 TEST_F(DropRoutingTest, WindowFittingHandlesHugeAndUnreadableImages)
 {
-    Pasteboard files;
-    files.setFileNames({writeImage(home.filePath("in/a.png"))});
-    drop(files);
-    CropImgWC* editor = waitForEditor(*delegate);
+    CropImgWC* editor = dropImageFile(writeImage(home.filePath("in/a.png")));
     ASSERT_NE(editor, nullptr);
     const Size minimum = editor->minContentSize();
     const QSize screen = QGuiApplication::primaryScreen()->geometry().size();
@@ -269,4 +272,20 @@ TEST_F(DropRoutingTest, WindowFittingHandlesHugeAndUnreadableImages)
     EXPECT_EQ(delegate->properWindowFrameToFit(nullptr).size, minimum);
     auto empty = std::make_shared<Image>(Size{0, 0}, std::vector<std::shared_ptr<Bitmap>>{});
     EXPECT_EQ(delegate->properWindowFrameToFit(empty).size, minimum);
+}
+
+TEST_F(DropRoutingTest, AReusedLargerEditorSizesTheNextImageAsAFreshOneDoes)
+{
+    CropImgWC* editor = dropImageFile(writeImage(home.filePath("in/a.png")));
+    ASSERT_NE(editor, nullptr);
+    // A minimum small enough for the test screen, so no side is capped by it.
+    editor->setMinimumSize(400, 300);
+    editor->resize(400, 300);
+    auto photo = std::make_shared<Image>(Size{1200, 900}, std::vector<std::shared_ptr<Bitmap>>{});
+    const Size fresh = delegate->properWindowFrameToFit(photo).size;
+    EXPECT_EQ(fresh.width, 400);
+    EXPECT_GT(fresh.height, 300);
+
+    editor->resize(700, 560);
+    EXPECT_EQ(delegate->properWindowFrameToFit(photo).size, fresh);
 }

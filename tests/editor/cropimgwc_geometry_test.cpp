@@ -122,6 +122,36 @@ TEST_F(CropImgWCGeometryTest, WithoutAMeasurableImageTheFieldsAndFrameAreLeftAlo
     }
 }
 
+TEST_F(CropImgWCGeometryTest, AtAnyWindowSizeTheRefittedFrameCoversAndReadsAsTheWholeImage)
+{
+    // Shown at about a third of its size, one point of the frame is three pixels of the image.
+    openImage(editor, makeImageFile(home, "big.jpg", 3001, 1999, 72));
+    editor.show();
+    for (const QSize size : {QSize(1200, 700), QSize(1101, 703), QSize(1333, 811)}) {
+        SCOPED_TRACE(testing::Message() << size.width() << "x" << size.height());
+        editor.cropSizeWidthTF()->setText("10");
+        editor.resize(size);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(editor.cropSizeWidthTF()->text(), "3001");
+        EXPECT_EQ(editor.cropSizeHeightTF()->text(), "1999");
+        const Rect image = editor.getImgRect();
+        const Rect crop = editor.imgCropView()->frame().insetBy(5, 5);
+        const double rounding = 1e-3;
+        EXPECT_LE(crop.minX(), image.minX() + rounding);
+        EXPECT_LE(crop.minY(), image.minY() + rounding);
+        EXPECT_GE(crop.maxX(), image.maxX() - rounding);
+        EXPECT_GE(crop.maxY(), image.maxY() - rounding);
+    }
+    // A handle dragged out past the image's corner still measures no more than the image.
+    CropSuper* background = editor.windBckgrView();
+    const Rect frame = editor.imgCropView()->frame();
+    const QPointF handle(frame.maxX() - 5, background->height() - (frame.maxY() - 5));
+    drag(background, handle, handle + QPointF(-40, 40));
+    drag(background, handle + QPointF(-40, 40), handle + QPointF(30, -30));
+    EXPECT_EQ(editor.cropSizeWidthTF()->text(), "3001");
+    EXPECT_EQ(editor.cropSizeHeightTF()->text(), "1999");
+}
+
 TEST_F(CropImgWCGeometryTest, AlignmentChoicesPutTheCropCornerOnTheImageCorner)
 {
     openImage(editor, makeImageFile(home, "align.jpg", 400, 300, 72));
