@@ -1,5 +1,6 @@
 #include "AXStatusItemPopup.h"
 #include "AppDelegate.h"
+#include "StartedAppTest.h"
 #include "AKPaintView.h"
 #include "CropImgWC.h"
 #include "Image.h"
@@ -27,34 +28,8 @@
 
 namespace {
 
-class DropRoutingTest : public FreshHomeTest {
+class DropRoutingTest : public StartedAppTest {
 protected:
-    std::unique_ptr<AppDelegate> delegate;
-
-    void SetUp() override
-    {
-        ScriptedAlerts::install();
-        FakeWorkspace::install();
-        Defaults::standard().setBool("showLoginAtLaunchBoolKey", true);
-        Defaults::standard().setBool("kDontShowIntroSlider", true);
-        delegate = std::make_unique<AppDelegate>();
-        delegate->applicationDidFinishLaunching();
-    }
-    void TearDown() override
-    {
-        delegate.reset();
-        AlertPresenter::setShared(nullptr);
-        Workspace::setShared(nullptr);
-    }
-
-    QString writeImage(const QString& path, QSize size = {40, 30})
-    {
-        QDir().mkpath(QFileInfo(path).absolutePath());
-        QImage image(size, QImage::Format_RGB32);
-        image.fill(Qt::darkCyan);
-        EXPECT_TRUE(image.save(path));
-        return path;
-    }
     void drop(const Pasteboard& pasteboard, const std::optional<QStringList>& paths = std::nullopt)
     {
         delegate->mycustomview_didGetDropWithPasteboard_arrOfFilePaths(delegate->statusItemPopup(), pasteboard, paths);

@@ -3,6 +3,7 @@
 
 #include "AXStatusItemPopup.h"
 #include "AppDelegate.h"
+#include "StartedAppTest.h"
 #include "CropImgWC.h"
 #include "Defaults.h"
 #include "FakeWorkspace.h"
@@ -19,31 +20,15 @@
 
 namespace {
 
-class PromisedDropTest : public FreshHomeTest {
+class PromisedDropTest : public StartedAppTest {
 protected:
-    std::unique_ptr<AppDelegate> delegate;
     QString photo;
 
     void SetUp() override
     {
-        ScriptedAlerts::install();
-        FakeWorkspace::install();
-        Defaults::standard().setBool("showLoginAtLaunchBoolKey", true);
-        Defaults::standard().setBool("kDontShowIntroSlider", true);
-        delegate = std::make_unique<AppDelegate>();
-        delegate->applicationDidFinishLaunching();
+        StartedAppTest::SetUp();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(delegate->statusItemPopup()->window()));
-        photo = home.filePath("source/photo.jpg");
-        QDir().mkpath(home.filePath("source"));
-        QImage image(300, 200, QImage::Format_RGB32);
-        image.fill(QColor(40, 90, 160));
-        ASSERT_TRUE(image.save(photo));
-    }
-    void TearDown() override
-    {
-        delegate.reset();
-        AlertPresenter::setShared(nullptr);
-        Workspace::setShared(nullptr);
+        photo = writeImage(home.filePath("source/photo.jpg"), {300, 200});
     }
 
     // The source ends once the drop is done; this program's loop keeps turning meanwhile.
