@@ -1,0 +1,294 @@
+// The drop half of the application delegate: which window a drop opens, and the wait for
+// promised files under the progress pop-over.
+
+#include "AppDelegate.h"
+
+#include "AKPaintSession.h"
+#include "AKPaintView.h"
+#include "AXStatusItemPopup.h"
+#include "CropImgWC.h"
+#include "CropView.h"
+#include "Dispatch.h"
+#include "ITSwitch.h"
+#include "Image.h"
+#include "ImageView.h"
+#include "Log.h"
+#include "MultiResizeConvrtWC.h"
+#include "Popover.h"
+#include "ProgressIndicator.h"
+#include "PropertyList.h"
+#include "QtGeometry.h"
+#include "SegmentedControl.h"
+#include "Utils.h"
+#include "WidgetFrames.h"
+#include "ui_AppDelegate.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QLineEdit>
+#include <QScreen>
+
+namespace {
+
+// The user's size presets, in file order, so that a pop-up index is the file index.
+QStringList sizePresetTitles()
+{
+    const auto presets = readPropertyList(Utils::cropFramesPlistPath());
+    return presets ? presets->toStringList() : QStringList{};
+}
+
+} // namespace
+
+void AppDelegate::mycustomview_didGetDropWithPasteboard_arrOfFilePaths(myDropFilesHereView*,
+                                                                       const Pasteboard& pasteboard,
+                                                                       const std::optional<QStringList>& paths)
+{
+    // The drop returns to its source at once; the windows open on the next turn of the loop.
+    dispatch::mainAsync(this, [this, pasteboard, paths] { routeDrop(pasteboard, paths); });
+}
+
+void AppDelegate::routeDrop(const Pasteboard& pasteboard, const std::optional<QStringList>& paths)
+{
+    imgsOnlyPathsArr_.clear();
+    droppedImageFromOtherApp_ = false;
+    if (pasteboard.hasType(PasteboardType::FilePromise) && paths && !paths->isEmpty()) {
+        droppedImageFromOtherApp_ = true;
+        imgsOnlyPathsArr_ = Utils::getImagesOnlyFromArrPaths(*paths);
+        // A promise that holds no image has nothing to wait for: no pop-over for it.
+        if (!imgsOnlyPathsArr_.isEmpty())
+            _checkFilePaths(imgsOnlyPathsArr_);
+        return;
+    }
+    if (pasteboard.hasType(PasteboardType::FileNames)) {
+        imgsOnlyPathsArr_ = Utils::getImagesOnlyFromArrPaths(pasteboard.fileNames());
+        if (imgsOnlyPathsArr_.isEmpty())
+            return;
+        libraryFolderFile_ = Utils::checkIfFileIsFromLibraryFolder(imgsOnlyPathsArr_.first());
+        if (imgsOnlyPathsArr_.size() == 1)
+            showSignleImgWindow();
+        else
+            showMultiWindow();
+    }
+}
+
+void AppDelegate::_checkFilePaths(const QStringList& paths)
+{
+    stopImport();
+    const unsigned generation = ++importGeneration_;
+    import_.paths = paths;
+    import_.folder = QFileInfo(paths.first()).absolutePath();
+    showProgrPopOvr("Loading...");
+    for (const QString& path : paths) {
+        import_.waits.push_back(Utils::checkPromisedFilePathComplete_andCompletion(path, [this, generation, path](bool) {
+            if (generation != importGeneration_)
+                return;
+            if (import_.paths.size() >= 2)
+                progressPopBar()->incrementBy(1);
+            import_.completed.append(path);
+            if (import_.completed.size() < import_.paths.size())
+                return;
+            const QStringList finished = import_.paths;
+            import_ = {};
+            dispatch::mainAsync(this, [this, generation, finished] {
+                if (generation != importGeneration_)
+                    return;
+                if (progrPopOver_->isShown())
+                    progrPopOver_->close();
+                openWindowForImages(finished);
+            });
+        }));
+    }
+}
+
+void AppDelegate::openWindowForImages(const QStringList& paths)
+{
+    imgsOnlyPathsArr_ = paths;
+    if (paths.size() == 1)
+        showSignleImgWindow();
+    else
+        showMultiWindow();
+}
+
+void AppDelegate::stopImport()
+{
+    for (const auto& wait : import_.waits)
+        wait->cancel();
+    import_ = {};
+}
+
+QLabel* AppDelegate::progrPopStatusLbl() const
+{
+    return progressUi_->progrPopStatusLbl;
+}
+
+ProgressIndicator* AppDelegate::progressPopBar() const
+{
+    return progressUi_->progressPopBar;
+}
+
+void AppDelegate::showProgrPopOvr(const QString& status)
+{
+    if (progrPopOver_->isShown())
+        progrPopOver_->close();
+    if (statusItemPopup_)
+        progrPopOver_->showRelativeToRect(Rect(0, 0, statusItemPopup_->width(), statusItemPopup_->height()),
+                                          statusItemPopup_.get(), Popover::Edge::MaxY);
+    progrPopStatusLbl()->setText(status);
+
+    ProgressIndicator* bar = progressPopBar();
+    const bool several = imgsOnlyPathsArr_.size() >= 2;
+    bar->setStyle(several ? ProgressIndicator::Style::Bar : ProgressIndicator::Style::Spinning);
+    bar->setIndeterminate(!several);
+    bar->resize(several ? 160 : 20, 20);
+    if (several) {
+        bar->setMinValue(0);
+        bar->setMaxValue(imgsOnlyPathsArr_.size());
+        bar->setDoubleValue(0);
+    }
+    bar->move((popContView_->width() - bar->width()) / 2, (popContView_->height() - bar->height()) / 2);
+    bar->startAnimation();
+}
+
+void AppDelegate::cancelAllPromisedImportOperations()
+{
+    progrPopStatusLbl()->setText("Data import canceled...");
+    const QString folder = import_.folder;
+    ++importGeneration_;
+    stopImport();
+    // Only the import's own folder, and only when it is one of the work folder's drop folders.
+    const QString workFolder = QFileInfo(Utils::createTempFileOperationsFolderIfneeded()).canonicalFilePath();
+    const QFileInfo dropFolder(folder);
+    if (!folder.isEmpty() && !workFolder.isEmpty() && dropFolder.isDir() &&
+        QFileInfo(dropFolder.canonicalFilePath()).absolutePath() == workFolder) {
+        if (!QDir(dropFolder.canonicalFilePath()).removeRecursively())
+            logLine("error deleting TempDir for promised files %s", qPrintable(folder));
+    }
+    const unsigned cancelled = importGeneration_;
+    dispatch::after(1000, this, [this, cancelled] {
+        // A drop made meanwhile has its own pop-over, which stays.
+        if (cancelled == importGeneration_ && progrPopOver_->isShown())
+            progrPopOver_->close();
+    });
+}
+
+void AppDelegate::showMultiWindow()
+{
+    if (!multiResizeVC_)
+        multiResizeVC_ = std::make_unique<MultiResizeConvrtWC>();
+    MultiResizeConvrtWC* batch = multiResizeVC_.get();
+    batch->setImgsToResConvrt(imgsOnlyPathsArr_);
+    batch->comprFactorLbl()->setText(QString("%1%").arg(batch->compressFactorSlider()->value()));
+    batch->saveImgsToPicsSwitch()->setOn(Utils::saveImgsToPicsValue());
+    batch->emptyContviewLbl()->setText(QString("%1 images to process").arg(imgsOnlyPathsArr_.size()));
+    batch->show();
+    batch->raise();
+    batch->activateWindow();
+    batch->multiResizePopUpBtn()->clear();
+    batch->multiResizePopUpBtn()->addItems(sizePresetTitles());
+    batch->cropFrameAllignmentPopBtn()->clear();
+    batch->cropFrameAllignmentPopBtn()->addItems({"Center", "Bottom left", "Bottom right", "Top left", "Top right"});
+}
+
+CropImgWC* AppDelegate::cropRotateWC() const
+{
+    return static_cast<CropImgWC*>(cropRotateWC_.data());
+}
+
+void AppDelegate::showSignleImgWindow()
+{
+    if (!cropRotateWC_)
+        cropRotateWC_ = new CropImgWC;
+    CropImgWC* editor = cropRotateWC();
+    editor->setFromAnotherApp(droppedImageFromOtherApp_);
+    editor->drawingSegment()->selectSegmentWithTag(0);
+    editor->paintView()->setEraser(false);
+    editor->brusSizeLbl()->setText(QString::number(editor->brushSizeSlider()->value()));
+    // Titles already listed stay once.
+    for (const QString& title : sizePresetTitles())
+        if (editor->cropFramesPopUpBtn()->findText(title) < 0)
+            editor->cropFramesPopUpBtn()->addItem(title);
+
+    // A big photo takes a moment to decode: that happens off the main thread, and only the
+    // latest drop's image reaches the window.
+    const QString path = imgsOnlyPathsArr_.first();
+    const unsigned generation = ++editorLoadGeneration_;
+    QPointer<AppDelegate> self(this);
+    dispatch::globalAsync(dispatch::Priority::High, [self, path, generation] {
+        std::shared_ptr<Image> image = Image::fromFile(path);
+        // Decoding and the on-screen picture are made here too, so the window opens at once.
+        QImage picture = image ? ImageView::previewOf(*image) : QImage();
+        if (self)
+            dispatch::mainAsync(self, [self, path, generation, image, picture] {
+                if (generation == self->editorLoadGeneration_ && self->cropRotateWC_)
+                    self->fillEditorWithImage(path, image, picture);
+            });
+    });
+}
+
+void AppDelegate::fillEditorWithImage(const QString& path, const std::shared_ptr<Image>& image,
+                                      const QImage& picture)
+{
+    CropImgWC* editor = cropRotateWC();
+    editor->setImgPathToProcess(path);
+    editor->imgToRotateOrCrop()->setImage(image, picture);
+    if (!droppedImageFromOtherApp_) {
+        editor->setImgIsAttachment(libraryFolderFile_);
+    } else if (image) {
+        layOutNow(editor);
+        editor->imgCropView()->setImgScRatio(
+            CropImgWC::getScaleForRealImgSize_incell(image->size(), boundsOf(editor->imgToRotateOrCrop())));
+    }
+    const QStringList sides = Utils::getImageDimensionsAsStringImgPath(path).split("x");
+    editor->cropSizeWidthTF()->setText(sides.value(0));
+    editor->cropSizeHeightTF()->setText(sides.value(1));
+    editor->cropVisblSwitch()->setOn(false);
+    editor->saveToPicturesSwitch()->setOn(Utils::saveImgsToPicsValue());
+    editor->paintView()->paintSession()->clear();
+
+    editor->makeCropViewFitImgBounds();
+    const Rect frame = properWindowFrameToFit(image);
+    editor->resize(int(frame.width()), int(frame.height()));
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        editor->move(screen->availableGeometry().center() - editor->rect().center());
+    editor->addCropFrameView()->show();
+    editor->show();
+    editor->raise();
+    editor->activateWindow();
+}
+
+Rect AppDelegate::properWindowFrameToFit(const std::shared_ptr<Image>& image)
+{
+    CropImgWC* editor = cropRotateWC();
+    if (!editor)
+        return {};
+    const Size minimum = editor->minContentSize();
+    const Rect current = fromQtRect(editor->geometry(), 0);
+    const Rect fallback(current.origin, minimum);
+    // Without a measurable image there is no aspect to keep: the window takes its minimum size.
+    if (!image || !(image->size().width >= 1) || !(image->size().height >= 1))
+        return fallback;
+    const Size imageSize = image->size();
+    // The window's chrome around the image view. Taken from the window's current size, so a
+    // reused, larger editor sizes the next image exactly as a fresh one would.
+    const Rect imageFrame = editor->imgToRotateOrCropFrame();
+    const double marginW = current.width() - imageFrame.width();
+    const double marginH = current.height() - imageFrame.height();
+    double w = minimum.width;
+    double h = minimum.height;
+    if (minimum.height > minimum.width) {
+        const double s = (minimum.height - marginH) / imageSize.height;
+        w = imageSize.width * s + marginW;
+        h = imageSize.height * s + marginH;
+    }
+    if (w > h) {
+        const double s = (minimum.width - marginW) / imageSize.width;
+        w = imageSize.width * s + marginW;
+        h = imageSize.height * s + marginH;
+    }
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const QSize screenSize = screen ? screen->geometry().size() : QSize(INT_MAX, INT_MAX);
+    const double width = w > screenSize.width() ? minimum.width + 150 : std::max(minimum.width, w);
+    const double height = h > screenSize.height() ? minimum.height + 150 : std::max(minimum.height, h);
+    return {current.origin, {width, height}};
+}
