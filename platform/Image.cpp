@@ -144,5 +144,9 @@ double resolutionOf(const vips::VImage& image)
     const double perMillimetre = image.xres();
     if (!(perMillimetre > 0) || perMillimetre == 1.0 || !std::isfinite(perMillimetre))
         return 72.0;
-    return perMillimetre * 25.4;
+    // PNG keeps whole pixels per metre, so a file saved at 72 dpi reads back as 72.009: a value
+    // that close to a whole dpi is that dpi, or a 144-dpi screenshot would measure 799.9 points.
+    const double dpi = perMillimetre * 25.4;
+    const double whole = std::round(dpi);
+    return std::abs(dpi - whole) < 0.015 ? whole : dpi;
 }

@@ -93,6 +93,17 @@ TEST_F(LoadedImageTest, IsUprightAndSizedByItsResolutionBeforeAnyDecoding)
     EXPECT_GT(scaled->firstBitmap()->pixels().getpoint(7, 26)[0], 210);
 }
 
+TEST_F(LoadedImageTest, APngsWholePixelsPerMetreReadAsTheDpiItWasSavedAt)
+{
+    for (const double dpi : {72.0, 144.0, 300.0}) {
+        save(filled(800, 600, {90, 90, 90}).copy(VImage::option()->set("xres", dpi / 25.4)->set("yres", dpi / 25.4)),
+             path("screen.png"));
+        const auto loaded = Image::fromFile(path("screen.png"));
+        ASSERT_TRUE(loaded);
+        EXPECT_EQ(loaded->size(), (Size{800 * 72 / dpi, 600 * 72 / dpi})) << dpi;
+    }
+}
+
 TEST_F(LoadedImageTest, WhatHoldsNoImageLoadsAsNothing)
 {
     QFile text(path("notes.png"));
