@@ -1,79 +1,27 @@
 #include "Defaults.h"
+#include "FakeBusService.h"
+#include "FakeNotificationServer.h"
 #include "FakeWorkspace.h"
 #include "TestHome.h"
 #include "UserNotifications.h"
 #include "Utils.h"
 
-#include <QDBusConnection>
-#include <QDBusConnectionInterface>
-#include <QMutex>
 #include <QSignalSpy>
 #include <QTest>
 #include <QThread>
 
 namespace {
 
-struct NotifyCall {
-    QString appName;
-    QString summary;
-    QString body;
-    QStringList actions;
-    QVariantMap hints;
-};
-
-// The desktop's notification service, as far as Tavrik talks to it. It answers on its own
-// thread and its own connection, as a real server would.
-class FakeNotificationServer : public QObject {
-    Q_OBJECT
-    Q_CLASSINFO("D-Bus Interface", "org.freedesktop.Notifications")
-public:
-    QList<NotifyCall> calls() const
-    {
-        QMutexLocker lock(&mutex_);
-        return calls_;
-    }
-    void clear()
-    {
-        QMutexLocker lock(&mutex_);
-        calls_.clear();
-    }
-
-public Q_SLOTS:
-    uint Notify(const QString& appName, uint, const QString&, const QString& summary, const QString& body,
-                const QStringList& actions, const QVariantMap& hints, int)
-    {
-        QMutexLocker lock(&mutex_);
-        calls_.append({appName, summary, body, actions, hints});
-        return uint(calls_.size());
-    }
-    void CloseNotification(uint) {}
-
-private:
-    mutable QMutex mutex_;
-    QList<NotifyCall> calls_;
-};
-
 class ReportsTest : public FreshHomeTest {
 protected:
-    static void SetUpTestSuite()
+    void SetUp() override
     {
-        thread_ = new QThread;
-        thread_->start();
-        server_ = new FakeNotificationServer;
-        server_->moveToThread(thread_);
-        QDBusConnection bus = QDBusConnection::connectToBus(QDBusConnection::SessionBus, "fake");
-        ASSERT_TRUE(bus.registerObject("/org/freedesktop/Notifications", server_, QDBusConnection::ExportAllSlots));
-        ASSERT_TRUE(bus.registerService("org.freedesktop.Notifications"));
+        auto server = std::make_unique<FakeNotificationServer>();
+        fake = server.get();
+        service = std::make_unique<FakeBusService>(std::move(server), "org.freedesktop.Notifications",
+                                                   "/org/freedesktop/Notifications");
+        ASSERT_TRUE(service->isRegistered());
     }
-    static void TearDownTestSuite()
-    {
-        QDBusConnection::disconnectFromBus("fake");
-        thread_->quit();
-        thread_->wait();
-        delete server_;
-        delete thread_;
-    }
-    void SetUp() override { server_->clear(); }
 
     // Every notification the centre has delivered by the time the server has answered `count`.
     QList<UserNotification> waitForDeliveries(QSignalSpy& delivered, int count)
@@ -85,8 +33,8 @@ protected:
         return notifications;
     }
 
-    static inline QThread* thread_ = nullptr;
-    static inline FakeNotificationServer* server_ = nullptr;
+    FakeNotificationServer* fake = nullptr;
+    std::unique_ptr<FakeBusService> service;
 };
 
 } // namespace
@@ -110,7 +58,7 @@ TEST_F(ReportsTest, CompletionReportReachesTheServerWithShowAndTheWrittenPaths)
     ASSERT_EQ(notifications.size(), 1);
     EXPECT_EQ(notifications[0].userInfo.value("filePaths").toStringList(), written);
 
-    const QList<NotifyCall> calls = server_->calls();
+    const QList<FakeNotificationServer::Shown> calls = fake->shown();
     ASSERT_EQ(calls.size(), 1);
     EXPECT_EQ(calls[0].summary, "Image saved!");
     EXPECT_EQ(calls[0].body, "to ..u/Pictures/Tavrik");
@@ -139,15 +87,15 @@ TEST_F(ReportsTest, MilestonesAtExactlyFiftyHundredHundredFiftyAndTwoHundred)
     }
     const QList<UserNotification> notifications = waitForDeliveries(delivered, expected);
     QTest::qWait(200);  // anything posted by mistake has arrived by now
-    ASSERT_EQ(server_->calls().size(), expected);
+    ASSERT_EQ(fake->shown().size(), expected);
     ASSERT_EQ(delivered.size(), expected);
 
     const qint64 milestones[] = {50, 100, 150, 200};
     for (int i = 0; i < expected; ++i) {
         const QString title = QStringLiteral("You've edited over %1 images with Tavrik!").arg(milestones[i]);
-        EXPECT_EQ(server_->calls()[i].summary, title);
-        EXPECT_EQ(server_->calls()[i].body, "Well done!");
-        EXPECT_EQ(server_->calls()[i].actions.last(), "Tell a friend");
+        EXPECT_EQ(fake->shown()[i].summary, title);
+        EXPECT_EQ(fake->shown()[i].body, "Well done!");
+        EXPECT_EQ(fake->shown()[i].actions.last(), "Tell a friend");
         EXPECT_EQ(notifications[i].userInfo,
                   (QVariantMap{{"totalImgsSaved", milestones[i]}, {"Tellfriend", "Tellfriend"}}));
     }
@@ -161,4 +109,3 @@ TEST_F(ReportsTest, RevealShowsTheOneFile)
     Workspace::setShared(nullptr);
 }
 
-#include "utils_reports_dbus_test.moc"

@@ -1,61 +1,13 @@
 #include "FakeBusService.h"
+#include "FakeNotificationServer.h"
 #include "Log.h"
 #include "UserNotifications.h"
 
-#include <QMutex>
 #include <QSignalSpy>
 #include <QTest>
 #include <gtest/gtest.h>
 
 namespace {
-
-class FakeNotificationServer : public QObject {
-    Q_OBJECT
-    Q_CLASSINFO("D-Bus Interface", "org.freedesktop.Notifications")
-public:
-    struct Shown {
-        QString appName;
-        QString summary;
-        QString body;
-        QStringList actions;
-        QVariantMap hints;
-        int timeout = 0;
-    };
-
-    QList<Shown> shown() const
-    {
-        QMutexLocker lock(&mutex_);
-        return shown_;
-    }
-    QList<uint> closed() const
-    {
-        QMutexLocker lock(&mutex_);
-        return closed_;
-    }
-
-public Q_SLOTS:
-    uint Notify(const QString& appName, uint, const QString&, const QString& summary, const QString& body,
-                const QStringList& actions, const QVariantMap& hints, int timeout)
-    {
-        QMutexLocker lock(&mutex_);
-        shown_.append({appName, summary, body, actions, hints, timeout});
-        return uint(shown_.size()) + 100;
-    }
-    void CloseNotification(uint id)
-    {
-        QMutexLocker lock(&mutex_);
-        closed_.append(id);
-    }
-
-Q_SIGNALS:
-    void ActionInvoked(uint id, const QString& actionKey);
-    void NotificationClosed(uint id, uint reason);
-
-private:
-    mutable QMutex mutex_;
-    QList<Shown> shown_;
-    QList<uint> closed_;
-};
 
 // Answers clicks the way the application does: looks, then takes the notification off the list.
 class RecordingDelegate : public UserNotificationCenterDelegate {
@@ -204,4 +156,3 @@ TEST(UserNotificationsWithoutServer, DeliveryLogsAndCarriesOn)
     EXPECT_TRUE(UserNotificationCenter::defaultCenter().deliveredNotifications().isEmpty());
 }
 
-#include "usernotifications_dbus_test.moc"
