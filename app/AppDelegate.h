@@ -22,6 +22,7 @@ class PromisedFileWait;
 }
 class AXStatusItemPopup;
 class CropImgWC;
+struct EditorImageOrigin;
 class Image;
 class MultiResizeConvrtWC;
 class Popover;
@@ -81,7 +82,8 @@ public:
 private:
     void routeDrop(const Pasteboard& pasteboard, const std::optional<QStringList>& paths);
     void openWindowForImages(const QStringList& paths);
-    void fillEditorWithImage(const QString& path, const std::shared_ptr<Image>& image, const QImage& picture);
+    void openEditorWithImage(const QString& path, const std::shared_ptr<Image>& image, const QImage& picture,
+                             EditorImageOrigin origin);
     void stopImport();
 
     // The promised-file import under way: its own paths and folder, and a generation that

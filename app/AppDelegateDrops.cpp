@@ -3,11 +3,8 @@
 
 #include "AppDelegate.h"
 
-#include "AKPaintSession.h"
-#include "AKPaintView.h"
 #include "AXStatusItemPopup.h"
 #include "CropImgWC.h"
-#include "CropView.h"
 #include "Dispatch.h"
 #include "ITSwitch.h"
 #include "Image.h"
@@ -16,29 +13,14 @@
 #include "MultiResizeConvrtWC.h"
 #include "Popover.h"
 #include "ProgressIndicator.h"
-#include "PropertyList.h"
 #include "QtGeometry.h"
-#include "SegmentedControl.h"
 #include "Utils.h"
-#include "WidgetFrames.h"
 #include "ui_AppDelegate.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
-#include <QLineEdit>
 #include <QScreen>
-
-namespace {
-
-// The user's size presets, in file order, so that a pop-up index is the file index.
-QStringList sizePresetTitles()
-{
-    const auto presets = readPropertyList(Utils::cropFramesPlistPath());
-    return presets ? presets->toStringList() : QStringList{};
-}
-
-} // namespace
 
 void AppDelegate::mycustomview_didGetDropWithPasteboard_arrOfFilePaths(myDropFilesHereView*,
                                                                        const Pasteboard& pasteboard,
@@ -185,7 +167,7 @@ void AppDelegate::showMultiWindow()
     batch->raise();
     batch->activateWindow();
     batch->multiResizePopUpBtn()->clear();
-    batch->multiResizePopUpBtn()->addItems(sizePresetTitles());
+    batch->multiResizePopUpBtn()->addItems(CropImgWC::sizePresetTitles());
     batch->cropFrameAllignmentPopBtn()->clear();
     batch->cropFrameAllignmentPopBtn()->addItems({"Center", "Bottom left", "Bottom right", "Top left", "Top right"});
 }
@@ -197,61 +179,46 @@ CropImgWC* AppDelegate::cropRotateWC() const
 
 void AppDelegate::showSignleImgWindow()
 {
-    if (!cropRotateWC_)
-        cropRotateWC_ = new CropImgWC;
-    CropImgWC* editor = cropRotateWC();
-    editor->setFromAnotherApp(droppedImageFromOtherApp_);
-    editor->drawingSegment()->selectSegmentWithTag(0);
-    editor->paintView()->setEraser(false);
-    editor->brusSizeLbl()->setText(QString::number(editor->brushSizeSlider()->value()));
-    // Titles already listed stay once.
-    for (const QString& title : sizePresetTitles())
-        if (editor->cropFramesPopUpBtn()->findText(title) < 0)
-            editor->cropFramesPopUpBtn()->addItem(title);
-
+    // Everything this drop decides is taken now: a drop arriving during the decode must not
+    // change how this image opens.
+    const QString path = imgsOnlyPathsArr_.first();
+    const EditorImageOrigin origin{droppedImageFromOtherApp_, libraryFolderFile_};
     // A big photo takes a moment to decode: that happens off the main thread, and only the
     // latest drop's image reaches the window.
-    const QString path = imgsOnlyPathsArr_.first();
     const unsigned generation = ++editorLoadGeneration_;
     QPointer<AppDelegate> self(this);
-    dispatch::globalAsync(dispatch::Priority::High, [self, path, generation] {
+    dispatch::globalAsync(dispatch::Priority::High, [self, path, origin, generation] {
         std::shared_ptr<Image> image = Image::fromFile(path);
         // Decoding and the on-screen picture are made here too, so the window opens at once.
         QImage picture = image ? ImageView::previewOf(*image) : QImage();
         if (self)
-            dispatch::mainAsync(self, [self, path, generation, image, picture] {
-                if (generation == self->editorLoadGeneration_ && self->cropRotateWC_)
-                    self->fillEditorWithImage(path, image, picture);
+            dispatch::mainAsync(self, [self, path, origin, generation, image, picture] {
+                if (generation == self->editorLoadGeneration_)
+                    self->openEditorWithImage(path, image, picture, origin);
             });
     });
 }
 
-void AppDelegate::fillEditorWithImage(const QString& path, const std::shared_ptr<Image>& image,
-                                      const QImage& picture)
+void AppDelegate::openEditorWithImage(const QString& path, const std::shared_ptr<Image>& image,
+                                      const QImage& picture, EditorImageOrigin origin)
 {
-    CropImgWC* editor = cropRotateWC();
-    editor->setImgPathToProcess(path);
-    editor->imgToRotateOrCrop()->setImage(image, picture);
-    if (!droppedImageFromOtherApp_) {
-        editor->setImgIsAttachment(libraryFolderFile_);
-    } else if (image) {
-        layOutNow(editor);
-        editor->imgCropView()->setImgScRatio(
-            CropImgWC::getScaleForRealImgSize_incell(image->size(), boundsOf(editor->imgToRotateOrCrop())));
+    // A file whose header or pixels cannot be read would open an empty editor with a
+    // meaningless size: say so instead and leave any open editor as it is.
+    if (!image || picture.isNull() || !(image->pixelSize().width >= 1) || !(image->pixelSize().height >= 1)) {
+        logLine("Could not open image %s", qPrintable(path));
+        Utils::showBasicAlertwithTitle_andInformText(
+            QString("\u201c%1\u201d could not be opened").arg(QFileInfo(path).fileName()),
+            "The file is damaged or is not an image Tavrik can read.");
+        return;
     }
-    const QStringList sides = Utils::getImageDimensionsAsStringImgPath(path).split("x");
-    editor->cropSizeWidthTF()->setText(sides.value(0));
-    editor->cropSizeHeightTF()->setText(sides.value(1));
-    editor->cropVisblSwitch()->setOn(false);
-    editor->saveToPicturesSwitch()->setOn(Utils::saveImgsToPicsValue());
-    editor->paintView()->paintSession()->clear();
-
-    editor->makeCropViewFitImgBounds();
+    if (!cropRotateWC_)
+        cropRotateWC_ = new CropImgWC;
+    CropImgWC* editor = cropRotateWC();
+    editor->openImage(path, image, picture, origin);
     const Rect frame = properWindowFrameToFit(image);
     editor->resize(int(frame.width()), int(frame.height()));
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         editor->move(screen->availableGeometry().center() - editor->rect().center());
-    editor->addCropFrameView()->show();
     editor->show();
     editor->raise();
     editor->activateWindow();

@@ -30,7 +30,7 @@ Rect CropDot::frameWithOldFrame_deltaX_deltaY(const Rect& oldFrame, float dx, fl
 void CropDot::drawInView(const CropView* view, QPainter& painter) const
 {
     constexpr double radius = 5;
-    const QPointF centre = toQtPoint(convertToView(view), view->height());
+    const QPointF centre = toQtPoint(convertToView(view), view->bounds().height());
     const QRectF oval(centre.x() - radius, centre.y() - radius, 2 * radius, 2 * radius);
 
     painter.save();

@@ -17,6 +17,7 @@
 #include "OnlyIntegerValueFormatter.h"
 #include "Popover.h"
 #include "ProgressIndicator.h"
+#include "PropertyList.h"
 #include "SegmentedControl.h"
 #include "TextFieldValue.h"
 #include "UndoManager.h"
@@ -164,8 +165,12 @@ void CropImgWC::connectControls()
 {
     for (QLineEdit* field : {ui->cropSizeHeightTF, ui->cropSizeWidthTF, ui->resizeHtxtFld, ui->resizeWTxtFld})
         connect(field, &QLineEdit::textEdited, this, &CropImgWC::controlTextDidChange);
-    // Every field of the window, the pop-overs' included, counts as typing in the editor.
-    for (QLineEdit* field : findChildren<QLineEdit*>()) {
+    // Every field of the window counts as typing in the editor, the pop-overs' too, though
+    // their fields live in windows of their own.
+    QList<QLineEdit*> fields = findChildren<QLineEdit*>();
+    for (const Popover* popover : {resizeimgPopover_.get(), addSizePopOver_.get(), compressSinglePopOver_.get()})
+        fields += popover->contentWidget()->findChildren<QLineEdit*>();
+    for (QLineEdit* field : fields) {
         observedFields_.emplace_back(field);
         connect(field, &QLineEdit::textEdited, this, &CropImgWC::textDidChange);
         connect(field, &QLineEdit::editingFinished, this, &CropImgWC::textDidEndEditing);
@@ -190,6 +195,42 @@ void CropImgWC::connectControls()
     ui->saveToPicturesSwitch->setAction([this](ITSwitch* sender) { saveToPicsToggle(sender); });
     connect(ui->revealPicsFolderBtn, &QAbstractButton::clicked, this, &CropImgWC::revealTavrikPicsSavefolder);
     ui->cropVisblSwitch->setAction([this](ITSwitch*) { applyDrawingMode(); });
+}
+
+QStringList CropImgWC::sizePresetTitles()
+{
+    const auto presets = readPropertyList(Utils::cropFramesPlistPath());
+    return presets ? presets->toStringList() : QStringList{};
+}
+
+void CropImgWC::openImage(const QString& path, std::shared_ptr<Image> image, const QImage& picture,
+                          EditorImageOrigin origin)
+{
+    setFromAnotherApp(origin.fromAnotherApp);
+    ui->drawingSegment->selectSegmentWithTag(0);
+    paintView()->setEraser(false);
+    ui->brusSizeLbl->setText(integerText(ui->brushSizeSlider->value()));
+    // Titles already listed stay once.
+    for (const QString& title : sizePresetTitles())
+        if (ui->cropFramesPopUpBtn->findText(title) < 0)
+            ui->cropFramesPopUpBtn->addItem(title);
+
+    setImgPathToProcess(path);
+    ui->imgToRotateOrCrop->setImage(image, picture);
+    if (!origin.fromAnotherApp) {
+        setImgIsAttachment(origin.libraryFolderFile);
+    } else if (image) {
+        layOutNow(this);
+        ui->imgCropView->setImgScRatio(getScaleForRealImgSize_incell(image->size(), boundsOf(ui->imgToRotateOrCrop)));
+    }
+    const QStringList sides = Utils::getImageDimensionsAsStringImgPath(path).split(QLatin1Char('x'));
+    ui->cropSizeWidthTF->setText(sides.value(0));
+    ui->cropSizeHeightTF->setText(sides.value(1));
+    ui->cropVisblSwitch->setOn(false);
+    ui->saveToPicturesSwitch->setOn(Utils::saveImgsToPicsValue());
+    paintView()->paintSession()->clear();
+    makeCropViewFitImgBounds();
+    ui->addCropFrameView->show();
 }
 
 void CropImgWC::setImgPathToProcess(const QString& path)
@@ -300,8 +341,8 @@ QString CropImgWC::getcropImgSizeDimensions()
     if (!imageMetrics(&pixels, &r, &s))
         return {};
     const Rect crop = ui->imgCropView->cropFrame();
-    // The frame snaps to whole points, which at a small display scale are several pixels:
-    // never report more than the image has.
+    // The whole-image frame reaches out to whole points, which at a small display scale are
+    // several pixels: never report more than the image has.
     const long width = std::min(std::lroundf((float(crop.width()) / s) * r), long(pixels.width));
     const long height = std::min(std::lroundf(r * (float(crop.height()) / s)), long(pixels.height));
     return QStringLiteral("%1x%2").arg(width).arg(height);
@@ -411,8 +452,10 @@ void CropImgWC::brushSizeChanged()
 
 void CropImgWC::cleanEverythingDrawn()
 {
-    paintView()->paintSession()->clear();
-    paintView()->update();
+    // One undoable step: emptying the session alone would leave the undo history pointing at a
+    // drawing older than the one cleared, and Undo would bring back only part of it.
+    if (paintView()->hasDrawings())
+        paintView()->updatePaintCanvasBySessionDataArray({});
 }
 
 void CropImgWC::undoPressed()

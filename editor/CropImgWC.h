@@ -8,13 +8,13 @@
 // Drawing mode routes the mouse: on, the crop frame is hidden and the canvas paints; off, the
 // crop frame is shown and the canvas lets presses through to it.
 //
-// To show an image the opener fills the window through the accessors below (the path, the image
-// of imgToRotateOrCrop(), the fields and switches), then calls makeCropViewFitImgBounds().
+// To show an image the opener calls openImage(), then sizes and shows the window.
 // Closing the window posts "cropWindowClosed" on the default notification centre.
 
 #include "CropViewDelegate.h"
 #include "Geometry.h"
 
+#include <QImage>
 #include <QString>
 #include <QLineEdit>
 #include <QPointer>
@@ -45,6 +45,14 @@ class QSlider;
 class SegmentedControl;
 
 inline const QString CropWindowClosedNotification = QStringLiteral("cropWindowClosed");
+
+class Image;
+
+// Where an opened image came from, as the drop that asked for it told.
+struct EditorImageOrigin {
+    bool fromAnotherApp = false;     // a file another program promised and wrote
+    bool libraryFolderFile = false;  // a file from inside the Library folder
+};
 
 class CropImgWC : public QWidget, public CropViewDelegate {
     Q_OBJECT
@@ -93,6 +101,14 @@ public:
     QSlider* compressFactorSlider() const;
     ProgressIndicator* conversionInProgressIndic() const;
     QWidget* addCropFrameView() const;
+
+    // Fills the window for a new image: its path, the image with its on-screen picture (made
+    // beforehand off the main thread; made here when null), the crop size, the presets, the
+    // brush and the switches, a fresh drawing, and the crop frame over the whole image. The
+    // window itself is left for the caller to size and show.
+    void openImage(const QString& path, std::shared_ptr<Image> image, const QImage& picture, EditorImageOrigin origin);
+    // The user's size presets in the preset file's order, "select size" first.
+    static QStringList sizePresetTitles();
 
     // The canvas of the paint control.
     AKPaintView* paintView() const;

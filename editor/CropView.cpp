@@ -12,23 +12,30 @@ CropView::CropView(QWidget* parent) : QWidget(parent)
     setFocusPolicy(Qt::StrongFocus);
 }
 
+QRectF CropView::exactGeometry() const
+{
+    return exact_.toAlignedRect() == geometry() ? exact_ : QRectF(geometry());
+}
+
 Rect CropView::frame() const
 {
-    const double parentHeight = parentWidget() ? parentWidget()->height() : height();
-    return fromQtRect(QRectF(geometry()), parentHeight);
+    const QRectF exact = exactGeometry();
+    const double parentHeight = parentWidget() ? parentWidget()->height() : exact.height();
+    return fromQtRect(exact, parentHeight);
 }
 
 void CropView::setFrame(const Rect& frame)
 {
     const double parentHeight = parentWidget() ? parentWidget()->height() : frame.maxY();
-    const QRectF r = toQtRect(frame, parentHeight);
-    setGeometry(int(std::lround(r.x())), int(std::lround(r.y())), int(std::lround(r.width())),
-                int(std::lround(r.height())));
+    exact_ = toQtRect(frame, parentHeight);
+    setGeometry(exact_.toAlignedRect());
+    update();
 }
 
 Rect CropView::bounds() const
 {
-    return {0, 0, double(width()), double(height())};
+    const QRectF exact = exactGeometry();
+    return {0, 0, exact.width(), exact.height()};
 }
 
 Rect CropView::cropFrame() const
@@ -135,8 +142,9 @@ void CropView::keyPressEvent(QKeyEvent* event)
 void CropView::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
+    painter.translate(exactGeometry().topLeft() - QPointF(geometry().topLeft()));
     // Half-pixel alignment keeps the 1-point outline on one row of pixels.
-    const QRectF outline = toQtRect(cropFrame(), height()).translated(0.5, 0.5);
+    const QRectF outline = toQtRect(cropFrame(), bounds().height()).translated(0.5, 0.5);
     painter.setPen(QPen(QColor::fromRgbF(0.85f, 0.8f, 0.8f), 1.0));
     painter.drawRect(outline);
     QPen dashes(Qt::black, 1.0);

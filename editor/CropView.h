@@ -27,7 +27,10 @@ public:
     float imgScRatio() const { return imgScRatio_; }
     void setImgScRatio(float ratio) { imgScRatio_ = ratio; }
 
-    // The view's frame in its parent's coordinates (y up); zero origin without a parent.
+    // The view's frame in its parent's coordinates (y up); zero origin without a parent. It is
+    // kept exactly as set, between whole points: at a small display scale one point is several
+    // image pixels, and a typed crop size must not drift to the nearest whole point. The widget
+    // itself covers the frame's whole points and draws the frame where it lies within them.
     Rect frame() const;
     void setFrame(const Rect& frame);
     // The view's own rectangle: origin (0, 0), the frame's size.
@@ -49,6 +52,11 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    // The exact frame in the parent's Qt coordinates, or the widget's own geometry when that was
+    // changed other than through setFrame().
+    QRectF exactGeometry() const;
+
+    QRectF exact_;
     CropViewDelegate* delegate_ = nullptr;
     const CropDot* currMovingDot_ = nullptr;
     std::vector<CropDot> dots_;

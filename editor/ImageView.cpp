@@ -1,5 +1,6 @@
 #include "ImageView.h"
 
+#include "Log.h"
 #include "QtGeometry.h"
 
 #include <QPainter>
@@ -41,9 +42,12 @@ QImage ImageView::previewOf(const Image& image)
         QImage wrapped(static_cast<const uchar*>(bytes), rgba.width(), rgba.height(), rgba.width() * 4,
                        QImage::Format_RGBA8888_Premultiplied, g_free, bytes);
         return wrapped;
-    } catch (const vips::VError&) {
+    } catch (const vips::VError& e) {
+        logLine("Could not decode image: %s", e.what());
+        vips_error_clear();
         return {};
     } catch (const std::bad_alloc&) {
+        logLine("Not enough memory to decode image");
         return {};
     }
 }

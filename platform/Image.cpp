@@ -75,6 +75,7 @@ std::shared_ptr<Image> imageOverBytes(const std::shared_ptr<VipsBlob>& bytes)
         vips::VImage::call(loader.c_str(), vips::VImage::option()
                                                ->set("buffer", bytes.get())
                                                ->set("access", VIPS_ACCESS_SEQUENTIAL)
+                                               ->set("fail_on", VIPS_FAIL_ON_TRUNCATED)  // a cut-off file is unreadable, not grey
                                                ->set("out", &file));
         return file;
     };

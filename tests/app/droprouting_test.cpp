@@ -2,6 +2,7 @@
 #include "AppDelegate.h"
 #include "StartedAppTest.h"
 #include "AKPaintView.h"
+#include "CropView.h"
 #include "CropImgWC.h"
 #include "Image.h"
 #include "ImageView.h"
@@ -25,6 +26,7 @@
 #include <QScreen>
 #include <QUuid>
 #include <QtTest/QTest>
+#include <vips/vips8>
 
 namespace {
 
@@ -59,6 +61,15 @@ protected:
         files.setFileNames({path});
         drop(files);
         return waitForEditor();
+    }
+    // A photo-sized JPEG of noise, so that its compressed data spans the whole file.
+    QString writePhoto(const QString& relative)
+    {
+        const QString path = home.filePath(relative);
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        vips::VImage noise = vips::VImage::gaussnoise(2000, 1500).cast(VIPS_FORMAT_UCHAR);
+        noise.bandjoin({noise, noise}).write_to_file(path.toUtf8().constData());
+        return path;
     }
     static Pasteboard promise()
     {
@@ -263,4 +274,66 @@ TEST_F(DropRoutingTest, AReusedLargerEditorSizesTheNextImageAsAFreshOneDoes)
 
     editor->resize(700, 560);
     EXPECT_EQ(delegate->properWindowFrameToFit(photo).size, fresh);
+}
+
+TEST_F(DropRoutingTest, AnUnreadableImageIsReportedAndOpensNoEditor)
+{
+    QDir().mkpath(home.filePath("in"));
+    const QString empty = home.filePath("in/empty.png");
+    QFile(empty).open(QIODevice::WriteOnly);
+    const QString text = home.filePath("in/notes.png");
+    QFile textFile(text);
+    ASSERT_TRUE(textFile.open(QIODevice::WriteOnly));
+    textFile.write("Shopping list: bread, milk\n");
+    textFile.close();
+    // The header is whole, the pixels stop a third of the way.
+    const QString cut = writePhoto("in/cut.jpg");
+    QFile cutFile(cut);
+    ASSERT_TRUE(cutFile.resize(cutFile.size() / 3));
+
+    std::vector<std::string> log;
+    setLogSink([&](const std::string& line) { log.push_back(line); });
+    ScriptedAlerts::Record& alerts = ScriptedAlerts::install();
+    const QString good = writeImage(home.filePath("in/good.png"));
+    for (const bool editorOpen : {false, true}) {
+        if (editorOpen)
+            ASSERT_NE(dropImageFile(good), nullptr);
+        for (const QString& path : {empty, text, cut}) {
+            SCOPED_TRACE(testing::Message() << path.toStdString() << (editorOpen ? " over an open editor" : ""));
+            alerts.shown.clear();
+            log.clear();
+            Pasteboard files;
+            files.setFileNames({path});
+            drop(files);
+            ASSERT_TRUE(QTest::qWaitFor([&] { return !alerts.shown.isEmpty(); }, 5000));
+            const AlertSpec& alert = alerts.shown.first();
+            EXPECT_EQ(alert.messageText, QString("\u201c%1\u201d could not be opened").arg(QFileInfo(path).fileName()));
+            EXPECT_EQ(alert.informativeText, "The file is damaged or is not an image Tavrik can read.");
+            EXPECT_FALSE(log.empty()) << "the reason goes to the log";
+            if (editorOpen) {
+                EXPECT_EQ(delegate->cropRotateWC()->imgPathToProcess(), good) << "the open editor keeps its image";
+                EXPECT_EQ(delegate->cropRotateWC()->cropSizeWidthTF()->text(), "40");
+            } else {
+                EXPECT_EQ(delegate->cropRotateWC(), nullptr);
+            }
+        }
+    }
+    setLogSink({});
+}
+
+TEST_F(DropRoutingTest, TheDropThatAsksForTheEditorDecidesHowItOpens)
+{
+    // Dropped from the Library folder; a promise that holds no image arrives while the photo is
+    // still being decoded, and must not make it look promised.
+    Pasteboard files;
+    files.setFileNames({writePhoto("Library/Mail Downloads/photo.jpg")});
+    delegate->mycustomview_didGetDropWithPasteboard_arrOfFilePaths(delegate->statusItemPopup(), files, std::nullopt);
+    delegate->mycustomview_didGetDropWithPasteboard_arrOfFilePaths(delegate->statusItemPopup(), promise(),
+                                                                   promisedPaths({"notes.txt"}));
+    CropImgWC* editor = waitForEditor();
+    ASSERT_NE(editor, nullptr);
+    EXPECT_TRUE(delegate->droppedImageFromOtherApp()) << "the later drop was routed";
+    EXPECT_FALSE(editor->fromAnotherApp());
+    EXPECT_TRUE(editor->imgIsAttachment());
+    EXPECT_EQ(editor->imgCropView()->imgScRatio(), 0);
 }

@@ -29,14 +29,10 @@ inline QString makeImageFile(const TestHome& home, const QString& name, int widt
     return path;
 }
 
+// Opens a file as a drop from the file manager does.
 inline void openImage(CropImgWC& editor, const QString& path)
 {
-    editor.setImgPathToProcess(path);
-    editor.imgToRotateOrCrop()->setImage(Image::fromFile(path));
-    const QStringList sides = Utils::getImageDimensionsAsStringImgPath(path).split('x');
-    editor.cropSizeWidthTF()->setText(sides[0]);
-    editor.cropSizeHeightTF()->setText(sides[1]);
-    editor.makeCropViewFitImgBounds();
+    editor.openImage(path, Image::fromFile(path), {}, {});
 }
 
 // A left-button press, drag and release on `widget`, in its Qt coordinates.

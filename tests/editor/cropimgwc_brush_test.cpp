@@ -12,6 +12,7 @@
 #include "UndoManager.h"
 
 #include <QSlider>
+#include <functional>
 #include <gtest/gtest.h>
 
 using namespace cropimgwc;
@@ -107,6 +108,40 @@ TEST_F(CropImgWCBrushTest, CleaningRemovesTheDrawing)
     stroke(20, 200);
     editor.findChild<QAbstractButton*>("clearDrawingBtn")->click();
     EXPECT_FALSE(editor.paintView()->hasDrawings());
+}
+
+TEST_F(CropImgWCBrushTest, ClearIsOneStepThatUndoBringsBackWhole)
+{
+    AKPaintView* canvas = editor.paintView();
+    const auto drawing = [&] { return canvas->paintSession()->dataArray(); };
+    const auto clear = [&] { editor.findChild<QAbstractButton*>("clearDrawingBtn")->click(); };
+    const auto undo = [&] { editor.undoPressed(); };
+    const auto redo = [&] { editor.redoPressed(); };
+    enum Expected { Nothing, StrokeA, StrokesAB };
+    struct Case {
+        const char* what;
+        std::vector<std::pair<std::function<void()>, Expected>> steps;
+    };
+    const Case cases[] = {
+        {"clear, undo, redo, undo", {{clear, Nothing}, {undo, StrokesAB}, {redo, Nothing}, {undo, StrokesAB}}},
+        {"undo, clear, undo, redo", {{undo, StrokeA}, {clear, Nothing}, {undo, StrokeA}, {redo, Nothing}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        canvas->updatePaintCanvasBySessionDataArray({});
+        canvas->removeAllUndoActions();
+        stroke(20, 120);
+        const QVariantList a = drawing();
+        stroke(140, 260);
+        const QVariantList ab = drawing();
+        ASSERT_GT(ab.size(), a.size());
+        const QVariantList expected[] = {{}, a, ab};
+        for (size_t i = 0; i < c.steps.size(); ++i) {
+            SCOPED_TRACE(i);
+            c.steps[i].first();
+            EXPECT_EQ(drawing(), expected[c.steps[i].second]);
+        }
+    }
 }
 
 }  // namespace

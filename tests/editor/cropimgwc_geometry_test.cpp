@@ -11,6 +11,7 @@
 #include "WidgetFrames.h"
 
 #include <QAbstractButton>
+#include <functional>
 #include <gtest/gtest.h>
 
 using namespace cropimgwc;
@@ -181,6 +182,57 @@ TEST_F(CropImgWCGeometryTest, AlignmentChoicesPutTheCropCornerOnTheImageCorner)
         EXPECT_EQ(editor.cropSizeHeightTF()->text(), "80");
     }
     EXPECT_EQ(CropImgWC::getImgRectForImgRect_cropFrameSize_alignment(image, {110, 90}, 5), Rect());
+}
+
+TEST_F(CropImgWCGeometryTest, ATypedCropSizeSurvivesAlignmentMovesAndOtherTyping)
+{
+    // At 300 dpi and shown scaled down, one point of the frame is about seven image pixels.
+    openImage(editor, makeImageFile(home, "large.jpg", 5640, 3760, 300));
+    editor.resize(1100, 760);
+    editor.show();
+    QCoreApplication::processEvents();
+    const std::shared_ptr<Image> image = editor.imgToRotateOrCrop()->image();
+    const double pixelsPerViewPoint =
+        5640 / image->size().width /
+        CropImgWC::getScaleForRealImgSize_incell(image->size(), boundsOf(editor.imgToRotateOrCrop()));
+    ASSERT_GT(pixelsPerViewPoint, 4);
+    CropSuper* background = editor.windBckgrView();
+    const auto nudge = [&](QPointF by) {
+        const QPointF centre = toQtRect(editor.imgCropView()->frame(), background->height()).center();
+        drag(background, centre, centre + by, 1);
+    };
+    const auto click = [&](const char* button) { editor.findChild<QAbstractButton*>(button)->click(); };
+
+    struct Case {
+        const char* width;
+        const char* height;
+        std::function<void()> step;
+        const char* what;
+    };
+    const Case cases[] = {
+        {"1920", "1080", [&] { click("alignCenterBtn"); }, "center"},
+        {"1920", "1080", [&] { click("alignBottomLeftBtn"); }, "bottom left"},
+        {"1920", "1080", [&] { click("alignBottomRightBtn"); }, "bottom right"},
+        {"1920", "1080", [&] { click("alignTopLeftBtn"); }, "top left"},
+        {"1920", "1080", [&] { click("alignTopRightBtn"); }, "top right"},
+        {"1920", "1080", [&] { nudge({-7, 3}); }, "moved"},
+        {"1920", "1080", [&] { typeInto(editor.brusSizeLbl(), "12"); }, "brush size typed"},
+        {"5640", "3760", [&] { nudge({3, -2}); }, "whole image moved"},
+        {"5640", "3760", [&] { typeInto(editor.brusSizeLbl(), "14"); }, "whole image, brush size typed"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        editor.makeCropViewFitImgBounds();
+        typeInto(editor.cropSizeWidthTF(), c.width);
+        typeInto(editor.cropSizeHeightTF(), c.height);
+        c.step();
+        EXPECT_EQ(editor.cropSizeWidthTF()->text(), c.width);
+        EXPECT_EQ(editor.cropSizeHeightTF()->text(), c.height);
+        // Exactly the typed pixels, not merely a size that rounds to them.
+        const Size crop = editor.imgCropView()->cropFrame().size;
+        EXPECT_NEAR(crop.width * pixelsPerViewPoint, QString(c.width).toDouble(), 0.01);
+        EXPECT_NEAR(crop.height * pixelsPerViewPoint, QString(c.height).toDouble(), 0.01);
+    }
 }
 
 TEST_F(CropImgWCGeometryTest, DrawingModeGivesTheMouseToTheCanvasOrToTheCropFrame)

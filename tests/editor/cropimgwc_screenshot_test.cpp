@@ -16,6 +16,13 @@ using namespace cropimgwc;
 
 namespace {
 
+QString saveAs(const TestHome& home, const char* name, const vips::VImage& photo)
+{
+    const QString path = home.filePath(name);
+    photo.write_to_file(path.toUtf8().constData());
+    return path;
+}
+
 // A landscape: a sky turning from blue to warm near the horizon, a green hill, film grain.
 QString makePhoto(const TestHome& home)
 {
@@ -28,10 +35,8 @@ QString makePhoto(const TestHome& home)
     const vips::VImage sky = (y * 150.0 + 40.0).bandjoin(y * 100.0 + 95.0).bandjoin(215.0 - y * 40.0);
     const vips::VImage grass = (x * 40.0 + 45.0).bandjoin(125.0 - y * 50.0).bandjoin(x * 15.0 + 30.0);
     const vips::VImage noise = vips::VImage::gaussnoise(w, h, vips::VImage::option()->set("mean", 0.0)->set("sigma", 9.0));
-    const vips::VImage photo = (hill.ifthenelse(grass, sky) + noise.bandjoin(noise).bandjoin(noise)).cast(VIPS_FORMAT_UCHAR);
-    const QString path = home.filePath("landscape.jpg");
-    photo.write_to_file(path.toUtf8().constData());
-    return path;
+    return saveAs(home, "landscape.jpg",
+                  (hill.ifthenelse(grass, sky) + noise.bandjoin(noise).bandjoin(noise)).cast(VIPS_FORMAT_UCHAR));
 }
 
 TEST(CropImgWCScreenshot, EditorWithPhotoCropFrameAndStroke)
@@ -71,6 +76,47 @@ TEST(CropImgWCScreenshot, EditorWithPhotoCropFrameAndStroke)
     const QPoint leftEdge(int(crop.minX()), editor.height() - int(crop.midY()));
     EXPECT_FALSE(editor.imgCropView()->isHidden());
     EXPECT_NE(shot.pixelColor(leftEdge), shot.pixelColor(leftEdge + QPoint(-3, 0)));
+}
+
+// A camera's portrait of a landscape: stored 1280 wide and 1920 tall with a red band along its
+// top, marked to be turned a quarter clockwise. Upright it is 1920 x 1280 with the band on the
+// right.
+QString makeTurnedPhoto(const TestHome& home)
+{
+    const vips::VImage xy = vips::VImage::xyz(1280, 1920);
+    const vips::VImage band = xy[1] < 200.0;
+    const vips::VImage red = vips::VImage::black(1280, 1920) + std::vector<double>{220, 30, 40};
+    const vips::VImage shade = (xy[0] / 1280.0 * 120.0 + 60.0);
+    vips::VImage photo = band.ifthenelse(red, shade.bandjoin(shade).bandjoin(shade + 40.0)).cast(VIPS_FORMAT_UCHAR).copy();
+    photo.set(VIPS_META_ORIENTATION, 6);
+    return saveAs(home, "turned.jpg", photo);
+}
+
+TEST(CropImgWCScreenshot, DISABLED_APhotoMarkedToBeTurnedShowsUpright)
+{
+    TestHome home;
+    CropImgWC editor;
+    editor.resize(1100, 760);
+    editor.show();
+    openImage(editor, makeTurnedPhoto(home));
+    QCoreApplication::processEvents();
+
+    const QImage shot = editor.grab().toImage();
+    const QString file = QDir::temp().filePath("tavrik_editor_turned_screenshot.png");
+    ASSERT_TRUE(shot.save(file));
+    std::fprintf(stderr, "editor screenshot: %s\n", qPrintable(file));
+
+    EXPECT_EQ(editor.cropSizeWidthTF()->text(), "1920");
+    EXPECT_EQ(editor.cropSizeHeightTF()->text(), "1280");
+    const Rect image = convertRect(editor.getImgRectInsideImgView(), editor.imgToRotateOrCrop(), &editor);
+    EXPECT_GT(image.width(), image.height());
+    const auto at = [&](double fx, double fy) {
+        return shot.pixelColor(int(image.minX() + image.width() * fx), editor.height() - int(image.minY() + image.height() * fy));
+    };
+    const QColor right = at(0.97, 0.5);
+    EXPECT_GT(right.red(), 180) << "the band that was on top is on the right";
+    EXPECT_LT(right.green(), 80);
+    EXPECT_LT(at(0.5, 0.97).red(), 180) << "and no longer on top";
 }
 
 }  // namespace
