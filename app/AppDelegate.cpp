@@ -1,8 +1,10 @@
 #include "AppDelegate.h"
 
 #include "AXStatusItemPopup.h"
+#include "AppNames.h"
 #include "Alert.h"
 #include "Defaults.h"
+#include "EditorNames.h"
 #include "Log.h"
 #include "MXButton.h"
 #include "MultiResizeConvrtWC.h"
@@ -29,8 +31,8 @@ AppDelegate::AppDelegate() : progressUi_(std::make_unique<Ui::AppDelegate>()), p
 
 AppDelegate::~AppDelegate()
 {
-    NotificationCenter::defaultCenter().removeObserver(this, "cropWindowClosed");
-    NotificationCenter::defaultCenter().removeObserver(this, "TavrikIntroSliderShow");
+    NotificationCenter::defaultCenter().removeObserver(this, CropWindowClosedNotification);
+    NotificationCenter::defaultCenter().removeObserver(this, TavrikIntroSliderShowNotification);
     NotificationCenter::workspaceCenter().removeObserver(this, WorkspaceDidWakeNotification);
     if (UserNotificationCenter::defaultCenter().delegate() == this)
         UserNotificationCenter::defaultCenter().setDelegate(nullptr);
@@ -58,7 +60,7 @@ void AppDelegate::applicationDidFinishLaunching()
     panel->setStatusItemPopup(statusItemPopup_.get());
 
     UserNotificationCenter::defaultCenter().setDelegate(this);
-    NotificationCenter::defaultCenter().addObserver(this, "cropWindowClosed", [this](const Notification&) {
+    NotificationCenter::defaultCenter().addObserver(this, CropWindowClosedNotification, [this](const Notification&) {
         cropWindowClosed();
     });
     // The desktop workspace watches for the wake as soon as it exists.
@@ -66,7 +68,7 @@ void AppDelegate::applicationDidFinishLaunching()
     NotificationCenter::workspaceCenter().addObserver(this, WorkspaceDidWakeNotification, [this](const Notification&) {
         receiveWakeNotif();
     });
-    NotificationCenter::defaultCenter().addObserver(this, "TavrikIntroSliderShow", [this](const Notification&) {
+    NotificationCenter::defaultCenter().addObserver(this, TavrikIntroSliderShowNotification, [this](const Notification&) {
         showSliderTutorial();
     });
     showSliderTutorial();
@@ -91,10 +93,10 @@ void AppDelegate::userNotificationCenter_didActivateNotification(UserNotificatio
                                                                  const UserNotification& notification)
 {
     if (notification.activationType == UserNotification::ActivationType::ActionButtonClicked) {
-        const QStringList paths = notification.userInfo.value("filePaths").toStringList();
+        const QStringList paths = notification.userInfo.value(Utils::filePathsInfoKey).toStringList();
         if (!paths.isEmpty())
             Utils::revealMultiFilesInFinder(paths);
-        if (notification.userInfo.value("Tellfriend").toString() == "Tellfriend")
+        if (notification.userInfo.value(Utils::tellFriendInfoKey).toString() == Utils::tellFriendInfoKey)
             showTellaFriendWindow();
     }
     center.removeDeliveredNotification(notification);
@@ -127,12 +129,12 @@ void AppDelegate::showSliderTutorial()
 
 bool AppDelegate::dontshowIntroSlides() const
 {
-    return Defaults::standard().boolForKey("kDontShowIntroSlider");
+    return Defaults::standard().boolForKey(dontShowIntroSliderKey);
 }
 
 bool AppDelegate::dontShowTutSlideAtStartUp() const
 {
-    return Defaults::standard().boolForKey("showSliderTutorial");
+    return Defaults::standard().boolForKey(showSliderTutorialKey);
 }
 
 void AppDelegate::launchAtLogInAlertIfNeeded()

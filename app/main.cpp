@@ -27,6 +27,7 @@ int main(int argc, char** argv)
 {
     QApplication application(argc, argv);
     application.setApplicationName("Tavrik");
+    QGuiApplication::setDesktopFileName(QStringLiteral(TAVRIK_APP_ID));
     application.setQuitOnLastWindowClosed(false);
     const QStringList files = fileArguments(application.arguments());
 

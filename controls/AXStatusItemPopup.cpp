@@ -1,5 +1,6 @@
 #include "AXStatusItemPopup.h"
 
+#include "ControlsNames.h"
 #include "NotificationCenter.h"
 #include "Popover.h"
 #include "StatusIcons.h"
@@ -83,7 +84,7 @@ void AXStatusItemPopup::showPopoverAnimated(bool animated)
         return;
     popover_->setAnimates(animated);
     popover_->showRelativeToRect(Rect(0, 0, width(), height()), this, Popover::Edge::MinY);
-    NotificationCenter::defaultCenter().post("AXStatusItemPopupShown");
+    NotificationCenter::defaultCenter().post(AXStatusItemPopupShownNotification);
     popoverTransiencyMonitor_ = EventMonitor::addGlobalMonitorForMouseDown([this] { hidePopover(); });
 }
 

@@ -29,12 +29,12 @@ OverlayTransition transitionFor(int direction, bool appearing)
     using Subtype = OverlayTransition::Subtype;
     OverlayTransition t;
     t.easing = appearing ? cubic({0, 0}, {0.58, 1}) : cubic({0.42, 0}, {1, 1});
-    if (direction < 1 || direction > 4)
+    if (direction < OverlayFromTop || direction > OverlayFromRight)
         return t;  // a fade
     static constexpr Subtype appear[] = {Subtype::FromTop, Subtype::FromBottom, Subtype::FromLeft, Subtype::FromRight};
     static constexpr Subtype disappear[] = {Subtype::FromBottom, Subtype::FromTop, Subtype::FromRight, Subtype::FromLeft};
     t.type = OverlayTransition::Type::Push;
-    t.subtype = (appearing ? appear : disappear)[direction - 1];
+    t.subtype = (appearing ? appear : disappear)[direction - OverlayFromTop];
     return t;
 }
 
@@ -153,18 +153,10 @@ QRect contentArea(QWidget* window)
 
 } // namespace
 
-JMModalOverlay::JMModalOverlay(QObject* parent) : QObject(parent)
-{
-    auto& center = NotificationCenter::defaultCenter();
-    center.addObserver(this, JMModalOverlayWillShowNotification, [this](const Notification& n) { modalOverlayWillShow(n); }, this);
-    center.addObserver(this, JMModalOverlayDidShowNotification, [this](const Notification& n) { modalOverlayDidShow(n); }, this);
-    center.addObserver(this, JMModalOverlayWillCloseNotification, [this](const Notification& n) { modalOverlayWillClose(n); }, this);
-    center.addObserver(this, JMModalOverlayDidCloseNotification, [this](const Notification& n) { modalOverlayDidClose(n); }, this);
-}
+JMModalOverlay::JMModalOverlay(QObject* parent) : QObject(parent) {}
 
 JMModalOverlay::~JMModalOverlay()
 {
-    NotificationCenter::defaultCenter().removeObserver(this);
     if (!overlayWindow_)
         return;
     disconnect(overlayWindow_, nullptr, this, nullptr);
@@ -175,32 +167,11 @@ JMModalOverlay::~JMModalOverlay()
     overlayWindow_->deleteLater();
 }
 
-void JMModalOverlay::modalOverlayWillShow(const Notification& n)
+// The delegate hears each moment straight from the overlay, before anyone else observing it.
+void JMModalOverlay::post(const QString& name, Moment moment)
 {
     if (delegate_)
-        delegate_->modalOverlayWillShow(n);
-}
-
-void JMModalOverlay::modalOverlayDidShow(const Notification& n)
-{
-    if (delegate_)
-        delegate_->modalOverlayDidShow(n);
-}
-
-void JMModalOverlay::modalOverlayWillClose(const Notification& n)
-{
-    if (delegate_)
-        delegate_->modalOverlayWillClose(n);
-}
-
-void JMModalOverlay::modalOverlayDidClose(const Notification& n)
-{
-    if (delegate_)
-        delegate_->modalOverlayDidClose(n);
-}
-
-void JMModalOverlay::post(const QString& name)
-{
+        (delegate_->*moment)(Notification{name, this, {}});
     NotificationCenter::defaultCenter().post(name, this);
 }
 
@@ -256,7 +227,7 @@ void JMModalOverlay::showInWindow(QWidget* window)
         throw std::logic_error("contentViewController is nil");
     window = window->window();
 
-    post(JMModalOverlayWillShowNotification);
+    post(JMModalOverlayWillShowNotification, &JMModalOverlayDelegate::modalOverlayWillShow);
     parentWindow_ = window;
     shown_ = true;
     closing_ = false;
@@ -331,7 +302,7 @@ void JMModalOverlay::takeContentOut()
 
 void JMModalOverlay::_afterShow()
 {
-    post(JMModalOverlayDidShowNotification);
+    post(JMModalOverlayDidShowNotification, &JMModalOverlayDelegate::modalOverlayDidShow);
     if (content_)  // keys go to the panel, the one place that takes them now
         content_->setFocus(Qt::OtherFocusReason);
     // Nothing of the overlay may be touched after the session: it can be gone by then.
@@ -344,7 +315,7 @@ void JMModalOverlay::close()
         return;
     ModalSession::stopModal();
     closing_ = true;
-    post(JMModalOverlayWillCloseNotification);
+    post(JMModalOverlayWillCloseNotification, &JMModalOverlayDelegate::modalOverlayWillClose);
     if (!animates_ || !content_) {
         takeContentOut();
         _afterClose();
@@ -383,7 +354,7 @@ void JMModalOverlay::_afterClose()
     parentWindow_ = nullptr;
     shown_ = false;
     closing_ = false;
-    post(JMModalOverlayDidCloseNotification);
+    post(JMModalOverlayDidCloseNotification, &JMModalOverlayDelegate::modalOverlayDidClose);
 }
 
 void JMModalOverlay::restoreParentResizing()
@@ -411,8 +382,8 @@ void JMModalOverlay::parentWentAway()
     // Observers hear of it on the next turn, not from inside the window's destruction.
     dispatch::mainAsync(this, [this, announceClosing] {
         if (announceClosing)
-            post(JMModalOverlayWillCloseNotification);
-        post(JMModalOverlayDidCloseNotification);
+            post(JMModalOverlayWillCloseNotification, &JMModalOverlayDelegate::modalOverlayWillClose);
+        post(JMModalOverlayDidCloseNotification, &JMModalOverlayDelegate::modalOverlayDidClose);
     });
 }
 

@@ -3,6 +3,7 @@
 // edge, and until the overlay closes the user can work only in the overlay. A click on the tint
 // closes it. Showing and closing can slide the panel in and out from a side, or fade it.
 
+#include "ControlsNames.h"
 #include "NotificationCenter.h"
 
 #include <QColor>
@@ -30,12 +31,6 @@ public:
     virtual void modalOverlayWillClose(const Notification&) {}
     virtual void modalOverlayDidClose(const Notification&) {}
 };
-
-// Posted with the overlay as object and no user info.
-inline const QString JMModalOverlayWillShowNotification = QStringLiteral("JMModalOverlayWillShowNotification");
-inline const QString JMModalOverlayDidShowNotification = QStringLiteral("JMModalOverlayDidShowNotification");
-inline const QString JMModalOverlayWillCloseNotification = QStringLiteral("JMModalOverlayWillCloseNotification");
-inline const QString JMModalOverlayDidCloseNotification = QStringLiteral("JMModalOverlayDidCloseNotification");
 
 // How the panel comes and goes: pushed in from a side, or faded.
 struct OverlayTransition {
@@ -66,7 +61,7 @@ public:
     void setShown(bool shown) { shown_ = shown; }
     bool animates() const { return animates_; }
     void setAnimates(bool animates) { animates_ = animates; }
-    // 1 from the top, 2 from the bottom, 3 from the left, 4 from the right, any other fades.
+    // An OverlayDirection; any other value fades.
     int animationDirection() const { return animationDirection_; }
     void setAnimationDirection(int direction) { animationDirection_ = direction; }
     // Unset, the overlay looks like the window it covers.
@@ -97,12 +92,8 @@ public:
     void _afterClose();
 
 private:
-    void modalOverlayWillShow(const Notification& notification);
-    void modalOverlayDidShow(const Notification& notification);
-    void modalOverlayWillClose(const Notification& notification);
-    void modalOverlayDidClose(const Notification& notification);
-
-    void post(const QString& name);
+    using Moment = void (JMModalOverlayDelegate::*)(const Notification&);
+    void post(const QString& name, Moment moment);
     void placeContent();
     void takeContentOut();
     void restoreParentResizing();

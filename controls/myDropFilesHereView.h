@@ -34,7 +34,6 @@ public:
     void setDragNdropImgView(undragTypesImgV* view);
 
     void registerForDraggedTypes(const QList<PasteboardType>& types) { draggedTypes_ = types; }
-    void unregisterDraggedTypes() { draggedTypes_.clear(); }
     QList<PasteboardType> registeredDraggedTypes() const { return draggedTypes_; }
 
     // The drop itself, on a snapshot of the drag; true when the drop is taken.

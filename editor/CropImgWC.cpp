@@ -387,12 +387,12 @@ Rect CropImgWC::getImgRectForImgRect_cropFrameSize_alignment(const Rect& img, Si
 {
     const double m = cropMargin;
     switch (alignment) {
-    case 0: return {img.minX() + (img.width() - frame.width) / 2, img.minY() + (img.height() - frame.height) / 2,
+    case CropAlignCenter: return {img.minX() + (img.width() - frame.width) / 2, img.minY() + (img.height() - frame.height) / 2,
                     frame.width, frame.height};
-    case 1: return {img.minX() - m, img.minY() - m, frame.width, frame.height};
-    case 2: return {img.maxX() - frame.width + m, img.minY() - m, frame.width, frame.height};
-    case 3: return {img.minX() - m, img.maxY() - frame.height + m, frame.width, frame.height};
-    case 4: return {img.maxX() - frame.width + m, img.maxY() - frame.height + m, frame.width, frame.height};
+    case CropAlignBottomLeft: return {img.minX() - m, img.minY() - m, frame.width, frame.height};
+    case CropAlignBottomRight: return {img.maxX() - frame.width + m, img.minY() - m, frame.width, frame.height};
+    case CropAlignTopLeft: return {img.minX() - m, img.maxY() - frame.height + m, frame.width, frame.height};
+    case CropAlignTopRight: return {img.maxX() - frame.width + m, img.maxY() - frame.height + m, frame.width, frame.height};
     default: return {};
     }
 }
@@ -580,7 +580,7 @@ void CropImgWC::closeVisibleModalOverlay()
 void CropImgWC::saveToPicsToggle(ITSwitch* sender)
 {
     Utils::createTavrikFolderInsidePicturesIfNeeded();
-    Defaults::standard().setBool(QStringLiteral("saveImgsToPics"), sender->isOn());
+    Defaults::standard().setBool(Utils::saveImgsToPicsKey, sender->isOn());
     Defaults::standard().synchronize();
 }
 

@@ -12,6 +12,7 @@
 // Closing the window posts "cropWindowClosed" on the default notification centre.
 
 #include "CropViewDelegate.h"
+#include "EditorNames.h"
 #include "Geometry.h"
 
 #include <QImage>
@@ -43,8 +44,6 @@ class QLineEdit;
 class QPushButton;
 class QSlider;
 class SegmentedControl;
-
-inline const QString CropWindowClosedNotification = QStringLiteral("cropWindowClosed");
 
 class Image;
 
@@ -146,8 +145,8 @@ public:
     void swapvaluesImgWH();
     bool isTextFieldInFocus(const QLineEdit* field) const;
 
-    // Crop alignment: 0 "Center", 1 "Bottom left", 2 "Bottom right", 3 "Top left",
-    // 4 "Top right"; the crop rectangle's corner meets the image's corner.
+    // Crop alignment, a CropAlignment; the crop rectangle's corner meets the image's corner, and
+    // any other value gives an empty rectangle.
     static Rect getImgRectForImgRect_cropFrameSize_alignment(const Rect& imgRect, Size cropFrameSize, int alignment);
     void cropFrameWithAlignment(int alignment);
 

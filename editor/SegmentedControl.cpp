@@ -61,12 +61,6 @@ int SegmentedControl::tagForSegment(int segment) const
     return button ? viewTag(button) : -1;
 }
 
-void SegmentedControl::setTagForSegment(int segment, int tag)
-{
-    if (QAbstractButton* button = group_->button(segment))
-        setViewTag(button, tag);
-}
-
 bool SegmentedControl::selectSegmentWithTag(int tag)
 {
     for (int i = 0; i < segmentCount(); ++i) {

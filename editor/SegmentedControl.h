@@ -21,7 +21,6 @@ public:
     int selectedSegment() const;
     void setSelectedSegment(int segment);
     int tagForSegment(int segment) const;
-    void setTagForSegment(int segment, int tag);
     // False when no segment carries the tag.
     bool selectSegmentWithTag(int tag);
 

@@ -3,6 +3,7 @@
 // the user defaults and never calls a window back. Its functions are grouped by concern, one
 // header each; this header gathers them.
 
+#include "UtilsNames.h"
 #include "UtilsWorkFolder.h"
 #include "UtilsImageInfo.h"
 #include "UtilsFolders.h"

@@ -3,47 +3,24 @@
 #include "FileKinds.h"
 #include "UtilsFolders.h"
 
+#include <QCollator>
+#include <QLocale>
+
 #include <algorithm>
 
 namespace Utils {
 
 namespace {
 
-// File-manager order: case ignored, and a run of digits compared by its value.
-int compareLikeFileManager(const QString& a, const QString& b)
+// File-manager order: case and accents are secondary, a run of digits compares by its value.
+// The C locale collates by code point (so "élan" would follow "Zoo"); English stands in for it.
+QCollator fileManagerCollator()
 {
-    qsizetype i = 0;
-    qsizetype j = 0;
-    while (i < a.size() && j < b.size()) {
-        if (a[i].isDigit() && b[j].isDigit()) {
-            const qsizetype startA = i;
-            const qsizetype startB = j;
-            while (i < a.size() && a[i].isDigit())
-                ++i;
-            while (j < b.size() && b[j].isDigit())
-                ++j;
-            QStringView digitsA = QStringView(a).sliced(startA, i - startA);
-            QStringView digitsB = QStringView(b).sliced(startB, j - startB);
-            while (digitsA.size() > 1 && digitsA.front() == u'0')
-                digitsA = digitsA.sliced(1);
-            while (digitsB.size() > 1 && digitsB.front() == u'0')
-                digitsB = digitsB.sliced(1);
-            if (digitsA.size() != digitsB.size())
-                return digitsA.size() < digitsB.size() ? -1 : 1;
-            if (const int order = digitsA.compare(digitsB))
-                return order;
-            continue;
-        }
-        const QChar foldedA = a[i].toCaseFolded();
-        const QChar foldedB = b[j].toCaseFolded();
-        if (foldedA != foldedB)
-            return foldedA < foldedB ? -1 : 1;
-        ++i;
-        ++j;
-    }
-    if (i < a.size() || j < b.size())
-        return i < a.size() ? 1 : -1;
-    return 0;
+    const QLocale system = QLocale::system();
+    QCollator collator(system.language() == QLocale::C ? QLocale(QLocale::English) : system);
+    collator.setCaseSensitivity(Qt::CaseInsensitive);
+    collator.setNumericMode(true);
+    return collator;
 }
 
 } // namespace
@@ -53,7 +30,8 @@ int determineFileType(const QString& path)
     if (isThisAFolderHere(path) && !FileKinds::isFilePackage(path))
         return FileKindFolder;
     const QString type = FileKinds::preferredTypeForFileName(path);
-    if (type == FileKinds::svgType || type == FileKinds::illustratorType || type == FileKinds::photoshopType)
+    if (type == FileKinds::svgType || type == FileKinds::compressedSvgType || type == FileKinds::illustratorType
+        || type == FileKinds::photoshopType)
         return FileKindOther;
     if (FileKinds::conformsToImage(type))
         return FileKindImage;
@@ -74,8 +52,9 @@ QStringList getImagesOnlyFromArrPaths(const QStringList& paths)
 QStringList sortArrayInAlphabeticalOrderByFileName(const QStringList& paths)
 {
     QStringList sorted = paths;
+    const QCollator collator = fileManagerCollator();
     std::stable_sort(sorted.begin(), sorted.end(),
-                     [](const QString& a, const QString& b) { return compareLikeFileManager(a, b) < 0; });
+                     [&collator](const QString& a, const QString& b) { return collator.compare(a, b) < 0; });
     return sorted;
 }
 

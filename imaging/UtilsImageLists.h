@@ -18,7 +18,7 @@ enum FileKind : int {
 int determineFileType(const QString& path);
 // The image paths, in file-manager order.
 QStringList getImagesOnlyFromArrPaths(const QStringList& paths);
-// Case-insensitive, numbers by value: "img 2" before "img 10".
+// The locale's order, case-insensitive, numbers by value: "img 2" before "img 10", "élan" before "Zoo".
 QStringList sortArrayInAlphabeticalOrderByFileName(const QStringList& paths);
 
 } // namespace Utils

@@ -6,6 +6,7 @@
 #include "Log.h"
 #include "SavePanel.h"
 #include "UtilsFolders.h"
+#include "UtilsNames.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -13,9 +14,6 @@
 namespace Utils {
 
 namespace {
-
-const QString lastSavePanelKey = QStringLiteral("lastSavePaneUrlKEY");
-const QString lastOpenPanelKey = QStringLiteral("lastOpenPaneUrlKEY");
 
 QUrl rememberedFolder(const QString& key)
 {

@@ -1,14 +1,13 @@
 #include "UtilsPreferences.h"
 
 #include "Defaults.h"
+#include "UtilsNames.h"
 
 #include <QString>
 
 namespace Utils {
 
 namespace {
-
-const QString totalImgsSavedKey = QStringLiteral("totalImgsSaved");
 
 // The stored value, or `initial` written and synchronised when the key is absent.
 QVariant valueStoringInitial(const QString& key, const QVariant& initial)
@@ -31,27 +30,27 @@ bool switchValue(const QString& key)
 
 bool enableUserNotifWhenDoneSwitchValue()
 {
-    return switchValue(QStringLiteral("enableUserNotifWhenDoneSwitch"));
+    return switchValue(enableUserNotifWhenDoneSwitchKey);
 }
 
 bool revealImgsInFinderSwitchValue()
 {
-    return switchValue(QStringLiteral("revealImgsInFinderSwitch"));
+    return switchValue(revealImgsInFinderSwitchKey);
 }
 
 bool saveImgsToPicsValue()
 {
-    return switchValue(QStringLiteral("saveImgsToPics"));
+    return switchValue(saveImgsToPicsKey);
 }
 
 bool dontEnlargeImagesWhenResizeSwitchValue()
 {
-    return switchValue(QStringLiteral("dontEnlargeImagesWhenResizeSwitchValue"));
+    return switchValue(dontEnlargeImagesWhenResizeSwitchKey);
 }
 
 bool closeShareSwitchValue()
 {
-    return switchValue(QStringLiteral("closeWindafterSaveCheckbox"));
+    return switchValue(closeShareSwitchKey);
 }
 
 qint64 totalImgsSaved()

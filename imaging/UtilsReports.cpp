@@ -1,6 +1,7 @@
 #include "UtilsReports.h"
 
 #include "UserNotifications.h"
+#include "UtilsNames.h"
 #include "UtilsPreferences.h"
 #include "Workspace.h"
 
@@ -33,7 +34,7 @@ void triggerTotalImgsEditedNotificationIfNeeded()
     postSimpleNotificationWithTitle_body_actionTitle_userInfo(
         QStringLiteral("You've edited over %1 images with Tavrik!").arg(count), QStringLiteral("Well done!"),
         QStringLiteral("Tell a friend"),
-        {{QStringLiteral("totalImgsSaved"), count}, {QStringLiteral("Tellfriend"), QStringLiteral("Tellfriend")}});
+        {{totalImgsSavedKey, count}, {tellFriendInfoKey, tellFriendInfoKey}});
 }
 
 } // namespace Utils

@@ -7,6 +7,7 @@
 #include "Log.h"
 #include "StandardPaths.h"
 #include "UtilsFolders.h"
+#include "UtilsNames.h"
 #include "Workspace.h"
 
 #include <QDir>
@@ -17,8 +18,6 @@ namespace Utils {
 namespace {
 
 const QString workFolderName = QStringLiteral("QZTempOperations");
-const QString showLoginAtLaunchKey = QStringLiteral("showLoginAtLaunchBoolKey");
-const QString loginAtLaunchKey = QStringLiteral("loginAtLaunchBoolKey");
 const QString loginHelperIdentifier = QStringLiteral(TAVRIK_HELPER_ID);
 
 } // namespace

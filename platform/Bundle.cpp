@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QGuiApplication>
 
 Bundle::Bundle(QString bundlePath) : path_(std::move(bundlePath))
 {
@@ -34,5 +35,5 @@ QString Bundle::executablePath() const
 QString Bundle::identifier() const
 {
     const QString id = info_.value("CFBundleIdentifier").toString();
-    return id.isEmpty() ? QStringLiteral(TAVRIK_APP_ID) : id;
+    return id.isEmpty() ? QGuiApplication::desktopFileName() : id;
 }

@@ -14,12 +14,11 @@ public:
     static QString bundlePathForExecutable(const QString& executablePath);
 
     QString bundlePath() const { return path_; }
-    QString resourcePath() const { return path_ + "/Contents/Resources"; }
     QString loginItemsPath() const { return path_ + "/Contents/Library/LoginItems"; }
     QString executablePath() const;
     QVariantMap infoDictionary() const { return info_; }
     // "CFBundleIdentifier" of the information dictionary; a program outside a bundle
-    // (a test) answers Tavrik's own identifier.
+    // (a test) answers the desktop file name its main set on the application object.
     QString identifier() const;
 
 private:

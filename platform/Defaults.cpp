@@ -79,13 +79,6 @@ void Defaults::setValue(const QString& key, const QVariant& value)
     writeLocked();
 }
 
-void Defaults::removeValue(const QString& key)
-{
-    QMutexLocker lock(&mutex_);
-    if (values_.remove(key))
-        writeLocked();
-}
-
 bool Defaults::synchronize()
 {
     QMutexLocker lock(&mutex_);

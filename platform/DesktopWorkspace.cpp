@@ -74,7 +74,7 @@ bool DesktopWorkspace::openURL(const QUrl& url)
 
 bool DesktopWorkspace::isApplicationRunning(const QString& bundleIdentifier)
 {
-    // Tavrik's programs own their bundle identifier as a name on the session bus.
+    // The application's programs own their bundle identifier as a name on the session bus.
     const QDBusConnectionInterface* bus = QDBusConnection::sessionBus().interface();
     return bus && bus->isServiceRegistered(bundleIdentifier).value();
 }

@@ -36,10 +36,4 @@ void globalAsync(Priority priority, std::function<void()> block)
     pool(priority).start(std::move(block));
 }
 
-void waitForGlobalQueues()
-{
-    pool(Priority::High).waitForDone();
-    pool(Priority::Default).waitForDone();
-}
-
 } // namespace dispatch

@@ -18,7 +18,4 @@ void after(int milliseconds, QObject* context, std::function<void()> block);
 // Runs `block` on a worker thread of the global queue with the given priority.
 void globalAsync(Priority priority, std::function<void()> block);
 
-// Waits until every block started on the global queues has finished (used at quit and by tests).
-void waitForGlobalQueues();
-
 } // namespace dispatch

@@ -19,8 +19,13 @@ bool inheritsFrom(const QString& type, const QString& parent)
 QString preferredTypeForFileName(const QString& fileName)
 {
     static const QMimeDatabase database;
-    // Matching on the name alone: a path is never opened or looked at on disk.
-    const QList<QMimeType> types = database.mimeTypesForFileName(QFileInfo(fileName).fileName());
+    // The extension alone decides: whole-name patterns ("README", "Makefile") must not give a kind,
+    // and a path is never opened or looked at on disk.
+    const QString name = QFileInfo(fileName).fileName();
+    const qsizetype dot = name.lastIndexOf(u'.');
+    if (dot <= 0 || dot == name.size() - 1)
+        return QString();
+    const QList<QMimeType> types = database.mimeTypesForFileName(QStringLiteral("file") + name.sliced(dot));
     return types.isEmpty() ? QString() : types.first().name();
 }
 

@@ -8,10 +8,12 @@ namespace FileKinds {
 
 // Document types that carry the image kind but are drawings or layered documents, not pictures.
 inline const QString svgType = QStringLiteral("image/svg+xml");
+inline const QString compressedSvgType = QStringLiteral("image/svg+xml-compressed");
 inline const QString illustratorType = QStringLiteral("application/illustrator");
 inline const QString photoshopType = QStringLiteral("image/vnd.adobe.photoshop");
 
-// The preferred type for the extension of a file name ("image/png"); empty when none is known.
+// The preferred type for the extension of a file name ("image/png"); empty when the name has no
+// extension (a leading dot only marks a hidden file) or none is known for it.
 QString preferredTypeForFileName(const QString& fileName);
 
 bool conformsToImage(const QString& type);

@@ -20,26 +20,11 @@ Rect Rect::integral() const
     return {x0, y0, std::ceil(maxX()) - x0, std::ceil(maxY()) - y0};
 }
 
-AffineTransform AffineTransform::rotation(double radians)
-{
-    const double c = std::cos(radians);
-    const double s = std::sin(radians);
-    return {c, s, -s, c, 0, 0};
-}
-
 AffineTransform AffineTransform::then(const AffineTransform& n) const
 {
     return {a * n.a + b * n.c,          a * n.b + b * n.d,
             c * n.a + d * n.c,          c * n.b + d * n.d,
             tx * n.a + ty * n.c + n.tx, tx * n.b + ty * n.d + n.ty};
-}
-
-AffineTransform AffineTransform::inverted() const
-{
-    const double det = a * d - b * c;
-    if (det == 0)
-        return *this;
-    return {d / det, -b / det, -c / det, a / det, (c * ty - d * tx) / det, (b * tx - a * ty) / det};
 }
 
 Rect AffineTransform::apply(const Rect& r) const

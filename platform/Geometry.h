@@ -47,15 +47,9 @@ struct AffineTransform {
 
     static AffineTransform identity() { return {}; }
     static AffineTransform translation(double x, double y) { return {1, 0, 0, 1, x, y}; }
-    static AffineTransform scale(double sx, double sy) { return {sx, 0, 0, sy, 0, 0}; }
-    static AffineTransform rotation(double radians);
 
     // The transform that applies this one first, then `next`.
     AffineTransform then(const AffineTransform& next) const;
-    AffineTransform translatedBy(double x, double y) const { return translation(x, y).then(*this); }
-    AffineTransform scaledBy(double sx, double sy) const { return scale(sx, sy).then(*this); }
-    AffineTransform rotatedBy(double radians) const { return rotation(radians).then(*this); }
-    AffineTransform inverted() const;
 
     Point apply(Point p) const { return {a * p.x + c * p.y + tx, b * p.x + d * p.y + ty}; }
     Rect apply(const Rect& r) const;  // bounding box of the transformed rectangle

@@ -1,5 +1,7 @@
 #include "Log.h"
 
+#include <QCoreApplication>
+
 #include <cstdarg>
 #include <cstdio>
 #include <mutex>
@@ -12,7 +14,7 @@ std::function<void(const std::string&)> customSink;
 
 void writeToSystem(const std::string& line)
 {
-    std::fprintf(stderr, "Tavrik: %s\n", line.c_str());
+    std::fprintf(stderr, "%s: %s\n", qPrintable(QCoreApplication::applicationName()), line.c_str());
     syslog(LOG_USER | LOG_NOTICE, "%s", line.c_str());
 }
 

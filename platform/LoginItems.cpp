@@ -2,6 +2,7 @@
 
 #include "Bundle.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QSaveFile>
@@ -57,11 +58,11 @@ bool writeEntry(const QString& path, const QString& executable)
         return false;
     const QString entry = QStringLiteral("[Desktop Entry]\n"
                                          "Type=Application\n"
-                                         "Name=Tavrik login helper\n"
-                                         "Exec=%1\n"
+                                         "Name=%1 login helper\n"
+                                         "Exec=%2\n"
                                          "X-GNOME-Autostart-enabled=true\n"
                                          "Hidden=false\n")
-                              .arg(execArgument(executable));
+                              .arg(QCoreApplication::applicationName(), execArgument(executable));
     file.write(entry.toUtf8());
     return file.commit();
 }

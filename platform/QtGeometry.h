@@ -12,5 +12,4 @@ QRectF toQtRect(const Rect& r, double parentHeight);
 Rect fromQtRect(const QRectF& r, double parentHeight);
 QPointF toQtPoint(Point p, double parentHeight);
 Point fromQtPoint(const QPointF& p, double parentHeight);
-inline QSizeF toQtSize(Size s) { return {s.width, s.height}; }
 inline Size fromQtSize(const QSizeF& s) { return {s.width(), s.height()}; }

@@ -7,7 +7,6 @@
 namespace {
 
 const QString objectPath = QStringLiteral("/");
-const QString interfaceName = QStringLiteral("com.velantori.Tavrik");
 
 } // namespace
 
@@ -26,7 +25,8 @@ bool SingleInstance::claim()
 
 bool SingleInstance::forwardToRunningInstance(const QStringList& files)
 {
-    QDBusMessage call = QDBusMessage::createMethodCall(serviceName_, objectPath, interfaceName, "OpenFiles");
+    // No interface named: the running copy answers "OpenFiles" on whichever interface exports it.
+    QDBusMessage call = QDBusMessage::createMethodCall(serviceName_, objectPath, QString(), "OpenFiles");
     call << files;
     return QDBusConnection::sessionBus().call(call, QDBus::Block, 5000).type() == QDBusMessage::ReplyMessage;
 }

@@ -7,7 +7,6 @@
 
 class SingleInstance : public QObject {
     Q_OBJECT
-    Q_CLASSINFO("D-Bus Interface", "com.velantori.Tavrik")
 public:
     explicit SingleInstance(QString serviceName);
 

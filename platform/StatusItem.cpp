@@ -16,7 +16,7 @@ public:
         : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint |
                                Qt::WindowDoesNotAcceptFocus)
     {
-        setWindowTitle("Tavrik");
+        setWindowTitle(QCoreApplication::applicationName());
         setAttribute(Qt::WA_ShowWithoutActivating);
     }
 
@@ -59,7 +59,7 @@ void StatusItem::setTrayIcon(const QIcon& icon)
     if (!tray_)
         return;
     tray_->setIcon(icon);
-    tray_->setToolTip("Tavrik");
+    tray_->setToolTip(QCoreApplication::applicationName());
     tray_->show();
 }
 

@@ -14,7 +14,6 @@ public:
     bool scanInt(int* value);
     // True when nothing but blanks is left.
     bool isAtEnd() const;
-    int scanLocation() const { return location_; }
 
 private:
     int skipBlanks(int from) const;

@@ -71,12 +71,6 @@ bool UndoManager::canRedo() const
     return hasLiveAction(redoStack_);
 }
 
-void UndoManager::removeAllActions()
-{
-    undoStack_.clear();
-    redoStack_.clear();
-}
-
 void UndoManager::removeAllActionsWithTarget(QObject* target)
 {
     auto ofTarget = [target](const Action& a) { return a.target == target; };

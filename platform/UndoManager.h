@@ -31,7 +31,6 @@ public:
     bool canRedo() const;
     bool isUndoing() const { return undoing_; }
     bool isRedoing() const { return redoing_; }
-    void removeAllActions();
     void removeAllActionsWithTarget(QObject* target);
 
 private:

@@ -60,7 +60,7 @@ void UserNotificationCenter::send(const UserNotification& notification)
         actions << actionButtonKey << notification.actionButtonTitle;
 
     QDBusMessage call = QDBusMessage::createMethodCall(service, objectPath, interfaceName, "Notify");
-    call << QStringLiteral("Tavrik") << uint(0) << QString() << notification.title << notification.informativeText
+    call << QCoreApplication::applicationName() << uint(0) << QString() << notification.title << notification.informativeText
          << actions << hintsFor(notification) << int(-1);
 
     auto* watcher = new QDBusPendingCallWatcher(QDBusConnection::sessionBus().asyncCall(call), this);

@@ -75,6 +75,15 @@ TEST_F(OverlayTest, DefaultsHoldFromConstruction)
     EXPECT_FALSE(fresh.appearance().has_value());
 }
 
+// The delegate hears the overlay itself, not whoever posts a notification under its name.
+TEST_F(OverlayTest, DelegateIgnoresNotificationsPostedByOthers)
+{
+    for (const QString& name : kFullCycle)
+        NotificationCenter::defaultCenter().post(name, &overlay);
+    EXPECT_EQ(posted, kFullCycle);
+    EXPECT_TRUE(delegate.calls.isEmpty());
+}
+
 TEST_F(OverlayTest, BackgroundClickEndsSessionWithFourNotificationsInOrder)
 {
     overlay.setAnimates(false);

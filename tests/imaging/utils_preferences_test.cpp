@@ -57,12 +57,18 @@ TEST_F(PreferencesTest, FileKindsByExtension)
         {"c.tif", Utils::FileKindImage},
         {"missing.gif", Utils::FileKindImage},  // only the name is looked at
         {"d.svg", Utils::FileKindOther},
+        {"d.svgz", Utils::FileKindOther},       // compressed SVG is still a drawing
         {"e.psd", Utils::FileKindOther},
         {"f.ai", Utils::FileKindOther},
         {"g.txt", Utils::FileKindText},
         {"h.rtf", Utils::FileKindText},
         {"i.pdf", Utils::FileKindOther},
         {"noextension", Utils::FileKindOther},
+        {"README", Utils::FileKindOther},       // whole-name patterns do not count
+        {"Makefile", Utils::FileKindOther},
+        {"CMakeLists.txt", Utils::FileKindText},
+        {".png", Utils::FileKindOther},         // a hidden file, not an extension
+        {"archive.tar.png", Utils::FileKindImage},
         {"plain folder", Utils::FileKindFolder},
         {"Viewer.app", Utils::FileKindOther},   // a package is told by its extension
         {"shots.png", Utils::FileKindImage},
@@ -78,6 +84,9 @@ TEST_F(PreferencesTest, ImagesOnlyInFileManagerOrder)
     const QStringList names{"/x/img 10", "/x/img 2", "/x/Img 1", "/x/img 02b", "/x/img", "/x/img 0010a"};
     EXPECT_EQ(Utils::sortArrayInAlphabeticalOrderByFileName(names).join('|'),
               "/x/img|/x/Img 1|/x/img 2|/x/img 02b|/x/img 10|/x/img 0010a");
+    const QStringList accented{"/p/Zoo.png", "/p/img10.png", "/p/élan.png", "/p/Eagle.png", "/p/img2.png", "/p/Émile.png"};
+    EXPECT_EQ(Utils::sortArrayInAlphabeticalOrderByFileName(accented).join('|'),
+              "/p/Eagle.png|/p/élan.png|/p/Émile.png|/p/img2.png|/p/img10.png|/p/Zoo.png");
 }
 
 TEST_F(PreferencesTest, PromisedFileCompletesOnceItHasSettled)

@@ -2,6 +2,7 @@
 #include "PropertyList.h"
 #include "TestHome.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <gtest/gtest.h>
@@ -52,6 +53,19 @@ TEST_F(LoginItemsTest, EnableWritesAnAutostartEntryStartingTheHelper)
                                   "Hidden=false"}));
     EXPECT_EQ(LoginItems::copyAllJobDictionaries(),
               (QList<QVariantMap>{{{"Label", helperId}, {"OnDemand", true}}}));
+}
+
+// The platform layer names nothing itself: the entry takes the application object's name.
+TEST_F(LoginItemsTest, EntryIsNamedAfterTheApplicationObject)
+{
+    const QString name = QCoreApplication::applicationName();
+    QCoreApplication::setApplicationName("Renamed");
+    ASSERT_TRUE(LoginItems::setEnabled(helperId, true, loginItems));
+    QCoreApplication::setApplicationName(name);
+
+    QFile file(entryPath(helperId));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(QString::fromUtf8(file.readAll()).split('\n').contains("Name=Renamed login helper"));
 }
 
 TEST_F(LoginItemsTest, EnablingAnUnknownBundleWritesNothing)

@@ -11,6 +11,9 @@ int main(int argc, char** argv)
 {
     TestHome home;
     QApplication app(argc, argv);
+    // Named as the program's own main names it: the platform layer reads its names from here.
+    app.setApplicationName("Tavrik");
+    QGuiApplication::setDesktopFileName(TAVRIK_APP_ID);
     app.setQuitOnLastWindowClosed(false);
     startImagingRuntime(argv[0]);
     ::testing::InitGoogleMock(&argc, argv);
