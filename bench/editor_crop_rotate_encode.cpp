@@ -17,13 +17,14 @@ int main(int argc, char** argv)
         return 2;
     }
     startImagingRuntime(argv[0]);
-    const auto image = Image::fromFile(QString::fromUtf8(argv[1]));
-    if (!image)
+    // One image at a time, each edit replacing it, as the editor holds it.
+    std::shared_ptr<Image> edited = Image::fromFile(QString::fromUtf8(argv[1]));
+    if (!edited)
         return 1;
-    const Size points = image->size();
-    const auto cropped = EditorTransforms::cropImage_toRect(
-        image, {points.width / 4, points.height / 4, points.width / 2, points.height / 2});
-    const auto turned = EditorTransforms::rotateImg_by90degreesClockwise(cropped, true);
-    const QByteArray bytes = EditorOutput::encodeImage(turned, BitmapFileType::JPEG, 0.8f);
+    const Size points = edited->size();
+    const Rect centredHalf{points.width / 4, points.height / 4, points.width / 2, points.height / 2};
+    edited = EditorTransforms::cropImage_toRect(edited, centredHalf);
+    edited = EditorTransforms::rotateImg_by90degreesClockwise(edited, true);
+    const QByteArray bytes = EditorOutput::encodeImage(edited, BitmapFileType::JPEG, 0.8f);
     return EditorOutput::writeImageData(bytes, QString::fromUtf8(argv[2])).written ? 0 : 1;
 }

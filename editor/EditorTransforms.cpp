@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <functional>
+#include <mutex>
 
 namespace EditorTransforms {
 
@@ -21,15 +22,28 @@ std::shared_ptr<Bitmap> sourceBitmap(const std::shared_ptr<Image>& img)
     return usable ? bitmap : nullptr;
 }
 
-// An image whose pixels the pipeline makes the first time they are used, and again for every
-// one-pass use, so holding the result costs no pixels.
+// An image whose pixels the pipeline makes the first time they are used, shown or encoded. They
+// are kept from then on and the pipeline, with the images it reads, is let go: a chain of edits
+// is computed once, not again at every use.
 std::shared_ptr<Image> lazyImage(std::function<FilterImage()> pipeline, Size pixelSize, Size pointSize, bool opaque)
 {
-    auto source = [pipeline = std::move(pipeline), pointSize] {
-        const std::shared_ptr<Bitmap> rendered = pipeline().render(pointSize);
-        if (!rendered)
-            throw vips::VError("the edited image could not be rendered");
-        return rendered->pixels();
+    struct Rendering {
+        std::mutex mutex;
+        std::function<FilterImage()> pipeline;
+        vips::VImage pixels;
+    };
+    auto rendering = std::make_shared<Rendering>();
+    rendering->pipeline = std::move(pipeline);
+    auto source = [rendering, pointSize] {
+        std::lock_guard lock(rendering->mutex);
+        if (rendering->pixels.is_null()) {
+            const std::shared_ptr<Bitmap> rendered = rendering->pipeline().render(pointSize);
+            if (!rendered)
+                throw vips::VError("the edited image could not be rendered");
+            rendering->pixels = rendered->pixels();
+            rendering->pipeline = nullptr;
+        }
+        return rendering->pixels;
     };
     auto bitmap = Bitmap::deferred(std::move(source), pixelSize, pointSize, opaque);
     return std::make_shared<Image>(pointSize, std::vector{std::move(bitmap)});

@@ -4,7 +4,8 @@
 // Nothing here touches a widget or the settings, so every function may run on a worker thread.
 //
 // Results are lazy: their pixels are computed from the source image the first time they are
-// used (shown, encoded), so a turn or crop of a very large photo costs almost nothing until then.
+// used (shown, encoded) and kept from then on, so a turn or crop of a very large photo costs
+// almost nothing until then.
 
 #include "Geometry.h"
 #include "Image.h"

@@ -166,3 +166,17 @@ TEST_F(EditorTransformsTest, RevertLoadsTheSourceAfreshUndoingEveryChange)
     EXPECT_EQ(reverted->pixelSize(), (Size{1200, 900}));
     EXPECT_EQ(rampSourceAt(*reverted, 1199, 0), (Pixel{1199, 0}));
 }
+
+TEST_F(EditorTransformsTest, AResultHoldsItsSourceOnlyUntilItsPixelsAreFirstMade)
+{
+    auto image = rampImage(1200, 900);
+    const std::weak_ptr<Bitmap> source = image->firstBitmap();
+    const auto turned = rotateImg_by90degreesClockwise(cropImage_toRect(image, {0, 0, 600, 900}), false);
+    image.reset();
+    EXPECT_FALSE(source.expired()) << "nothing made yet";
+
+    const vips::VImage once = turned->firstBitmap()->pixelsForOnePass().copy_memory();
+    EXPECT_TRUE(source.expired()) << "a chain of edits is not computed again at every use";
+    EXPECT_EQ((turned->firstBitmap()->pixelsForOnePass() == once).min(), 255);
+    EXPECT_EQ(rampSourceAt(*turned, 0, 599), (Pixel{0, 0}));
+}
