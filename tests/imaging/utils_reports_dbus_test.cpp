@@ -1,6 +1,5 @@
 #include "Defaults.h"
-#include "FakeBusService.h"
-#include "FakeNotificationServer.h"
+#include "HostedNotificationServer.h"
 #include "FakeWorkspace.h"
 #include "TestHome.h"
 #include "UserNotifications.h"
@@ -16,10 +15,8 @@ class ReportsTest : public FreshHomeTest {
 protected:
     void SetUp() override
     {
-        auto server = std::make_unique<FakeNotificationServer>();
-        fake = server.get();
-        service = std::make_unique<FakeBusService>(std::move(server), "org.freedesktop.Notifications",
-                                                   "/org/freedesktop/Notifications");
+        service = std::make_unique<HostedNotificationServer>();
+        fake = service->server();
         ASSERT_TRUE(service->isRegistered());
     }
 
@@ -34,7 +31,7 @@ protected:
     }
 
     FakeNotificationServer* fake = nullptr;
-    std::unique_ptr<FakeBusService> service;
+    std::unique_ptr<HostedNotificationServer> service;
 };
 
 } // namespace

@@ -1,5 +1,4 @@
-#include "FakeBusService.h"
-#include "FakeNotificationServer.h"
+#include "HostedNotificationServer.h"
 #include "Log.h"
 #include "UserNotifications.h"
 
@@ -42,10 +41,8 @@ class UserNotificationsTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        auto server = std::make_unique<FakeNotificationServer>();
-        fake = server.get();
-        service = std::make_unique<FakeBusService>(std::move(server), "org.freedesktop.Notifications",
-                                                   "/org/freedesktop/Notifications");
+        service = std::make_unique<HostedNotificationServer>();
+        fake = service->server();
         ASSERT_TRUE(service->isRegistered());
         center().setDelegate(&delegate);
     }
@@ -73,7 +70,7 @@ protected:
     }
 
     FakeNotificationServer* fake = nullptr;
-    std::unique_ptr<FakeBusService> service;
+    std::unique_ptr<HostedNotificationServer> service;
     RecordingDelegate delegate;
 };
 

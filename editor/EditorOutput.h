@@ -1,0 +1,69 @@
+#pragma once
+// What the editor writes: the output image (the edited image with the drawing over it), its
+// encodings, and the writes of a save, a conversion and a PDF export. Each write answers a
+// WriteResult that the caller hands to EditorSaveReport on the main thread.
+//
+// No widget and no setting is read here: the caller takes the canvas snapshot, the slider and
+// the switches on the main thread and passes their values, so everything may run on a worker.
+
+#include "Image.h"
+
+#include <QByteArray>
+#include <QString>
+#include <memory>
+#include <optional>
+
+namespace EditorOutput {
+
+inline const QString ImageSavedTitle = QStringLiteral("Image saved!");
+inline const QString SavedAsPdfTitle = QStringLiteral("Saved as PDF!");
+
+// The tags of the convert buttons.
+enum ConvertTag : int { ConvertToPNG = 1, ConvertToJPEG = 2, ConvertToBMP = 3, ConvertToTIFF = 4, ConvertToPDF = 5 };
+
+// The bitmap file type a convert tag writes; none for the PDF tag and unknown tags.
+std::optional<unsigned> fileTypeForConvertTag(int tag);
+// What the encoders get from the compression slider (0 to 100): 1 − slider / 100.
+float compressionFactorForSlider(float sliderValue);
+
+// The edited image with `strokes` composited over it. The caller passes the canvas snapshot at
+// the image's pixel size only when drawing mode is on and the canvas holds strokes, else null;
+// the edited image comes back as it is then, and also when the compositing fails.
+std::shared_ptr<Image> outputImage(const std::shared_ptr<Image>& edited, const std::shared_ptr<Image>& strokes);
+
+// The bytes of a file of the type; empty when there is no image or it cannot be encoded. A lazy
+// image is computed for this encoding alone and not kept in memory.
+QByteArray encodeImage(const std::shared_ptr<Image>& img, unsigned fileType, float compressionFactor);
+// In the source file's own format (its first byte, else its extension), at the best quality.
+QByteArray encodeInSourceFormat(const std::shared_ptr<Image>& img, const QString& sourcePath);
+
+// Destinations in the Pictures output folder: the source's own name for a save, its name with
+// the type's extension for a conversion, and with "pdf" for a PDF export.
+QString picturesPathForSave(const QString& sourcePath);
+QString picturesPathForConversion(const QString& sourcePath, unsigned fileType);
+QString picturesPathForPdf(const QString& imagePath);
+
+// `written` only when the whole file is in place at `path`; `title` names it in the report.
+struct WriteResult {
+    bool written = false;
+    QString path;
+    QString title;
+};
+
+// The bytes written to the path, its folder created first and a file there replaced whole.
+// Empty bytes write nothing: no file is created or replaced.
+WriteResult writeImageData(const QByteArray& data, const QString& destPath);
+
+// The save button: the output image in the source's own format.
+WriteResult saveInSourceFormat(const std::shared_ptr<Image>& output, const QString& sourcePath, const QString& destPath);
+
+// A conversion of the image file at `imagePath` (the share file) to the file type with the
+// factor. A PNG conversion of a file whose extension is exactly "png" is instead rewritten at the
+// zlib level of `pngRewriteFactor` (slider / 100) from a copy of its own in the work folder.
+WriteResult convertImageFile(const QString& imagePath, unsigned fileType, float compressionFactor,
+                             float pngRewriteFactor, const QString& destPath);
+
+// A one-page PDF of the image file; nothing is written when the file makes no page.
+WriteResult exportImageAsPdf(const QString& imagePath, const QString& destPath);
+
+} // namespace EditorOutput

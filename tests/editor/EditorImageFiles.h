@@ -1,0 +1,82 @@
+#pragma once
+// Image files for the editor's image-core tests. The ramp gives every pixel a colour that names
+// its own position, so a test can tell where any output pixel came from.
+
+#include "Image.h"
+
+#include <QString>
+#include <vips/vips8>
+
+namespace editorfiles {
+
+using vips::VImage;
+
+// Red and green are x and y modulo 256 (y counted from the top), blue holds the 256s.
+inline VImage ramp(int width, int height, double dpi = 72)
+{
+    const VImage xy = VImage::xyz(width, height);
+    const VImage x = xy[0], y = xy[1];
+    const VImage xHigh = (x / 256).floor(), yHigh = (y / 256).floor();
+    return (x - xHigh * 256)
+        .bandjoin(y - yHigh * 256)
+        .bandjoin(xHigh * 16 + yHigh)
+        .cast(VIPS_FORMAT_UCHAR)
+        .copy(VImage::option()
+                  ->set("interpretation", VIPS_INTERPRETATION_sRGB)
+                  ->set("xres", dpi / 25.4)
+                  ->set("yres", dpi / 25.4));
+}
+
+struct Pixel {
+    int x = -1, y = -1;  // from the top left
+    friend bool operator==(const Pixel&, const Pixel&) = default;
+};
+
+// The ramp position that an image's pixel (column, row from the top) shows.
+inline Pixel rampSourceAt(const Image& image, int column, int row)
+{
+    const std::vector<double> p = image.firstBitmap()->pixels().getpoint(column, row);
+    const int blue = int(p[2]);
+    return {int(p[0]) + 256 * (blue / 16), int(p[1]) + 256 * (blue % 16)};
+}
+
+inline std::vector<double> colourAt(const Image& image, int column, int row)
+{
+    return image.firstBitmap()->pixels().getpoint(column, row);
+}
+
+inline VImage filled(int width, int height, std::vector<double> values)
+{
+    return VImage::black(width, height).new_from_image(values).cast(VIPS_FORMAT_UCHAR);
+}
+
+// Stored sideways, dark on the left and light on the right, tagged to be shown turned clockwise:
+// upright it is height × width, dark on top.
+inline void writeTurnedJpeg(const QString& path, int storedWidth, int storedHeight)
+{
+    VImage stored = filled(storedWidth, storedHeight, {90, 90, 90})
+                        .insert(filled(storedWidth / 2, storedHeight, {230, 230, 230}), storedWidth / 2, 0);
+    stored.set(VIPS_META_ORIENTATION, 6);
+    stored.write_to_file(path.toUtf8().constData());
+}
+
+// The loader turns an EXIF-turned photo as it streams the file, which fails at photo sizes
+// ("out of order read"); what is built on such a photo can only be tested once it decodes.
+inline bool decodesWhole(const Image& image)
+{
+    try {
+        image.firstBitmap()->pixels();
+        return true;
+    } catch (const vips::VError&) {
+        vips_error_clear();
+        return false;
+    }
+}
+inline const char* const kTurnedPhotoUndecodable = "the loader cannot decode a photo-sized EXIF-turned JPEG yet";
+
+inline void write(const VImage& image, const QString& path)
+{
+    image.write_to_file(path.toUtf8().constData());
+}
+
+} // namespace editorfiles

@@ -1,0 +1,187 @@
+// What the editor writes: the output image with the drawing, each conversion with its factor,
+// the save into the Pictures output folder and the PDF export.
+
+#include "AKPaintControl.h"
+#include "AKPaintView.h"
+#include "BitmapEncoding.h"
+#include "EditorImageFiles.h"
+#include "EditorOutput.h"
+#include "EditorTransforms.h"
+#include "TestHome.h"
+#include "Utils.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+using namespace editorfiles;
+using namespace EditorOutput;
+
+namespace {
+
+class EditorOutputTest : public FreshHomeTest {
+protected:
+    QString path(const QString& name) const { return dir.filePath(name); }
+    static QString tavrikFolder() { return Utils::tavrikFolderInsidePictures(); }
+    static QByteArray bytesOf(const QString& path)
+    {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+    // The level class (0 fastest … 3 smallest) in the zlib header of the first image data chunk.
+    static int pngZlibLevelClass(const QString& path)
+    {
+        const QByteArray bytes = bytesOf(path);
+        const qsizetype idat = bytes.indexOf("IDAT");
+        return idat < 0 ? -1 : (quint8(bytes[idat + 5]) >> 6);
+    }
+    static bool isGreenStroke(const std::vector<double>& p) { return p[0] < 20 && p[1] > 235 && p[2] < 20; }
+
+    QTemporaryDir dir;
+};
+
+} // namespace
+
+TEST_F(EditorOutputTest, AStrokeLandsOnTheSameImagePixelsBeforeAndAfterATurn)
+{
+    write(ramp(1200, 900), path("ramp.png"));
+    const auto image = Image::fromFile(path("ramp.png"));
+    QWidget window;
+    auto* canvas = new AKPaintView(&window);
+    canvas->setGeometry(0, 0, 400, 300);  // the image shown at a third of its size
+    AKPaintControl control;
+    control.setPaintView(canvas);
+    control.awakeFromNib();
+    canvas->setPointSize(10);
+    // A dot at three quarters across and a quarter down: image pixel (900, 225).
+    canvas->paintSession()->addStep(canvas->paintStepFromPoint_toPoint({0.25, -0.25}, {0.25, -0.25}));
+
+    EXPECT_EQ(outputImage(image, nullptr), image) << "no strokes given: the image as it is";
+    const auto drawn = outputImage(image, canvas->snapshotWithSize(image->pixelSize()));
+    ASSERT_TRUE(drawn);
+    EXPECT_TRUE(isGreenStroke(colourAt(*drawn, 900, 225)));
+    EXPECT_EQ(rampSourceAt(*drawn, 300, 600), (Pixel{300, 600})) << "the photograph shows elsewhere";
+
+    const auto turned = EditorTransforms::rotateImg_by90degreesClockwise(image, true);
+    canvas->rotate90Clockwise(true);
+    canvas->setGeometry(0, 0, 300, 400);
+    const auto turnedDrawn = outputImage(turned, canvas->snapshotWithSize(turned->pixelSize()));
+    ASSERT_EQ(turnedDrawn->pixelSize(), (Size{900, 1200}));
+    // Clockwise, source pixel (x, y from the top) of a 900-high image lands at (899 − y, x).
+    EXPECT_TRUE(isGreenStroke(colourAt(*turnedDrawn, 899 - 225, 900)));
+    EXPECT_EQ(rampSourceAt(*turnedDrawn, 225, 299), (Pixel{299, 674})) << "not turned the other way";
+}
+
+TEST_F(EditorOutputTest, EachConvertTagWritesItsTypeWithTheFactorApplied)
+{
+    struct Case {
+        int tag;
+        float slider;
+        const char* sourceName;
+        unsigned type;
+        int pngLevelClass;  // -1: not a PNG
+    };
+    const Case cases[] = {
+        {ConvertToJPEG, 10, "photo.png", BitmapFileType::JPEG, -1},
+        {ConvertToJPEG, 80, "photo.png", BitmapFileType::JPEG, -1},
+        {ConvertToBMP, 50, "photo.png", BitmapFileType::BMP, -1},
+        {ConvertToTIFF, 50, "photo.png", BitmapFileType::TIFF, -1},
+        // The rewrite gets slider / 100: level 0 at 0, level 9 at 100.
+        {ConvertToPNG, 0, "photo.png", BitmapFileType::PNG, 0},
+        {ConvertToPNG, 100, "photo.png", BitmapFileType::PNG, 3},
+        // Only an extension of exactly "png" takes the rewrite; the plain encoder uses its default.
+        {ConvertToPNG, 0, "photo.PNG", BitmapFileType::PNG, 2},
+    };
+    // Grain makes the JPEG quality show in the file size.
+    const VImage photo = (ramp(1200, 900) + VImage::gaussnoise(1200, 900, VImage::option()->set("sigma", 20)))
+                             .cast(VIPS_FORMAT_UCHAR)
+                             .copy(VImage::option()->set("interpretation", VIPS_INTERPRETATION_sRGB));
+    QMap<float, qint64> jpegSizes;
+    for (const Case& c : cases) {
+        const QString share = Utils::pathForEditedImgToShare(c.sourceName);
+        write(photo, share);
+        ASSERT_EQ(fileTypeForConvertTag(c.tag), c.type);
+        const QString dest = picturesPathForConversion(share, c.type);
+        const WriteResult result =
+            convertImageFile(share, c.type, compressionFactorForSlider(c.slider), c.slider / 100, dest);
+        ASSERT_TRUE(result.written) << c.tag << " " << c.sourceName;
+        EXPECT_EQ(result.path, tavrikFolder() + "/photo." + Utils::getImageExtensionString(c.type));
+        EXPECT_EQ(result.title, "Image saved!");
+        EXPECT_EQ(Utils::getImageFileTypeFromPath(dest), c.type);
+        EXPECT_EQ(probeImageSize(dest), (Size{1200, 900}));
+        if (c.pngLevelClass >= 0) {
+            EXPECT_EQ(pngZlibLevelClass(dest), c.pngLevelClass) << c.slider << " " << c.sourceName;
+        }
+        if (c.type == BitmapFileType::JPEG)
+            jpegSizes[c.slider] = QFileInfo(dest).size();
+        QFile::remove(share);
+    }
+    EXPECT_GT(jpegSizes[10], 2 * jpegSizes[80]) << "quality 90 against quality 20";
+    // The rewrite's own copies are gone; nothing but what the test left is in the work folder.
+    EXPECT_TRUE(QDir(QFileInfo(Utils::pathForEditedImgToShare("x")).path()).isEmpty());
+
+    EXPECT_EQ(fileTypeForConvertTag(ConvertToPDF), std::nullopt);
+    EXPECT_EQ(fileTypeForConvertTag(0), std::nullopt);
+    EXPECT_FLOAT_EQ(compressionFactorForSlider(0), 1.0f);
+    EXPECT_FLOAT_EQ(compressionFactorForSlider(100), 0.0f);
+}
+
+TEST_F(EditorOutputTest, AnExifTurnedPhotoConvertsUpright)
+{
+    writeTurnedJpeg(path("turned.jpg"), 2400, 1600);
+    if (!decodesWhole(*Image::fromFile(path("turned.jpg"))))
+        GTEST_SKIP() << kTurnedPhotoUndecodable;
+    const WriteResult result = convertImageFile(path("turned.jpg"), BitmapFileType::PNG, 1, 0.5f, path("out.png"));
+    ASSERT_TRUE(result.written);
+    const auto written = Image::fromFile(path("out.png"));
+    ASSERT_EQ(written->pixelSize(), (Size{1600, 2400}));
+    EXPECT_NEAR(colourAt(*written, 800, 10)[0], 90, 8) << "dark on top";
+    EXPECT_NEAR(colourAt(*written, 800, 2390)[0], 230, 8);
+}
+
+TEST_F(EditorOutputTest, ASaveIntoPicturesMakesTheFolderAndReplacesTheFileWhole)
+{
+    write(ramp(1200, 900), path("photo.jpg"));
+    const auto turned = EditorTransforms::rotateImg_by90degreesClockwise(Image::fromFile(path("photo.jpg")), true);
+    const QString dest = picturesPathForSave(path("photo.jpg"));
+    ASSERT_EQ(dest, tavrikFolder() + "/photo.jpg");
+    ASSERT_FALSE(QFileInfo::exists(tavrikFolder()));
+
+    WriteResult result = saveInSourceFormat(turned, path("photo.jpg"), dest);
+    ASSERT_TRUE(result.written);
+    EXPECT_EQ(result.title, "Image saved!");
+    EXPECT_EQ(Utils::getImageFileTypeFromPath(dest), BitmapFileType::JPEG) << "the source's own format";
+    EXPECT_EQ(probeImageSize(dest), (Size{900, 1200}));
+
+    QFile::remove(dest);
+    write(filled(10, 10, {1, 2, 3}), dest);
+    ASSERT_TRUE(saveInSourceFormat(turned, path("photo.jpg"), dest).written);
+    EXPECT_EQ(probeImageSize(dest), (Size{900, 1200})) << "an existing file is replaced";
+
+    // Nothing to encode: the file stays as it was and nothing new appears.
+    const QByteArray before = bytesOf(dest);
+    result = saveInSourceFormat(nullptr, path("photo.jpg"), dest);
+    EXPECT_FALSE(result.written);
+    EXPECT_EQ(bytesOf(dest), before);
+    EXPECT_FALSE(writeImageData({}, tavrikFolder() + "/new.jpg").written);
+    EXPECT_EQ(QDir(tavrikFolder()).entryList(QDir::Files | QDir::Hidden), QStringList{"photo.jpg"});
+}
+
+TEST_F(EditorOutputTest, APdfExportWritesOnePageOrNothing)
+{
+    write(ramp(1200, 900), path("photo.png"));
+    const QString dest = picturesPathForPdf(path("photo.png"));
+    EXPECT_EQ(dest, tavrikFolder() + "/photo.pdf");
+    const WriteResult result = exportImageAsPdf(path("photo.png"), dest);
+    ASSERT_TRUE(result.written);
+    EXPECT_EQ(result.title, "Saved as PDF!");
+    EXPECT_TRUE(bytesOf(dest).startsWith("%PDF"));
+
+    QFile note(path("note.txt"));
+    ASSERT_TRUE(note.open(QIODevice::WriteOnly));
+    note.write("not an image");
+    note.close();
+    EXPECT_FALSE(exportImageAsPdf(path("note.txt"), path("note.pdf")).written);
+    EXPECT_FALSE(QFileInfo::exists(path("note.pdf")));
+}
