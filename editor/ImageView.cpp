@@ -1,6 +1,6 @@
 #include "ImageView.h"
 
-#include "Log.h"
+#include "ImagePicture.h"
 #include "QtGeometry.h"
 
 #include <QPainter>
@@ -23,33 +23,7 @@ constexpr int largestShownSide = 4096;
 
 QImage ImageView::previewOf(const Image& image)
 {
-    const std::shared_ptr<Bitmap> bitmap = image.firstBitmap();
-    if (!bitmap)
-        return {};
-    try {
-        vips::VImage rgba = bitmap->premultipliedPixels();
-        const int longest = std::max(rgba.width(), rgba.height());
-        if (longest > largestShownSide)
-            rgba = rgba.resize(double(largestShownSide) / longest);
-        if (rgba.format() != VIPS_FORMAT_UCHAR)
-            rgba = rgba.cast(VIPS_FORMAT_UCHAR);
-        if (rgba.bands() == 3)
-            rgba = rgba.bandjoin_const({255});
-        if (rgba.bands() != 4)
-            return {};
-        size_t length = 0;
-        void* bytes = rgba.write_to_memory(&length);
-        QImage wrapped(static_cast<const uchar*>(bytes), rgba.width(), rgba.height(), rgba.width() * 4,
-                       QImage::Format_RGBA8888_Premultiplied, g_free, bytes);
-        return wrapped;
-    } catch (const vips::VError& e) {
-        logLine("Could not decode image: %s", e.what());
-        vips_error_clear();
-        return {};
-    } catch (const std::bad_alloc&) {
-        logLine("Not enough memory to decode image");
-        return {};
-    }
+    return screenPictureOf(image, largestShownSide);
 }
 
 ImageView::ImageView(QWidget* parent) : QWidget(parent)

@@ -29,7 +29,7 @@ void appendPage(PdfDocument& document, const LRHMPageItem& item)
 
 bool exportPages(const QStringList& paths, const QString& destPath)
 {
-    PdfDocument document;
+    PdfDocument document(destPath);
     LRHMPagesManager& pages = LRHMPagesManager::shareImagesManager();
     const auto exclusive = pages.exclusiveUse();
     pages.cleanUpCache();
@@ -38,7 +38,7 @@ bool exportPages(const QStringList& paths, const QString& destPath)
         if (const std::shared_ptr<LRHMPageItem> item = pages.pageItemAt(i))
             appendPage(document, *item);
     // A document without a page is a failure too: nothing is written.
-    const bool written = document.writeToFile(destPath);
+    const bool written = document.writeToFile();
     if (!written)
         logLine("Failed to save image as PDF to path> %s", qPrintable(destPath));
     return written;

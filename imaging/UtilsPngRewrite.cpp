@@ -1,5 +1,8 @@
 #include "UtilsPngRewrite.h"
 
+#include "Image.h"
+#include "ImagingFailure.h"
+
 #include <QSaveFile>
 #include <cmath>
 #include <csetjmp>
@@ -58,11 +61,17 @@ bool readWholeImage(PngRewrite* r)
         return false;
     if (setjmp(png_jmpbuf(r->reader)))
         return false;
-    // Chunks the library does not know are kept too, not only the ones it stores by default.
+    // Chunks the library does not know are read too, not only the ones it stores by default.
     png_set_keep_unknown_chunks(r->reader, PNG_HANDLE_CHUNK_ALWAYS, nullptr, 0);
     png_init_io(r->reader, r->source);
     png_read_info(r->reader, r->headInfo);
+    const png_uint_32 width = png_get_image_width(r->reader, r->headInfo);
     const png_uint_32 height = png_get_image_height(r->reader, r->headInfo);
+    // The whole image is held at once, so a header claiming billions of pixels is refused first.
+    if (!isWithinPixelLimit(width, height)) {
+        reportImagingFailure("Rewriting PNG", "the image is larger than the pixel limit");
+        return false;
+    }
     const size_t rowBytes = png_get_rowbytes(r->reader, r->headInfo);
     r->image = static_cast<png_bytep>(std::malloc(rowBytes * height));
     r->rows = static_cast<png_bytepp>(std::malloc(sizeof(png_bytep) * height));
@@ -82,7 +91,15 @@ bool writeWholeImage(PngRewrite* r, int level)
         return false;
     if (setjmp(png_jmpbuf(r->writer)))
         return false;
-    png_set_keep_unknown_chunks(r->writer, PNG_HANDLE_CHUNK_ALWAYS, nullptr, 0);
+    // Unknown chunks are copied only when marked safe to copy: the others may describe the image
+    // data just recompressed, and would lie about it.
+    for (png_infop info : {r->headInfo, r->tailInfo}) {
+        png_unknown_chunkp chunks = nullptr;
+        const int count = png_get_unknown_chunks(r->reader, info, &chunks);
+        for (int i = 0; i < count; ++i)
+            if (!(chunks[i].name[3] & 0x20))
+                png_set_keep_unknown_chunks(r->writer, PNG_HANDLE_CHUNK_NEVER, chunks[i].name, 1);
+    }
     png_init_io(r->writer, r->destination);
     png_set_compression_level(r->writer, level);
     png_write_info(r->writer, r->headInfo);

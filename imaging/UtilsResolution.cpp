@@ -1,5 +1,6 @@
 #include "UtilsResolution.h"
 
+#include "ImagingFailure.h"
 #include "Log.h"
 
 #include <QGuiApplication>
@@ -59,7 +60,7 @@ std::shared_ptr<Image> cw_imageResizedToSize_srcImg_withInterpolationQuality(Siz
                               : quality == InterpolationQuality::Low    ? VIPS_KERNEL_LINEAR
                               : quality == InterpolationQuality::High   ? VIPS_KERNEL_LANCZOS3
                                                                         : VIPS_KERNEL_CUBIC;
-    try {
+    const auto resizedImage = guardImaging("Resizing image", std::shared_ptr<Image>(), [&] {
         const vips::VImage resized = source->premultipliedPixels().resize(
             double(width) / source->pixelsWide(),
             vips::VImage::option()->set("vscale", double(height) / source->pixelsHigh())->set("kernel", kernel));
@@ -69,11 +70,10 @@ std::shared_ptr<Image> cw_imageResizedToSize_srcImg_withInterpolationQuality(Siz
             exact = exact.rint().cast(VIPS_FORMAT_UCHAR);
         auto bitmap = Bitmap::fromPremultiplied(exact.copy_memory(), size, source->isOpaque());
         return std::make_shared<Image>(size, std::vector{bitmap});
-    } catch (const vips::VError&) {
-    } catch (const std::bad_alloc&) {
-    }
-    logLine("ERROR: Received NULL CGContextRef");
-    return nullptr;
+    });
+    if (!resizedImage)
+        logLine("ERROR: Received NULL CGContextRef");
+    return resizedImage;
 }
 
 float roundToNearest5Des(float value)

@@ -1,9 +1,10 @@
 #include "BitmapEncoding.h"
 
+#include "ImagingFailure.h"
+
 #include <QSaveFile>
 #include <algorithm>
 #include <cmath>
-#include <new>
 
 namespace {
 
@@ -74,12 +75,7 @@ QByteArray encode(const Bitmap& bitmap, unsigned fileType, float factor)
 
 QByteArray encodeBitmap(const Bitmap& bitmap, unsigned fileType, float compressionFactor)
 {
-    try {
-        return encode(bitmap, fileType, compressionFactor);
-    } catch (const vips::VError&) {
-    } catch (const std::bad_alloc&) {
-    }
-    return {};
+    return guardImaging("Encoding image", QByteArray(), [&] { return encode(bitmap, fileType, compressionFactor); });
 }
 
 bool writeFileAtomically(const QString& path, const QByteArray& bytes)

@@ -1,9 +1,10 @@
 #include "FilterImage.h"
 
+#include "ImagingFailure.h"
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
-#include <new>
 
 namespace {
 
@@ -67,12 +68,7 @@ vips::VImage turnedExactly(const vips::VImage& in, double m11, double m12, doubl
 template <typename Operation>
 FilterImage guarded(Operation operation)
 {
-    try {
-        return operation();
-    } catch (const vips::VError&) {
-    } catch (const std::bad_alloc&) {
-    }
-    return {};
+    return guardImaging("Filtering image", FilterImage(), operation);
 }
 
 } // namespace
@@ -239,14 +235,11 @@ std::shared_ptr<Bitmap> FilterImage::render(Size pointSize) const
     if (null_ || clamped_ || !isFinite(extent_) || extent_.width() < 1 || extent_.height() < 1
         || extent_.width() * extent_.height() > kLargestRenderPixels)
         return nullptr;
-    try {
+    return guardImaging("Rendering image", std::shared_ptr<Bitmap>(), [&] {
         vips::VImage rgba = premultipliedRgba();
         if (rgba.format() != VIPS_FORMAT_UCHAR)
             rgba = rgba.rint().cast(VIPS_FORMAT_UCHAR);
         rgba = rgba.copy(vips::VImage::option()->set("interpretation", VIPS_INTERPRETATION_sRGB)).copy_memory();
         return Bitmap::fromPremultiplied(rgba, pointSize, opaque_);
-    } catch (const vips::VError&) {
-    } catch (const std::bad_alloc&) {
-    }
-    return nullptr;
+    });
 }

@@ -1,18 +1,21 @@
 #include "Image.h"
 
-#include "Log.h"
+#include "ImagingFailure.h"
 
-#include <new>
+#include <cmath>
 #include <string>
 
 namespace {
 
+int orientationOf(const vips::VImage& image)
+{
+    return image.get_typeof(VIPS_META_ORIENTATION) == 0 ? 1 : image.get_int(VIPS_META_ORIENTATION);
+}
+
 // Orientations 5 to 8 turn the stored image by a quarter.
 bool orientationSwapsSides(const vips::VImage& image)
 {
-    if (image.get_typeof(VIPS_META_ORIENTATION) == 0)
-        return false;
-    const int orientation = image.get_int(VIPS_META_ORIENTATION);
+    const int orientation = orientationOf(image);
     return orientation >= 5 && orientation <= 8;
 }
 
@@ -29,20 +32,40 @@ vips::VImage toSrgb(vips::VImage image)
     return image;
 }
 
+// A turn or flip reads the decoded rows out of order, which a decoder streaming its file cannot
+// serve: it fails, or leaves black rows, once the image is taller than its cache. Such pixels are
+// decoded to memory as stored and turned there.
 vips::VImage uprightSrgb(const vips::VImage& file)
 {
-    return toSrgb(file.autorot());
+    const vips::VImage colour = toSrgb(file);
+    return orientationOf(file) == 1 ? colour : colour.copy_memory().autorot();
+}
+
+// Refuses a header that claims more pixels than Tavrik decodes, before anything decodes them.
+void refuseOversized(const vips::VImage& header)
+{
+    if (!isWithinPixelLimit(header.width(), header.height()))
+        throw vips::VError("image of " + std::to_string(header.width()) + "x" + std::to_string(header.height())
+                           + " pixels is larger than the pixel limit");
+}
+
+// Truncated or corrupt pixel data fails where it is read instead of showing grey or black.
+vips::VOption* loadOptions()
+{
+    return vips::VImage::option()->set("access", VIPS_ACCESS_SEQUENTIAL)->set("fail_on", VIPS_FAIL_ON_TRUNCATED);
 }
 
 // An image whose pixels the source gives when first used; its sizes come from the file's header.
 std::shared_ptr<Image> imageOf(Bitmap::PixelSource source, const vips::VImage& file)
 {
-    // Building the pipeline reads no pixel, yet tells their upright size.
-    const vips::VImage upright = uprightSrgb(file);
     const double dpi = resolutionOf(file);
-    const Size pixelSize{double(upright.width()), double(upright.height())};
+    const double w = file.width();
+    const double h = file.height();
+    const Size pixelSize = orientationSwapsSides(file) ? Size{h, w} : Size{w, h};
     const Size pointSize{pixelSize.width * 72.0 / dpi, pixelSize.height * 72.0 / dpi};
-    auto bitmap = Bitmap::deferred(std::move(source), pixelSize, pointSize, upright.bands() == 3);
+    // Building the colour conversion reads no pixel, yet tells whether an alpha band comes out.
+    const bool opaque = toSrgb(file).bands() == 3;
+    auto bitmap = Bitmap::deferred(std::move(source), pixelSize, pointSize, opaque);
     return std::make_shared<Image>(pointSize, std::vector{bitmap});
 }
 
@@ -63,26 +86,44 @@ std::shared_ptr<VipsBlob> contentsOf(const QString& path)
 }
 
 // Reads the header now; the pixels are decoded from the bytes when first used.
-std::shared_ptr<Image> imageOverBytes(const std::shared_ptr<VipsBlob>& bytes)
+std::shared_ptr<Image> imageOverBytes(const std::shared_ptr<VipsBlob>& bytes, const std::string& loader)
+{
+    const auto open = [bytes, loader] {
+        vips::VImage file;
+        vips::VImage::call(loader.c_str(), loadOptions()->set("buffer", bytes.get())->set("out", &file));
+        return file;
+    };
+    const vips::VImage header = open();
+    refuseOversized(header);
+    return imageOf([open] { return uprightSrgb(open()); }, header);
+}
+
+// A format the library reads only from a file: decoded whole now.
+std::shared_ptr<Image> imageDecodedFromPath(const QString& path)
+{
+    const vips::VImage file = vips::VImage::new_from_file(path.toUtf8().constData(), loadOptions());
+    refuseOversized(file);
+    const vips::VImage pixels = uprightSrgb(file).copy_memory();
+    return imageOf([pixels] { return pixels; }, file);
+}
+
+// The loader that reads these bytes; none for an empty file or a format read only from files.
+std::string bufferLoaderFor(const std::shared_ptr<VipsBlob>& bytes)
 {
     size_t length = 0;
     const void* data = vips_blob_get(bytes.get(), &length);
-    const char* loader = vips_foreign_find_load_buffer(data, length);
-    if (!loader)
-        throw vips::VError();
-    const auto open = [bytes, loader = std::string(loader)] {
-        vips::VImage file;
-        vips::VImage::call(loader.c_str(), vips::VImage::option()
-                                               ->set("buffer", bytes.get())
-                                               ->set("access", VIPS_ACCESS_SEQUENTIAL)
-                                               ->set("fail_on", VIPS_FAIL_ON_TRUNCATED)  // a cut-off file is unreadable, not grey
-                                               ->set("out", &file));
-        return file;
-    };
-    return imageOf([open] { return uprightSrgb(open()); }, open());
+    const char* loader = length > 0 ? vips_foreign_find_load_buffer(data, length) : nullptr;
+    // Not finding one is an answer, not a failure: the file path is tried next.
+    vips_error_clear();
+    return loader ? loader : "";
 }
 
 } // namespace
+
+bool isWithinPixelLimit(double width, double height)
+{
+    return width * height <= kLargestImagePixels;
+}
 
 Image::Image(Size pointSize, std::vector<std::shared_ptr<Bitmap>> representations)
     : size_(pointSize), representations_(std::move(representations))
@@ -91,29 +132,14 @@ Image::Image(Size pointSize, std::vector<std::shared_ptr<Bitmap>> representation
 
 std::shared_ptr<Image> Image::fromFile(const QString& path)
 {
-    try {
+    const std::string operation = "Loading image " + path.toStdString();
+    return guardImaging(operation.c_str(), std::shared_ptr<Image>(), [&] {
         // The file's bytes are read now, so the image keeps what the file held even when the file
         // is rewritten or removed later; only decoding waits until the pixels are used.
-        if (const std::shared_ptr<VipsBlob> bytes = contentsOf(path))
-            return imageOverBytes(bytes);
-    } catch (const vips::VError&) {
-        // A format the library reads only from a file: decoded whole now instead.
-        vips_error_clear();
-    } catch (const std::bad_alloc&) {
-        logLine("Not enough memory to load image %s", qPrintable(path));
-        return nullptr;
-    }
-    try {
-        const vips::VImage file = vips::VImage::new_from_file(path.toUtf8().constData(),
-                                                              vips::VImage::option()->set("access", VIPS_ACCESS_SEQUENTIAL));
-        const vips::VImage pixels = uprightSrgb(file).copy_memory();
-        return imageOf([pixels] { return pixels; }, file);
-    } catch (const vips::VError& e) {
-        logLine("Could not load image %s: %s", qPrintable(path), e.what());
-    } catch (const std::bad_alloc&) {
-        logLine("Not enough memory to load image %s", qPrintable(path));
-    }
-    return nullptr;
+        const std::shared_ptr<VipsBlob> bytes = contentsOf(path);
+        const std::string loader = bytes ? bufferLoaderFor(bytes) : "";
+        return loader.empty() ? imageDecodedFromPath(path) : imageOverBytes(bytes, loader);
+    });
 }
 
 Size Image::pixelSize() const
@@ -135,6 +161,8 @@ std::optional<Size> probeImageSize(const QString& path)
         const double h = header.height();
         return orientationSwapsSides(header) ? Size{h, w} : Size{w, h};
     } catch (const vips::VError&) {
+        // An unreadable file is the probe's answer, which its callers word themselves.
+        vips_error_clear();
         return std::nullopt;
     }
 }

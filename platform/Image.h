@@ -18,7 +18,8 @@ public:
     // Loads a file: upright (EXIF orientation applied), converted to sRGB, 8 bits with alpha,
     // point size from the file's resolution (72 dpi when none is recorded). The file's bytes and
     // header are read now and later changes to the file do not reach the image; the pixels are
-    // decoded on first use. Null when the file cannot be read or its header names no image.
+    // decoded on first use. Null, with the reason logged, when the file cannot be read, its header
+    // names no image or claims more than kLargestImagePixels.
     static std::shared_ptr<Image> fromFile(const QString& path);
 
     Size size() const { return size_; }
@@ -33,6 +34,11 @@ private:
     Size size_;
     std::vector<std::shared_ptr<Bitmap>> representations_;
 };
+
+// The most pixels Tavrik decodes from one file: a header claiming more is refused before any
+// decoding, so a small file cannot make it allocate gigabytes.
+constexpr double kLargestImagePixels = 200'000'000;
+bool isWithinPixelLimit(double width, double height);
 
 // Upright pixel size of an image file from its header alone, without decoding its pixels.
 std::optional<Size> probeImageSize(const QString& path);

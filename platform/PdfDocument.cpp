@@ -1,9 +1,11 @@
 #include "PdfDocument.h"
 
-#include <QSaveFile>
+#include "ImagingFailure.h"
+
+#include <QtEndian>
 #include <cairo-pdf.h>
 #include <cairo.h>
-#include <new>
+#include <cctype>
 
 static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "cairo's 32-bit pixels are laid out as B, G, R, A here");
 
@@ -11,7 +13,7 @@ namespace {
 
 cairo_status_t appendToSpool(void* closure, const unsigned char* data, unsigned int length)
 {
-    auto* spool = static_cast<QTemporaryFile*>(closure);
+    auto* spool = static_cast<QSaveFile*>(closure);
     return spool->write(reinterpret_cast<const char*>(data), length) == qint64(length) ? CAIRO_STATUS_SUCCESS
                                                                                          : CAIRO_STATUS_WRITE_ERROR;
 }
@@ -38,9 +40,57 @@ cairo_surface_t* cairoPicture(const Bitmap& bitmap)
     return picture;
 }
 
+// The text of an ICC profile's description tag: plain text in version 2 profiles, UTF-16 in
+// version 4 ones. Empty when the profile has none.
+QString profileDescription(const QByteArray& profile)
+{
+    const auto u32 = [&profile](qsizetype at) {
+        return at >= 0 && at + 4 <= profile.size() ? qFromBigEndian<quint32>(profile.constData() + at) : 0u;
+    };
+    const quint32 tags = u32(128);
+    for (quint32 i = 0; i < tags && 132 + qsizetype(i) * 12 + 12 <= profile.size(); ++i) {
+        const qsizetype entry = 132 + qsizetype(i) * 12;
+        if (profile.mid(entry, 4) != "desc")
+            continue;
+        const qsizetype at = u32(entry + 4);
+        const QByteArray type = profile.mid(at, 4);
+        if (type == "desc")
+            return QString::fromLatin1(profile.mid(at + 12, qsizetype(u32(at + 8)))).trimmed();
+        if (type == "mluc" && u32(at + 8) > 0) {
+            const QByteArray text = profile.mid(at + qsizetype(u32(at + 20)), qsizetype(u32(at + 24)));
+            QString description;
+            for (qsizetype c = 0; c + 1 < text.size(); c += 2)
+                description += QChar(char16_t(quint8(text[c]) << 8 | quint8(text[c + 1])));
+            return description.trimmed();
+        }
+    }
+    return {};
+}
+
+// Bytes carried unchanged are shown as device RGB, which is right only for sRGB pixels.
+bool colourShowsRightAsStored(const vips::VImage& header)
+{
+    if (header.get_typeof(VIPS_META_ICC_NAME) == 0)
+        return true;
+    size_t length = 0;
+    const void* data = header.get_blob(VIPS_META_ICC_NAME, &length);
+    return profileDescription(QByteArray::fromRawData(static_cast<const char*>(data), qsizetype(length)))
+        .contains(QLatin1String("sRGB"));
+}
+
+// A file cut short has lost its end marker; its bytes would make a broken page, so it goes
+// through decoding instead, which fails with the reason logged.
+bool endsWithEndOfImage(const QByteArray& jpeg)
+{
+    qsizetype end = jpeg.size();
+    while (end > 0 && (jpeg[end - 1] == '\0' || std::isspace(static_cast<unsigned char>(jpeg[end - 1]))))
+        --end;
+    return end >= 2 && jpeg[end - 2] == char(0xFF) && jpeg[end - 1] == char(0xD9);
+}
+
 } // namespace
 
-PdfDocument::PdfDocument() = default;
+PdfDocument::PdfDocument(const QString& destination) : spool_(destination) {}
 
 PdfDocument::~PdfDocument()
 {
@@ -55,7 +105,7 @@ bool PdfDocument::drawPage(cairo_surface_t* picture, Size pixels, Size points)
         return false;
     }
     if (!surface_) {
-        if (!spool_.open()) {
+        if (!spool_.open(QIODevice::WriteOnly)) {
             cairo_surface_destroy(picture);
             return false;
         }
@@ -81,31 +131,32 @@ bool PdfDocument::appendPage(const Image& image)
     const std::shared_ptr<Bitmap> bitmap = image.firstBitmap();
     if (!bitmap || bitmap->pixelsWide() < 1 || bitmap->pixelsHigh() < 1)
         return false;
-    try {
-        return drawPage(cairoPicture(*bitmap), bitmap->pixelSize(), image.size());
-    } catch (const vips::VError&) {
-    } catch (const std::bad_alloc&) {
-    }
-    return false;
+    cairo_surface_t* picture = guardImaging("Making a PDF page", (cairo_surface_t*)nullptr,
+                                            [&] { return cairoPicture(*bitmap); });
+    return picture && drawPage(picture, bitmap->pixelSize(), image.size());
 }
 
 bool PdfDocument::appendJpegPage(const QByteArray& jpegFile)
 {
+    if (!endsWithEndOfImage(jpegFile))
+        return false;
     Size pixels;
     double dpi = 72;
-    try {
+    const bool carried = guardImaging("Reading a JPEG page", false, [&] {
         // A header read: the pixels are never decoded.
         const vips::VImage header = vips::VImage::new_from_buffer(jpegFile.constData(), size_t(jpegFile.size()), "",
                                                                   vips::VImage::option()->set("access", VIPS_ACCESS_SEQUENTIAL));
         const bool turned = header.get_typeof(VIPS_META_ORIENTATION) != 0 && header.get_int(VIPS_META_ORIENTATION) > 1;
         if (std::string(header.get_string(VIPS_META_LOADER)) != "jpegload_buffer" || turned
-            || (header.bands() != 1 && header.bands() != 3))
+            || (header.bands() != 1 && header.bands() != 3) || !colourShowsRightAsStored(header)
+            || !isWithinPixelLimit(header.width(), header.height()))
             return false;
         pixels = {double(header.width()), double(header.height())};
         dpi = resolutionOf(header);
-    } catch (const vips::VError&) {
+        return true;
+    });
+    if (!carried)
         return false;
-    }
     // Cairo takes the page's pixels from the attached bytes; this surface is never filled.
     cairo_surface_t* picture = cairo_image_surface_create(CAIRO_FORMAT_RGB24, int(pixels.width), int(pixels.height));
     auto* bytes = new QByteArray(jpegFile);
@@ -114,26 +165,15 @@ bool PdfDocument::appendJpegPage(const QByteArray& jpegFile)
     return drawPage(picture, pixels, {pixels.width * 72.0 / dpi, pixels.height * 72.0 / dpi});
 }
 
-bool PdfDocument::writeToFile(const QString& path)
+bool PdfDocument::writeToFile()
 {
-    if (pageCount_ == 0)
+    if (pageCount_ == 0 || finished_)
         return false;
-    if (!finished_) {
-        cairo_surface_finish(surface_);
-        finished_ = true;
+    cairo_surface_finish(surface_);
+    finished_ = true;
+    if (cairo_surface_status(surface_) != CAIRO_STATUS_SUCCESS) {
+        spool_.cancelWriting();
+        return false;
     }
-    if (cairo_surface_status(surface_) != CAIRO_STATUS_SUCCESS || !spool_.flush() || !spool_.seek(0))
-        return false;
-    QSaveFile out(path);
-    if (!out.open(QIODevice::WriteOnly))
-        return false;
-    constexpr qint64 chunk = 1 << 20;
-    while (!spool_.atEnd()) {
-        const QByteArray block = spool_.read(chunk);
-        if (block.isEmpty() || out.write(block) != block.size()) {
-            out.cancelWriting();
-            return false;
-        }
-    }
-    return out.commit();
+    return spool_.commit();
 }

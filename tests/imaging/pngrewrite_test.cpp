@@ -1,10 +1,10 @@
+#include "PngChunks.h"
 #include "Utils.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
-#include <QtEndian>
 #include <cmath>
 #include <gtest/gtest.h>
 #include <vips/vips8>
@@ -12,46 +12,6 @@
 namespace {
 
 using vips::VImage;
-
-struct Chunk {
-    QByteArray type;
-    QByteArray data;
-};
-
-quint32 crc32Of(const QByteArray& bytes)
-{
-    quint32 crc = 0xFFFFFFFFu;
-    for (const char c : bytes) {
-        crc ^= quint8(c);
-        for (int k = 0; k < 8; ++k)
-            crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
-    }
-    return ~crc;
-}
-
-QList<Chunk> chunksOf(const QByteArray& png)
-{
-    QList<Chunk> chunks;
-    for (qsizetype at = 8; at + 12 <= png.size();) {
-        const quint32 length = qFromBigEndian<quint32>(png.constData() + at);
-        chunks.append({png.mid(at + 4, 4), png.mid(at + 8, length)});
-        at += 12 + length;
-    }
-    return chunks;
-}
-
-QByteArray pngOf(const QList<Chunk>& chunks)
-{
-    QByteArray png("\x89PNG\r\n\x1a\n", 8);
-    for (const Chunk& chunk : chunks) {
-        const QByteArray typed = chunk.type + chunk.data;
-        char length[4], crc[4];
-        qToBigEndian<quint32>(quint32(chunk.data.size()), length);
-        qToBigEndian<quint32>(crc32Of(typed), crc);
-        png += QByteArray(length, 4) + typed + QByteArray(crc, 4);
-    }
-    return png;
-}
 
 QByteArray readAll(const QString& path)
 {
@@ -125,12 +85,14 @@ TEST_F(PngRewriteTest, WritesTheChosenLevelAndTheSamePixels)
     }
 }
 
-TEST_F(PngRewriteTest, KeepsEveryChunkOnItsSideOfTheImageData)
+TEST_F(PngRewriteTest, KeepsChunksSafeToCopyOnTheirSideOfTheImageData)
 {
     QList<Chunk> chunks = chunksOf(photoPng());
     const qsizetype firstData = std::find_if(chunks.begin(), chunks.end(), [](const Chunk& c) { return c.type == "IDAT"; }) - chunks.begin();
     chunks.insert(firstData, {"tEXt", QByteArray("Comment\0before", 14)});
     chunks.insert(firstData, {"tvRk", "private bytes"});
+    // Unknown and unsafe to copy (upper-case last letter): it may describe the old image data.
+    chunks.insert(firstData, {"tvRK", "tied to the data"});
     chunks.insert(chunks.size() - 1, {"tEXt", QByteArray("Comment\0after", 13)});
     writeAll(path("in.png"), pngOf(chunks));
 
@@ -144,6 +106,8 @@ TEST_F(PngRewriteTest, KeepsEveryChunkOnItsSideOfTheImageData)
     EXPECT_GT(types.lastIndexOf("tEXt"), types.lastIndexOf("IDAT"));
     EXPECT_TRUE(out.contains(QByteArray("Comment\0after", 13)));
     EXPECT_TRUE(out.contains("private bytes"));
+    EXPECT_FALSE(types.contains("tvRK"));
+    EXPECT_FALSE(out.contains("tied to the data"));
 }
 
 TEST_F(PngRewriteTest, KeepsInterlaceAndPalette)
@@ -179,6 +143,8 @@ TEST_F(PngRewriteTest, FailuresLeaveEveryFileAsItWas)
     writeAll(path("short.png"), QByteArray("\x89PNG\r\n\x1a", 7));
     writeAll(path("good.png"), png);
     writeAll(path("existing.png"), "keep me");
+    // A header claiming 100000 × 100000 pixels over a few bytes of data.
+    writeAll(path("bomb.png"), withClaimedSize(png, 100000, 100000));
 
     struct Case {
         QString source, destination;
@@ -188,7 +154,8 @@ TEST_F(PngRewriteTest, FailuresLeaveEveryFileAsItWas)
                           {path("missing.png"), path("new.png")},
                           {path("good.png"), path("no/such/folder/out.png")},
                           {path("truncated.png"), path("existing.png")},
-                          {path("truncated.png"), path("truncated.png")}};
+                          {path("truncated.png"), path("truncated.png")},
+                          {path("bomb.png"), path("new.png")}};
     for (const Case& c : cases)
         EXPECT_FALSE(Utils::changePngCompression_destination_comprFactor(c.source, c.destination, 0.5f)) << qPrintable(c.source);
 
@@ -196,5 +163,5 @@ TEST_F(PngRewriteTest, FailuresLeaveEveryFileAsItWas)
     EXPECT_EQ(readAll(path("existing.png")), "keep me");
     EXPECT_EQ(readAll(path("truncated.png")), truncated);
     EXPECT_EQ(readAll(path("good.png")), png);
-    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 5);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 6);
 }

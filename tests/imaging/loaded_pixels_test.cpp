@@ -1,0 +1,246 @@
+#include "ImagePicture.h"
+#include "Log.h"
+#include "PngChunks.h"
+#include "PdfExport.h"
+#include "Utils.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <vips/vips8>
+
+// Photo-sized files through every path that reads a loaded image's pixels: turned by their
+// orientation tag, colour-tagged, broken or lying about their size.
+
+namespace {
+
+using vips::VImage;
+
+// Smooth, with no symmetry, so any turn, flip or black row shows.
+VImage uprightPhoto(int w, int h)
+{
+    const VImage xy = VImage::xyz(w, h);
+    const VImage x = xy[0], y = xy[1];
+    return VImage::bandjoin({x * (230.0 / w) + 10, y * (200.0 / h) + 30, (x * 0.6 + y * 0.4) * (180.0 / h) + 20})
+        .cast(VIPS_FORMAT_UCHAR)
+        .copy(VImage::option()->set("interpretation", VIPS_INTERPRETATION_sRGB))
+        .copy_memory();
+}
+
+// The stored pixels that the orientation tag turns upright.
+VImage storedFor(const VImage& upright, int orientation)
+{
+    switch (orientation) {
+    case 2: return upright.flip(VIPS_DIRECTION_HORIZONTAL);
+    case 3: return upright.rot(VIPS_ANGLE_D180);
+    case 4: return upright.flip(VIPS_DIRECTION_VERTICAL);
+    case 5: return upright.rot(VIPS_ANGLE_D90).flip(VIPS_DIRECTION_HORIZONTAL);
+    case 6: return upright.rot(VIPS_ANGLE_D270);
+    case 7: return upright.rot(VIPS_ANGLE_D270).flip(VIPS_DIRECTION_HORIZONTAL);
+    case 8: return upright.rot(VIPS_ANGLE_D90);
+    default: return upright;
+    }
+}
+
+VImage colour(const VImage& image)
+{
+    return image.bands() > 3 ? image.extract_band(0, VImage::option()->set("n", 3)) : image;
+}
+
+// The largest difference of any band of any pixel; the sizes must match.
+double worstDifference(const VImage& a, const VImage& b)
+{
+    if (a.width() != b.width() || a.height() != b.height())
+        return 1e9;
+    return (colour(a).cast(VIPS_FORMAT_FLOAT) - colour(b).cast(VIPS_FORMAT_FLOAT)).abs().max();
+}
+
+// The mean difference over every band of every pixel: colour conversions round a few pixels far.
+double meanDifference(const VImage& a, const VImage& b)
+{
+    return (colour(a).cast(VIPS_FORMAT_FLOAT) - colour(b).cast(VIPS_FORMAT_FLOAT)).abs().avg();
+}
+
+VImage fromBytes(const QByteArray& bytes)
+{
+    return VImage::new_from_buffer(bytes.constData(), size_t(bytes.size()), "").copy_memory();
+}
+
+VImage fromPicture(const QImage& picture)
+{
+    const QImage rgba = picture.convertToFormat(QImage::Format_RGBA8888);
+    return VImage::new_from_memory(const_cast<uchar*>(rgba.constBits()), size_t(rgba.sizeInBytes()), rgba.width(),
+                                   rgba.height(), 4, VIPS_FORMAT_UCHAR)
+        .copy()  // a copy of the memory itself, which dies with `rgba`
+        .copy_memory();
+}
+
+QString run(const QString& program, const QStringList& arguments)
+{
+    QProcess process;
+    process.start(program, arguments);
+    process.waitForFinished();
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+class LoadedPixelsTest : public ::testing::Test {
+protected:
+    QTemporaryDir dir;
+    std::vector<std::string> logged;
+    QString path(const QString& name) const { return dir.filePath(name); }
+    void SetUp() override { setLogSink([this](const std::string& line) { logged.push_back(line); }); }
+    void TearDown() override { setLogSink({}); }
+
+    // The image of a page of the PDF, decoded.
+    VImage pdfPageImage(const QString& pdf, int number = 1)
+    {
+        run("pdfimages", {"-png", "-f", QString::number(number), "-l", QString::number(number), pdf, path("page")});
+        const VImage page = VImage::new_from_file(path("page-000.png").toUtf8().constData()).copy_memory();
+        QFile::remove(path("page-000.png"));
+        return page;
+    }
+};
+
+} // namespace
+
+TEST_F(LoadedPixelsTest, EveryOrientationReadsUprightOnEveryPath)
+{
+    const VImage upright = uprightPhoto(1280, 1920);
+    const VImage halfUpright = upright.resize(0.5, VImage::option()->set("kernel", VIPS_KERNEL_LANCZOS3)).copy_memory();
+    const VImage pictureUpright = upright.resize(1000.0 / 1920, VImage::option()->set("kernel", VIPS_KERNEL_LANCZOS3)).copy_memory();
+    // JPEG loses a little, and the reference was never compressed.
+    const double tolerance = 12;
+    for (int orientation = 1; orientation <= 8; ++orientation) {
+        VImage stored = storedFor(upright, orientation).copy();
+        stored.set(VIPS_META_ORIENTATION, orientation);
+        const QString file = path(QString("turned%1.jpg").arg(orientation));
+        stored.write_to_file((file + "[Q=95]").toUtf8().constData());
+        // Again and again: a read out of order fails only now and then.
+        for (int round = 0; round < 3; ++round) {
+            const std::string where = "orientation " + std::to_string(orientation) + " round " + std::to_string(round);
+            const auto scaledImage = Utils::scaleImage_toSize(Image::fromFile(file), {640, 960});
+            ASSERT_TRUE(scaledImage) << where;
+            for (const unsigned type : {BitmapFileType::JPEG, BitmapFileType::PNG}) {
+                const QByteArray bytes = Utils::convertImg_toType_compressedBy(scaledImage, type, 0.95f);
+                ASSERT_FALSE(bytes.isEmpty()) << where;
+                EXPECT_LT(worstDifference(fromBytes(bytes), halfUpright), tolerance) << where << " type " << type;
+            }
+
+            const QImage smallPicture = screenPictureOf(*Image::fromFile(file), 1000);
+            ASSERT_EQ(smallPicture.size(), QSize(667, 1000)) << where;
+            EXPECT_LT(worstDifference(fromPicture(smallPicture), pictureUpright), tolerance) << where;
+
+            ASSERT_TRUE(PdfExport::doExportAsPDF_toDestPath(file, path("page.pdf"))) << where;
+            EXPECT_LT(worstDifference(pdfPageImage(path("page.pdf")), upright), tolerance) << where;
+
+            const auto loaded = Image::fromFile(file);
+            ASSERT_TRUE(loaded) << where;
+            EXPECT_EQ(loaded->pixelSize(), (Size{1280, 1920})) << where;
+            EXPECT_LT(worstDifference(fromPicture(screenPictureOf(*loaded, 4096)), upright), tolerance) << where;
+            EXPECT_LT(worstDifference(loaded->firstBitmap()->pixels(), upright), tolerance) << where;
+        }
+    }
+    EXPECT_EQ(logged, std::vector<std::string>{});
+}
+
+TEST_F(LoadedPixelsTest, UnreadableFilesGiveNothingAndTheReasonOnce)
+{
+    QFile(path("empty.jpg")).open(QIODevice::WriteOnly);
+    QFile text(path("notes.png"));
+    ASSERT_TRUE(text.open(QIODevice::WriteOnly));
+    text.write("not an image at all");
+    text.close();
+    // A real header claiming 60000 × 60000 pixels over a few bytes of data.
+    VipsBlob* blob = uprightPhoto(16, 16).jpegsave_buffer();
+    size_t length = 0;
+    const void* data = vips_blob_get(blob, &length);
+    QByteArray bomb(static_cast<const char*>(data), qsizetype(length));
+    vips_area_unref(VIPS_AREA(blob));
+    const qsizetype frame = bomb.indexOf("\xFF\xC0");
+    ASSERT_GT(frame, 0);
+    for (const int at : {5, 7}) {  // height, then width, big-endian
+        bomb[frame + at] = char(0xEA);
+        bomb[frame + at + 1] = char(0x60);
+    }
+    QFile out(path("bomb.jpg"));
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write(bomb);
+    out.close();
+    QFile png(path("bomb.png"));
+    ASSERT_TRUE(png.open(QIODevice::WriteOnly));
+    void* buffer = nullptr;
+    size_t size = 0;
+    uprightPhoto(16, 16).write_to_buffer(".png", &buffer, &size);
+    png.write(withClaimedSize(QByteArray(static_cast<const char*>(buffer), qsizetype(size)), 100000, 100000));
+    g_free(buffer);
+    png.close();
+    for (const char* name : {"empty.jpg", "notes.png", "bomb.jpg", "bomb.png"}) {
+        logged.clear();
+        EXPECT_FALSE(Image::fromFile(path(name))) << name;
+        ASSERT_EQ(logged.size(), 1u) << name;
+        if (QByteArray(name).startsWith("bomb")) {
+            EXPECT_NE(logged.front().find("pixel limit"), std::string::npos) << logged.front();
+        }
+    }
+    logged.clear();
+    EXPECT_FALSE(PdfExport::doExportAsPDF_toDestPath(path("bomb.jpg"), path("bomb.pdf")));
+    EXPECT_FALSE(QFile::exists(path("bomb.pdf")));
+}
+
+TEST_F(LoadedPixelsTest, ATruncatedPhotoFailsWhereItsPixelsAreRead)
+{
+    uprightPhoto(1600, 1200).write_to_file(path("whole.jpg").toUtf8().constData());
+    QFile whole(path("whole.jpg"));
+    ASSERT_TRUE(whole.open(QIODevice::ReadOnly));
+    const QByteArray bytes = whole.readAll();
+    QFile cut(path("cut.jpg"));
+    ASSERT_TRUE(cut.open(QIODevice::WriteOnly));
+    cut.write(bytes.left(bytes.size() * 6 / 10));
+    cut.close();
+
+    // The header reads fine, so the image loads; its pixels do not.
+    const auto loaded = Image::fromFile(path("cut.jpg"));
+    ASSERT_TRUE(loaded);
+    logged.clear();
+    EXPECT_TRUE(screenPictureOf(*loaded, 1000).isNull());
+    EXPECT_EQ(logged.size(), 1u);
+    logged.clear();
+    EXPECT_FALSE(Utils::scaleImage_toSize(Image::fromFile(path("cut.jpg")), {800, 600}));
+    EXPECT_EQ(logged.size(), 1u);
+    logged.clear();
+    EXPECT_TRUE(Utils::convertImg_toType_compressedBy(Image::fromFile(path("cut.jpg")), BitmapFileType::PNG, 1).isEmpty());
+    EXPECT_EQ(logged.size(), 1u);
+    // Its bytes are not carried into a PDF as a page either.
+    EXPECT_FALSE(PdfExport::doExportAsPDF_toDestPath(path("cut.jpg"), path("cut.pdf")));
+}
+
+TEST_F(LoadedPixelsTest, PdfKeepsTheColourOfAPhotoTaggedWithAWiderGamut)
+{
+    const VImage srgb = uprightPhoto(1200, 1000);
+    const VImage wide = srgb.icc_transform("p3", VImage::option()->set("input_profile", "srgb"));
+    wide.write_to_file(path("wide.jpg[Q=95]").toUtf8().constData());
+    srgb.icc_transform("srgb", VImage::option()->set("input_profile", "srgb"))
+        .write_to_file(path("tagged.jpg[Q=95]").toUtf8().constData());
+    ASSERT_GT(meanDifference(VImage::new_from_file(path("wide.jpg").toUtf8().constData()), srgb), 5);
+
+    ASSERT_TRUE(PdfExport::doExportAsPDFarr_toDestPath({path("wide.jpg"), path("tagged.jpg")}, path("both.pdf")));
+    const QStringList list = run("pdfimages", {"-list", path("both.pdf")}).split('\n');
+    ASSERT_GE(list.size(), 4);
+    EXPECT_TRUE(list[2].contains(" jpeg ")) << qPrintable(list[2]);   // sRGB: the bytes themselves
+    EXPECT_FALSE(list[3].contains(" jpeg ")) << qPrintable(list[3]);  // wide: converted to sRGB
+    EXPECT_LT(meanDifference(pdfPageImage(path("both.pdf"), 2), srgb), 1.5);
+}
+
+TEST_F(LoadedPixelsTest, APdfIsSpooledBesideItsDestination)
+{
+    uprightPhoto(1000, 1000).write_to_file(path("photo.png").toUtf8().constData());
+    // No temporary folder to spool into: only the destination's own folder is used.
+    const QByteArray temp = qgetenv("TMPDIR");
+    qputenv("TMPDIR", path("no/such/folder").toUtf8());
+    const bool written = PdfExport::doExportAsPDF_toDestPath(path("photo.png"), path("photo.pdf"));
+    qputenv("TMPDIR", temp);
+    EXPECT_TRUE(written);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), (QStringList{"photo.pdf", "photo.png"}));
+}
