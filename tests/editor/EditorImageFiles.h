@@ -60,20 +60,6 @@ inline void writeTurnedJpeg(const QString& path, int storedWidth, int storedHeig
     stored.write_to_file(path.toUtf8().constData());
 }
 
-// The loader turns an EXIF-turned photo as it streams the file, which fails at photo sizes
-// ("out of order read"); what is built on such a photo can only be tested once it decodes.
-inline bool decodesWhole(const Image& image)
-{
-    try {
-        image.firstBitmap()->pixels();
-        return true;
-    } catch (const vips::VError&) {
-        vips_error_clear();
-        return false;
-    }
-}
-inline const char* const kTurnedPhotoUndecodable = "the loader cannot decode a photo-sized EXIF-turned JPEG yet";
-
 inline void write(const VImage& image, const QString& path)
 {
     image.write_to_file(path.toUtf8().constData());

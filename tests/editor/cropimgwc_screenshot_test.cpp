@@ -92,7 +92,7 @@ QString makeTurnedPhoto(const TestHome& home)
     return saveAs(home, "turned.jpg", photo);
 }
 
-TEST(CropImgWCScreenshot, DISABLED_APhotoMarkedToBeTurnedShowsUpright)
+TEST(CropImgWCScreenshot, APhotoMarkedToBeTurnedShowsUpright)
 {
     TestHome home;
     CropImgWC editor;

@@ -130,8 +130,6 @@ TEST_F(EditorOutputTest, EachConvertTagWritesItsTypeWithTheFactorApplied)
 TEST_F(EditorOutputTest, AnExifTurnedPhotoConvertsUpright)
 {
     writeTurnedJpeg(path("turned.jpg"), 2400, 1600);
-    if (!decodesWhole(*Image::fromFile(path("turned.jpg"))))
-        GTEST_SKIP() << kTurnedPhotoUndecodable;
     const WriteResult result = convertImageFile(path("turned.jpg"), BitmapFileType::PNG, 1, 0.5f, path("out.png"));
     ASSERT_TRUE(result.written);
     const auto written = Image::fromFile(path("out.png"));

@@ -64,7 +64,6 @@ TEST_F(EditorTransformsTest, AQuarterTurnPutsEveryPixelWhereTheMatrixSays)
 
 TEST_F(EditorTransformsTest, AnExifTurnedPhotoTurnsWhole)
 {
-    bool undecodable = false;
     // Photo-sized too, since a turn that read the streamed file out of order shows only there.
     for (const Size stored : {Size{2400, 1600}, Size{300, 200}}) {
         const int w = int(stored.width), h = int(stored.height);
@@ -72,10 +71,6 @@ TEST_F(EditorTransformsTest, AnExifTurnedPhotoTurnsWhole)
         const auto upright = Image::fromFile(path("turned.jpg"));
         ASSERT_TRUE(upright);
         ASSERT_EQ(upright->pixelSize(), (Size{stored.height, stored.width}));
-        if (!decodesWhole(*upright)) {
-            undecodable = true;
-            continue;
-        }
         const auto turned = rotateImg_by90degreesClockwise(upright, true);
         ASSERT_TRUE(turned);
         EXPECT_EQ(turned->pixelSize(), stored);
@@ -90,8 +85,6 @@ TEST_F(EditorTransformsTest, AnExifTurnedPhotoTurnsWhole)
         EXPECT_EQ(cropped->pixelSize(), (Size{w / 2.0, double(h)}));
         EXPECT_NEAR(colourAt(*cropped, w / 4, h - 1)[0], 90, 8);
     }
-    if (undecodable)
-        GTEST_SKIP() << kTurnedPhotoUndecodable;
 }
 
 TEST_F(EditorTransformsTest, ACropTakesTheFramesWholePixelsOnA144DpiImage)
