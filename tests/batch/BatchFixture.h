@@ -11,6 +11,7 @@
 #include "ProgressIndicator.h"
 #include "SavePanel.h"
 #include "ScriptedAlerts.h"
+#include "ScriptedPanel.h"
 #include "TestHome.h"
 #include "Utils.h"
 
@@ -92,54 +93,8 @@ inline Decoded decode(const QString& path)
     }
 }
 
-// Answers the folder panel from a script and remembers what it was asked.
-class ScriptedFolderPanel : public FolderPanelPresenter {
-public:
-    struct Record {
-        QList<FolderPanelSpec> shown;
-        QString answer;  // empty cancels
-    };
-    static Record& install()
-    {
-        static Record record;
-        record = {};
-        FolderPanelPresenter::setShared(std::make_unique<ScriptedFolderPanel>(record));
-        return record;
-    }
-    explicit ScriptedFolderPanel(Record& record) : record_(record) {}
-    QString runModal(const FolderPanelSpec& panel) override
-    {
-        record_.shown.append(panel);
-        return record_.answer;
-    }
-
-private:
-    Record& record_;
-};
-
-class ScriptedSavePanel : public SavePanelPresenter {
-public:
-    struct Record {
-        QList<SavePanelSpec> shown;
-        QString answer;
-    };
-    static Record& install()
-    {
-        static Record record;
-        record = {};
-        SavePanelPresenter::setShared(std::make_unique<ScriptedSavePanel>(record));
-        return record;
-    }
-    explicit ScriptedSavePanel(Record& record) : record_(record) {}
-    QString runModal(const SavePanelSpec& panel) override
-    {
-        record_.shown.append(panel);
-        return record_.answer;
-    }
-
-private:
-    Record& record_;
-};
+using ScriptedFolderPanel = ScriptedPanel<FolderPanelPresenter, FolderPanelSpec>;
+using ScriptedSavePanel = ScriptedPanel<SavePanelPresenter, SavePanelSpec>;
 
 // A window on a fresh list in a fresh home, filled the way the application fills it.
 class BatchWindowTest : public ::testing::Test {
