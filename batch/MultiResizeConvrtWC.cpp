@@ -93,6 +93,10 @@ void MultiResizeConvrtWC::windowDidLoad()
                              ui->renamePrefix, ui->renameImageTxtFld, ui->renameSufix})
         field->installEventFilter(this);
     ui->progIndic->setStyle(ProgressIndicator::Style::Spinning);
+    // The status line keeps its place when the spinner comes and goes.
+    QSizePolicy spinnerPolicy = ui->progIndic->sizePolicy();
+    spinnerPolicy.setRetainSizeWhenHidden(true);
+    ui->progIndic->setSizePolicy(spinnerPolicy);
     ui->progIndic->hide();
     ui->useIMGsrcAsSavePath->hide();
     connectControls();
