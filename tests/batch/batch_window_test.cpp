@@ -319,3 +319,21 @@ TEST_F(BatchWindowTest, SaveToPicturesSwitchStoresTheChoiceAndMakesTheFolder)
     EXPECT_TRUE(QFileInfo(pictures()).isDir());
     EXPECT_TRUE(Utils::saveImgsToPicsValue());
 }
+
+TEST_F(BatchWindowTest, PngToPngIsRecompressedAtTheSlidersShareOfTheZlibLevels)
+{
+    window->setImgsToResConvrt({writeImage(file("in/photo.png"), photoPixels(1200, 900)), writeBytes(file("in/x.png"), "x")});
+    usePictures(true);
+    qint64 sizeAt[2] = {};
+    // 5 is a twentieth of the way: level 0, where the raw slider value would give level 9.
+    for (const int slider : {5, 100}) {
+        window->compressFactorSlider()->setValue(slider);
+        QTest::mouseClick(window->convertButton(1), Qt::LeftButton);
+        finish();
+        ASSERT_EQ(window->revealInFinderPaths().size(), 1);
+        sizeAt[slider / 100] = QFileInfo(window->revealInFinderPaths()[0]).size();
+    }
+    // Level 0 stores the pixels; level 9 compresses them.
+    EXPECT_GT(sizeAt[0], 1200 * 900 * 3);
+    EXPECT_LT(sizeAt[1], sizeAt[0] * 9 / 10);
+}
