@@ -1,6 +1,15 @@
 #pragma once
-// The batch window, for now a list of the dropped images with the controls the application
-// fills when it opens the window; the batch operations come with the batch window's own work.
+// The batch window: one list of image paths and the operations on the whole of it (resize,
+// rename, convert, merge into one PDF; crop and the one-by-one sheets come with their own work).
+//
+// Every operation takes its inputs from the controls on the main thread, chooses its destination
+// (the Pictures output folder when the switch is on, else a folder panel), enters the busy state
+// (every control disabled, spinner running), runs the batch engine on a global queue and comes
+// back to the main queue to leave the busy state and give the completion report. Every path that
+// enters the busy state leaves it.
+//
+// The application delegate creates the window once, fills it through the accessors below and
+// shows it again with each new list.
 
 #include <QComboBox>
 #include <QLabel>
@@ -13,6 +22,11 @@ namespace Ui {
 class MultiResizeConvrtWC;
 }
 class ITSwitch;
+class ProgressIndicator;
+class QAbstractButton;
+class QCheckBox;
+class QLineEdit;
+class QListWidget;
 
 class MultiResizeConvrtWC : public QWidget {
     Q_OBJECT
@@ -22,15 +36,93 @@ public:
 
     QStringList imgsToResConvrt() const { return imgsToResConvrt_; }
     void setImgsToResConvrt(const QStringList& paths);
+    // The paths the last operation wrote, in list order, and the file names it skipped.
+    QStringList revealInFinderPaths() const { return revealInFinderPaths_; }
+    QStringList skippedImgNamesWithDontEnlargeSettingArr() const { return skippedImgNames_; }
+    bool stillrunninOper() const { return stillrunninOper_; }
+    bool droppedImageFromOtherApp() const { return false; }
+    bool libraryFolderFile() const { return false; }
+    float stepValue() const { return stepValue_; }
 
-    QLabel* comprFactorLbl() const;
-    QSlider* compressFactorSlider() const;
-    ITSwitch* saveImgsToPicsSwitch() const;
+    // Outlets.
     QLabel* emptyContviewLbl() const;
+    ProgressIndicator* progIndic() const;
+    QListWidget* imgsListView() const;
+    ITSwitch* saveImgsToPicsSwitch() const;
+    QCheckBox* mergeIntoOnePDF() const;
+    QLineEdit* widthTextField() const;
+    QLineEdit* heightTextField() const;
     QComboBox* multiResizePopUpBtn() const;
+    ITSwitch* proporResizeSwitch() const;
+    QAbstractButton* resizeDoneBtn() const;
+    QSlider* compressFactorSlider() const;
+    QLabel* comprFactorLbl() const;
+    QLineEdit* renameImageTxtFld() const;
+    QLineEdit* renamePrefix() const;
+    QLineEdit* renameSufix() const;
+    ITSwitch* removeSourceAfterRename() const;
+    QAbstractButton* renameImgsBtn() const;
+    QLineEdit* cropWidthTxtFld() const;
+    QLineEdit* cropHightTxtFld() const;
     QComboBox* cropFrameAllignmentPopBtn() const;
+    ITSwitch* cropPreviewSwitch() const;
+    QAbstractButton* startCropBtn() const;
+    ITSwitch* useIMGsrcAsSavePath() const;
+    // The convert button of a tag from 1 (PNG) to 5 (PDF).
+    QAbstractButton* convertButton(int tag) const;
+    QAbstractButton* oneByOneBtn() const;
+
+    // Destination and busy state.
+    void openPnlDestPathSenderTag(int tag);
+    // Text and no count: busy with the text. No text and no count: idle, status line empty.
+    // Count: idle, the status line counts the images.
+    void showProcessingProgressLabelTxt_showNumOfImgs(const QString& text, bool showNumOfImgs);
+
+    // Actions.
+    void sliderValueChanged();
+    void saveToPicsSwitchAction(ITSwitch* sender);
+    void revealTavrikPicsSavefolder();
+    void oneByoneModeAction();
+    void showHintForCropResizeTxtFlds(QWidget* sender);
+    void multiResizePopBtnValuChanged();
+    void proporResizeSwAction();
+    void doneBtnPressed(QAbstractButton* sender);
+    void renameImgsPressed(QAbstractButton* sender);
+    void startCroppingMultiFiles(QAbstractButton* sender);
+    void convrtImgAction(QAbstractButton* sender);
+
+    // The runs, into a chosen folder.
+    void resizeMultiImgs(const QString& folder);
+    void renameMulti(const QString& folder);
+    void convertMulti_andConvrtTag(const QString& folder, int tag);
+
+    // Typing in the fields.
+    void controlTextDidChange(QLineEdit* field);
+    bool isTextFieldInFocus(const QLineEdit* field) const;
+
+    void showAccessDeclinedByUserAlert();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
 
 private:
+    void windowDidLoad();
+    void connectControls();
+    // Arrow up and down step a resize field; Enter starts the resize or the crop of its field.
+    bool doCommand(QLineEdit* field, int key);
+    // The Pictures output folder, made when missing.
+    static QString picturesDestination();
+    // Runs the work on a global queue, then leaves the busy state and reports on the main queue.
+    template <typename Result>
+    void runThenFinish(std::function<Result()> work, std::function<void(Result)> finish);
+    void startMerge();
+
     std::unique_ptr<Ui::MultiResizeConvrtWC> ui;
     QStringList imgsToResConvrt_;
+    QStringList revealInFinderPaths_;
+    QStringList skippedImgNames_;
+    bool stillrunninOper_ = false;
+    float stepValue_ = 0;
 };

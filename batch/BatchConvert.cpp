@@ -1,0 +1,92 @@
+#include "BatchConvert.h"
+
+#include "BatchEngine.h"
+#include "BatchFiles.h"
+#include "BitmapEncoding.h"
+#include "PdfExport.h"
+#include "Utils.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <algorithm>
+
+namespace BatchConvert {
+
+namespace {
+
+// Each conversion holds one decoded full-size image, so only a few run at once.
+constexpr int maxImagesDecodedAtOnce = 4;
+
+} // namespace
+
+std::optional<unsigned> fileTypeForTag(int tag)
+{
+    switch (tag) {
+    case 1: return BitmapFileType::PNG;
+    case 2: return BitmapFileType::JPEG;
+    case 3: return BitmapFileType::BMP;
+    case 4: return BitmapFileType::TIFF;
+    default: return std::nullopt;
+    }
+}
+
+bool isConvertTag(int tag)
+{
+    return tag >= 1 && tag <= pdfTag;
+}
+
+QString stageConverted(const QString& source, const QString& folder, unsigned fileType, int sliderValue)
+{
+    // Only a file that really is a PNG takes the rewrite; the rewrite refuses anything else,
+    // which then goes through the encoder like every other source.
+    if (fileType == BitmapFileType::PNG && QFileInfo(source).suffix() == QLatin1String("png")) {
+        const QString staged = BatchFiles::newStagingPath(folder);
+        // The slider's share of 100 picks the zlib level, so the whole slider range is used.
+        if (!staged.isEmpty() && Utils::changePngCompression_destination_comprFactor(source, staged, sliderValue / 100.0f))
+            return staged;
+        BatchFiles::discard(staged);
+    }
+    const float factor = 1.0f - float(sliderValue) / 100.0f;
+    return BatchFiles::stageBytes(folder, Utils::convertImg_toType_compressedBy(Image::fromFile(source), fileType, factor));
+}
+
+QStringList run(const QStringList& paths, const QString& folder, const Request& request)
+{
+    QStringList written;
+    if (request.tag == pdfTag) {
+        // In list order, so of two images with one base name the later one's PDF stays.
+        for (const QString& path : paths)
+            PdfExport::doExportAsPDF_toDestPath(path, QDir(folder).filePath(QFileInfo(path).completeBaseName() + ".pdf"));
+        return written;
+    }
+    const std::optional<unsigned> type = fileTypeForTag(request.tag);
+    if (!type)
+        return written;
+    const QString extension = Utils::getImageExtensionString(*type);
+    const std::function<QString(int)> work = [&](int i) {
+        return stageConverted(paths[i], folder, *type, request.sliderValue);
+    };
+    const std::function<void(int, QString&&)> commit = [&](int i, QString&& staged) {
+        if (staged.isEmpty())
+            return;
+        if (const QString path = BatchFiles::place({staged, QFileInfo(paths[i]).completeBaseName(), extension}, folder);
+            !path.isEmpty())
+            written << path;
+    };
+    BatchEngine::forEachInOrder(int(paths.size()), std::min(BatchEngine::workerCount(), maxImagesDecodedAtOnce), work,
+                                commit);
+    return written;
+}
+
+QString mergedPdfPathIn(const QString& folder, const QStringList& paths)
+{
+    const QString base = paths.isEmpty() ? QString() : QFileInfo(paths.first()).completeBaseName();
+    return QDir(folder).filePath(Utils::nameForNewFileOrFolder_defaultName_fileExtension(folder, base, "pdf"));
+}
+
+bool merge(const QStringList& paths, const QString& pdfPath)
+{
+    return PdfExport::doExportAsPDFarr_toDestPath(paths, pdfPath);
+}
+
+} // namespace BatchConvert

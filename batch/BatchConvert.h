@@ -1,0 +1,35 @@
+#pragma once
+// Batch convert: every image of a list written as PNG, JPEG, BMP or TIFF at one compression, or
+// as one PDF per image, into one folder; and the merge of a list into one PDF. No widgets.
+
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+namespace BatchConvert {
+
+// The buttons' tags: 1 PNG, 2 JPEG, 3 BMP, 4 TIFF, 5 PDF.
+constexpr int pdfTag = 5;
+// The output file type of a tag from 1 to 4.
+std::optional<unsigned> fileTypeForTag(int tag);
+bool isConvertTag(int tag);
+
+struct Request {
+    int tag = 0;
+    int sliderValue = 0;  // 0 to 100: the share of compression asked for
+};
+
+// The source in the type, staged in the folder; empty when it cannot be read or written.
+// A PNG converted to PNG keeps its pixels and chunks and is only recompressed.
+QString stageConverted(const QString& source, const QString& folder, unsigned fileType, int sliderValue);
+
+// Tags 1 to 4: the written paths in list order. Tag 5: one PDF per image named after it,
+// replacing a PDF of that name; none is listed. Other tags write nothing.
+QStringList run(const QStringList& paths, const QString& folder, const Request& request);
+
+// The merged PDF's free path in the folder, named after the list's first image.
+QString mergedPdfPathIn(const QString& folder, const QStringList& paths);
+// One PDF of every readable image, pages in file-name order; false (and no file) without a page.
+bool merge(const QStringList& paths, const QString& pdfPath);
+
+} // namespace BatchConvert

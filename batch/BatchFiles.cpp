@@ -1,0 +1,116 @@
+#include "BatchFiles.h"
+
+#include "UtilsFileNames.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryFile>
+#include <cerrno>
+#include <cstdio>
+#include <fcntl.h>
+
+namespace BatchFiles {
+
+namespace {
+
+// Tries the free name of the moment; when another writer took it meanwhile, the next one.
+QString renameToFreeName(const QString& from, const QString& folder, const QString& baseName,
+                         const QString& extension, int* error)
+{
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const QString target =
+            QDir(folder).filePath(Utils::nameForNewFileOrFolder_defaultName_fileExtension(folder, baseName, extension));
+        if (::renameat2(AT_FDCWD, QFile::encodeName(from).constData(), AT_FDCWD,
+                        QFile::encodeName(target).constData(), RENAME_NOREPLACE)
+            == 0)
+            return target;
+        *error = errno;
+        if (errno != EEXIST)
+            return {};
+    }
+    return {};
+}
+
+} // namespace
+
+QString newStagingPath(const QString& folder)
+{
+    QTemporaryFile file(QDir(folder).filePath(QStringLiteral(".tavrik-batch-XXXXXX")));
+    file.setAutoRemove(false);
+    if (!file.open())
+        return {};
+    // Temporary files are private; an output is an ordinary file of the user's.
+    file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup
+                        | QFileDevice::ReadOther);
+    return file.fileName();
+}
+
+QString stageBytes(const QString& folder, const QByteArray& bytes)
+{
+    if (bytes.isEmpty())
+        return {};
+    const QString path = newStagingPath(folder);
+    if (path.isEmpty())
+        return {};
+    QFile file(path);
+    if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.flush())
+        return path;
+    discard(path);
+    return {};
+}
+
+QString stageCopy(const QString& folder, const QString& source)
+{
+    QFile input(source);
+    if (!input.open(QIODevice::ReadOnly))
+        return {};
+    const QString path = newStagingPath(folder);
+    if (path.isEmpty())
+        return {};
+    QFile output(path);
+    bool copied = output.open(QIODevice::WriteOnly);
+    while (copied && !input.atEnd()) {
+        const QByteArray chunk = input.read(1 << 20);
+        copied = !chunk.isEmpty() && output.write(chunk) == chunk.size();
+    }
+    copied = copied && output.flush();
+    output.close();
+    if (copied && input.error() == QFileDevice::NoError)
+        return path;
+    discard(path);
+    return {};
+}
+
+QString place(const Staged& staged, const QString& folder)
+{
+    int error = 0;
+    const QString target = renameToFreeName(staged.path, folder, staged.baseName, staged.extension, &error);
+    if (target.isEmpty())
+        discard(staged.path);
+    return target;
+}
+
+QString moveToFreeName(const QString& source, const QString& folder, const QString& baseName,
+                       const QString& extension)
+{
+    int error = 0;
+    const QString moved = renameToFreeName(source, folder, baseName, extension, &error);
+    if (!moved.isEmpty() || error != EXDEV)
+        return moved;
+    const QString staged = stageCopy(folder, source);
+    if (staged.isEmpty())
+        return {};
+    const QString target = place({staged, baseName, extension}, folder);
+    // The source goes only once its copy stands under its new name.
+    if (!target.isEmpty())
+        QFile::remove(source);
+    return target;
+}
+
+void discard(const QString& stagedPath)
+{
+    if (!stagedPath.isEmpty())
+        QFile::remove(stagedPath);
+}
+
+} // namespace BatchFiles

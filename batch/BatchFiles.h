@@ -1,0 +1,34 @@
+#pragma once
+// How batch outputs reach their folder: each is first finished under a hidden temporary name in
+// the destination folder, then given its free name there in one rename that never replaces a
+// file. A failed encode or copy thus leaves nothing behind, and no output overwrites anything.
+
+#include <QByteArray>
+#include <QString>
+
+namespace BatchFiles {
+
+// A finished output waiting for its name.
+struct Staged {
+    QString path;       // the temporary file
+    QString baseName;   // the name it asks for, without extension
+    QString extension;  // kept as given; empty adds no dot
+};
+
+// A new empty temporary file in the folder; empty when the folder cannot take one.
+QString newStagingPath(const QString& folder);
+// The bytes in a temporary file of the folder; empty path when nothing could be written.
+QString stageBytes(const QString& folder, const QByteArray& bytes);
+// A copy of the file in a temporary file of the folder; empty path when the copy failed.
+QString stageCopy(const QString& folder, const QString& source);
+
+// Renames the staged file to the first free name in the folder; the final path, or empty (the
+// temporary file removed) when it could not be placed.
+QString place(const Staged& staged, const QString& folder);
+// Moves the file to the first free name in the folder without replacing anything (across file
+// systems: a staged copy, then the source removed); the final path, or empty.
+QString moveToFreeName(const QString& source, const QString& folder, const QString& baseName,
+                       const QString& extension);
+void discard(const QString& stagedPath);
+
+} // namespace BatchFiles

@@ -1,0 +1,27 @@
+#pragma once
+// Batch rename: new names from a prefix, a new name (or the old base name) and a suffix, each
+// file copied or moved under its name, made free, into one folder. No widgets.
+
+#include <QString>
+#include <QStringList>
+
+namespace BatchRename {
+
+struct Request {
+    QString prefix;
+    QString name;    // empty keeps each file's own base name
+    QString suffix;
+    bool move = false;
+};
+
+// Why the texts cannot make file names, or empty when they can: a folder separator or a parent
+// reference would put the file outside the chosen folder.
+QString refusalFor(const Request& request);
+
+// The base name a file gets, before it is made free.
+QString baseNameFor(const Request& request, const QString& path);
+
+// The final paths, in list order; files that cannot be copied or moved are passed over.
+QStringList run(const QStringList& paths, const QString& folder, const Request& request);
+
+} // namespace BatchRename

@@ -1,0 +1,135 @@
+#include "BatchResize.h"
+
+#include "BatchEngine.h"
+#include "BatchFiles.h"
+#include "BitmapEncoding.h"
+#include "Image.h"
+#include "TextFieldValue.h"
+#include "UtilsImageInfo.h"
+
+#include <QFileInfo>
+#include <new>
+
+namespace BatchResize {
+
+namespace {
+
+// A side counts as given when it reads as a number above 0, as in the size presets.
+long givenSide(const QString& text)
+{
+    const long value = textFieldIntegerValue(text);
+    return value > 0 ? value : 0;
+}
+
+// a ÷ A then × B, each step in single precision.
+float scaled(long a, double from, double to)
+{
+    const float ratio = float(a) / float(from);
+    return ratio * float(to);
+}
+
+void addOutput(Plan& plan, double width, double height)
+{
+    // A side below one pixel gives no image.
+    if (width >= 1 && height >= 1)
+        plan.outputs.push_back({width, height});
+}
+
+struct ItemResult {
+    bool skipped = false;
+    std::vector<BatchFiles::Staged> staged;
+};
+
+} // namespace
+
+Plan planFor(const Request& request, Size imageSize)
+{
+    Plan plan;
+    const long w = givenSide(request.widthText);
+    const long h = givenSide(request.heightText);
+    const double W = imageSize.width;
+    const double H = imageSize.height;
+    // An unreadable image measures 0 × 0: it has no aspect to keep and nothing to scale.
+    if (!(W >= 1) || !(H >= 1)) {
+        plan.skipped = request.dontEnlarge && (w > 0 || h > 0);
+        return plan;
+    }
+    if (!request.proportional) {
+        const long height = h > 0 ? h : long(scaled(w, W, H));
+        const long width = w > 0 ? w : long(scaled(height, H, W));
+        if (request.dontEnlarge && (width > W || height > H))
+            plan.skipped = true;
+        else
+            addOutput(plan, double(width), double(height));
+        return plan;
+    }
+    if (w > 0) {
+        const float height = scaled(w, W, H);
+        if (request.dontEnlarge && (height > H || w > W))
+            plan.skipped = true;
+        else
+            addOutput(plan, double(w), double(long(height)));
+    }
+    if (h > 0) {
+        const float width = scaled(h, H, W);
+        if (request.dontEnlarge && (width > W || h > H))
+            plan.skipped = true;
+        else
+            addOutput(plan, double(long(width)), double(h));
+    }
+    return plan;
+}
+
+QString stageResized(const QString& source, const QString& folder, int width, int height)
+{
+    try {
+        const QByteArray file = QFile::encodeName(source);
+        const double dpi =
+            resolutionOf(vips::VImage::new_from_file(file.constData(), vips::VImage::option()->set("access", VIPS_ACCESS_SEQUENTIAL)));
+        // Shrinks while decoding where the format allows, turns the image upright and brings an
+        // embedded colour profile to sRGB, all in one streaming pipeline.
+        vips::VImage pixels = vips::VImage::thumbnail(file.constData(), width,
+                                                      vips::VImage::option()
+                                                          ->set("height", height)
+                                                          ->set("size", VIPS_SIZE_FORCE)
+                                                          ->set("export_profile", "srgb"));
+        if (pixels.interpretation() != VIPS_INTERPRETATION_sRGB)
+            pixels = pixels.colourspace(VIPS_INTERPRETATION_sRGB);
+        if (pixels.format() != VIPS_FORMAT_UCHAR)
+            pixels = pixels.cast(VIPS_FORMAT_UCHAR);
+        Bitmap bitmap(pixels, {width * 72.0 / dpi, height * 72.0 / dpi});
+        bitmap.setOpaque(pixels.bands() == 3);
+        return BatchFiles::stageBytes(folder, encodeBitmap(bitmap, Utils::getImageFileTypeFromPath(source), 1.0f));
+    } catch (const vips::VError&) {
+        vips_error_clear();
+    } catch (const std::bad_alloc&) {
+    }
+    return {};
+}
+
+Result run(const QStringList& paths, const QString& folder, const Request& request)
+{
+    Result result;
+    const std::function<ItemResult(int)> work = [&](int i) {
+        const QString path = paths[i];
+        const Plan plan = planFor(request, Utils::getImageDimensionsAtPathInSize(path));
+        ItemResult item{plan.skipped, {}};
+        const QFileInfo info(path);
+        for (const Size size : plan.outputs)
+            item.staged.push_back({stageResized(path, folder, int(size.width), int(size.height)),
+                                   info.completeBaseName(), info.suffix()});
+        return item;
+    };
+    const std::function<void(int, ItemResult&&)> commit = [&](int i, ItemResult&& item) {
+        if (item.skipped)
+            result.skippedNames << QFileInfo(paths[i]).fileName();
+        for (const BatchFiles::Staged& staged : item.staged)
+            if (!staged.path.isEmpty())
+                if (const QString written = BatchFiles::place(staged, folder); !written.isEmpty())
+                    result.written << written;
+    };
+    BatchEngine::forEachInOrder(int(paths.size()), BatchEngine::workerCount(), work, commit);
+    return result;
+}
+
+} // namespace BatchResize

@@ -1,0 +1,39 @@
+#pragma once
+// Batch resize: the sizes each image is scaled to, and the run over a whole list into one folder.
+// No widgets; every input comes in as values taken from the window beforehand.
+
+#include "Geometry.h"
+
+#include <QString>
+#include <QStringList>
+#include <vector>
+
+namespace BatchResize {
+
+struct Request {
+    QString widthText;   // as typed; empty, 0 or no number means "from the image's aspect"
+    QString heightText;
+    bool proportional = false;
+    bool dontEnlarge = false;
+};
+
+struct Plan {
+    bool skipped = false;       // would grow while enlarging is not allowed
+    std::vector<Size> outputs;  // whole pixels, in the order they are written
+};
+
+// What an image of the given pixel size becomes. With the proportional switch on and both sides
+// given, the image is written twice: fitted to the width, then fitted to the height.
+Plan planFor(const Request& request, Size imageSize);
+
+// The source scaled to exactly width × height pixels in its own file format (upright, sRGB,
+// resolution kept), as a staged file in the folder; empty when it cannot be read or written.
+QString stageResized(const QString& source, const QString& folder, int width, int height);
+
+struct Result {
+    QStringList written;       // final paths, in list order
+    QStringList skippedNames;  // file names, in list order
+};
+Result run(const QStringList& paths, const QString& folder, const Request& request);
+
+} // namespace BatchResize

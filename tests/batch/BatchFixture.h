@@ -1,0 +1,158 @@
+#pragma once
+// The batch window on a list of generated files: photo-sized images (one EXIF-rotated), a file
+// that is not an image, and scripted folder and save panels.
+
+#include "Alert.h"
+#include "Defaults.h"
+#include "Dispatch.h"
+#include "FolderPanel.h"
+#include "ITSwitch.h"
+#include "MultiResizeConvrtWC.h"
+#include "ProgressIndicator.h"
+#include "SavePanel.h"
+#include "ScriptedAlerts.h"
+#include "ScriptedPanel.h"
+#include "TestHome.h"
+#include "Utils.h"
+
+#include <QAbstractButton>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QTest>
+#include <gtest/gtest.h>
+#include <vips/vips8>
+
+namespace batchtest {
+
+// A photograph-like image: a gradient with grain, so encoders do real work.
+inline vips::VImage photoPixels(int width, int height, int bands = 3)
+{
+    const vips::VImage xy = vips::VImage::xyz(width, height);
+    const vips::VImage noise =
+        vips::VImage::gaussnoise(width, height, vips::VImage::option()->set("mean", 0.0)->set("sigma", 8.0));
+    vips::VImage rgb = (xy[0] * (200.0 / width) + noise).bandjoin(xy[1] * (200.0 / height) + noise).bandjoin(noise + 90.0);
+    if (bands == 4)
+        rgb = rgb.bandjoin(xy[0] * (255.0 / width));
+    return rgb.cast(VIPS_FORMAT_UCHAR);
+}
+
+// Writes the pixels in the format of the file's extension; `orientation` is recorded in EXIF.
+inline QString writeImage(const QString& path, const vips::VImage& pixels, int orientation = 1)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    vips::VImage image = pixels.copy();
+    if (orientation != 1)
+        image.set(VIPS_META_ORIENTATION, orientation);
+    image.write_to_file(path.toUtf8().constData());
+    return path;
+}
+
+// The bytes of the pixels encoded in the format of `suffix` (".jpg", ".png", …).
+inline QByteArray encoded(const vips::VImage& pixels, const char* suffix)
+{
+    void* data = nullptr;
+    size_t length = 0;
+    pixels.write_to_buffer(suffix, &data, &length);
+    QByteArray bytes(static_cast<const char*>(data), qsizetype(length));
+    g_free(data);
+    return bytes;
+}
+
+inline QString writeBytes(const QString& path, const QByteArray& bytes)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+    return path;
+}
+
+inline QByteArray contentOf(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+struct Decoded {
+    int width = 0;
+    int height = 0;
+    QString loader;  // the library's loader: "jpegload", "pngload", …
+};
+inline Decoded decode(const QString& path)
+{
+    try {
+        const vips::VImage image = vips::VImage::new_from_file(path.toUtf8().constData());
+        const char* loader = nullptr;
+        vips_image_get_string(image.get_image(), "vips-loader", &loader);
+        return {image.width(), image.height(), QString::fromLatin1(loader)};
+    } catch (const vips::VError&) {
+        vips_error_clear();
+        return {};
+    }
+}
+
+using ScriptedFolderPanel = ScriptedPanel<FolderPanelPresenter, FolderPanelSpec>;
+using ScriptedSavePanel = ScriptedPanel<SavePanelPresenter, SavePanelSpec>;
+
+// A window on a fresh list in a fresh home, filled the way the application fills it.
+class BatchWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        panel = &ScriptedFolderPanel::install();
+        savePanel = &ScriptedSavePanel::install();
+        alerts = &ScriptedAlerts::install();
+        window = std::make_unique<MultiResizeConvrtWC>();
+        window->multiResizePopUpBtn()->addItems({"select size", "800x", "400x300"});
+        window->show();
+    }
+    void TearDown() override
+    {
+        window.reset();
+        FolderPanelPresenter::setShared(nullptr);
+        SavePanelPresenter::setShared(nullptr);
+        AlertPresenter::setShared(nullptr);
+    }
+
+    QString file(const QString& relative) const { return home.filePath(relative); }
+    QString pictures() const { return Utils::tavrikFolderInsidePictures(); }
+    QStringList namesIn(const QString& folder) const
+    {
+        return QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+    }
+
+    // Photo 1200 × 900 stored sideways (shows 900 × 1200), a PNG with alpha, a broken file.
+    QStringList mixedList()
+    {
+        return {writeImage(file("in/photo.jpg"), photoPixels(1200, 900), 6),
+                writeImage(file("in/shade.png"), photoPixels(1000, 750, 4)),
+                writeBytes(file("in/broken.jpg"), "not an image at all")};
+    }
+
+    void setSwitch(ITSwitch* control, bool on) { control->setOn_animated(on, false); }
+    void usePictures(bool on) { setSwitch(window->saveImgsToPicsSwitch(), on); }
+    void setPreference(const char* key, bool on) { Defaults::standard().setBool(QString::fromLatin1(key), on); }
+
+    // Lets the running operation finish and its report block run.
+    void finish()
+    {
+        dispatch::waitForGlobalQueues();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !window->stillrunninOper(); }, 20000));
+        QCoreApplication::processEvents();
+    }
+    bool windowIsIdle() const
+    {
+        return !window->stillrunninOper() && window->resizeDoneBtn()->isEnabled()
+               && window->convertButton(1)->isEnabled() && !window->progIndic()->isVisible();
+    }
+
+    TestHome home;
+    ScriptedFolderPanel::Record* panel = nullptr;
+    ScriptedSavePanel::Record* savePanel = nullptr;
+    ScriptedAlerts::Record* alerts = nullptr;
+    std::unique_ptr<MultiResizeConvrtWC> window;
+};
+
+} // namespace batchtest

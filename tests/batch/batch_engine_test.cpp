@@ -1,0 +1,91 @@
+#include "BatchEngine.h"
+#include "BatchRename.h"
+#include "BatchResize.h"
+
+#include <QSemaphore>
+#include <atomic>
+#include <numeric>
+#include <gtest/gtest.h>
+
+TEST(BatchEngine, HandsResultsBackInListOrderWhateverOrderTheyFinishIn)
+{
+    // Item 0 cannot finish before every later item of its window has finished.
+    const int count = 12;
+    const int window = std::min(4, BatchEngine::workerCount());
+    QSemaphore laterDone;
+    std::atomic<int> running{0};
+    std::atomic<int> mostRunning{0};
+    std::vector<int> committed;
+    const std::function<int(int)> work = [&](int i) {
+        const int now = ++running;
+        for (int seen = mostRunning; now > seen && !mostRunning.compare_exchange_weak(seen, now);) {}
+        if (i % window == 0)
+            laterDone.acquire(window - 1);
+        else
+            laterDone.release();
+        --running;
+        return i * 10;
+    };
+    const std::function<void(int, int&&)> commit = [&](int i, int&& result) {
+        EXPECT_EQ(result, i * 10);
+        committed.push_back(i);
+    };
+    BatchEngine::forEachInOrder(count, window, work, commit);
+    std::vector<int> expected(count);
+    std::iota(expected.begin(), expected.end(), 0);
+    EXPECT_EQ(committed, expected);
+    EXPECT_LE(mostRunning.load(), window) << "no more items in flight than asked";
+}
+
+TEST(BatchResize, PlansSizesLikeTheFieldsSay)
+{
+    struct Case {
+        const char* width;
+        const char* height;
+        bool proportional;
+        bool dontEnlarge;
+        Size image;
+        bool skipped;
+        std::vector<Size> outputs;
+    };
+    const Case cases[] = {
+        {"400", "", false, false, {1000, 750}, false, {{400, 300}}},
+        {"400", "400", false, false, {1000, 750}, false, {{400, 400}}},
+        {"", "300", true, false, {1000, 750}, false, {{400, 300}}},
+        // "0" is an empty side, as in the presets.
+        {"400", "0", false, false, {1000, 750}, false, {{400, 300}}},
+        {"0", "300", false, false, {1000, 750}, false, {{400, 300}}},
+        {"2000", "", false, true, {1000, 750}, true, {}},
+        {"2000", "", false, false, {1000, 750}, false, {{2000, 1500}}},
+        {"1000", "", true, true, {1000, 750}, false, {{1000, 750}}},
+        // Both sides with the proportional switch: fitted to each side in turn.
+        {"500", "150", true, false, {1000, 750}, false, {{500, 375}, {200, 150}}},
+        // An unreadable image (0 × 0) gives nothing, and never a division by zero.
+        {"400", "", false, false, {0, 0}, false, {}},
+        {"400", "", true, true, {0, 0}, true, {}},
+        {"", "300", true, false, {0, 0}, false, {}},
+        // Scaling a side below one pixel gives no image.
+        {"1", "", false, false, {1000, 10}, false, {}},
+    };
+    for (const Case& c : cases) {
+        const BatchResize::Plan plan = BatchResize::planFor({c.width, c.height, c.proportional, c.dontEnlarge}, c.image);
+        EXPECT_EQ(plan.skipped, c.skipped) << c.width << "x" << c.height << " of " << c.image.width;
+        ASSERT_EQ(plan.outputs.size(), c.outputs.size()) << c.width << "x" << c.height << " of " << c.image.width;
+        for (size_t i = 0; i < c.outputs.size(); ++i)
+            EXPECT_EQ(plan.outputs[i], c.outputs[i]) << c.width << "x" << c.height;
+    }
+}
+
+TEST(BatchRename, NamesFromPrefixNameAndSuffixAndRefusesNamesThatLeaveTheFolder)
+{
+    using R = BatchRename::Request;
+    EXPECT_EQ(BatchRename::baseNameFor(R{"2015_", "", "", false}, "/p/a.jpg"), "2015_a");
+    EXPECT_EQ(BatchRename::baseNameFor(R{"", "holiday", "", false}, "/p/a.jpg"), "holiday");
+    EXPECT_EQ(BatchRename::baseNameFor(R{"", "", "_small", false}, "/p/photo.JPG"), "photo_small");
+    EXPECT_EQ(BatchRename::baseNameFor(R{"x", "", "", false}, "/p/a.b.png"), "xa.b");
+
+    const R refused[] = {{"../", "", "", false}, {"", "a/b", "", false}, {"", "", "..", false}, {"", "..x", "", false}};
+    for (const R& request : refused)
+        EXPECT_FALSE(BatchRename::refusalFor(request).isEmpty()) << request.prefix.toStdString() << request.name.toStdString();
+    EXPECT_TRUE(BatchRename::refusalFor(R{"2015.", "a b", "_v.2", false}).isEmpty()) << "single dots are fine";
+}

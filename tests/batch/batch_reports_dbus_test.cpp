@@ -1,0 +1,106 @@
+// The completion report of each batch operation, seen by a fake notification server and a fake
+// file manager.
+
+#include "BatchFixture.h"
+#include "FakeBusService.h"
+#include "FakeNotificationServer.h"
+#include "FakeWorkspace.h"
+
+#include <QCheckBox>
+
+using namespace batchtest;
+
+namespace {
+
+class BatchReportsTest : public BatchWindowTest {
+protected:
+    void SetUp() override
+    {
+        BatchWindowTest::SetUp();
+        auto server = std::make_unique<FakeNotificationServer>();
+        fake = server.get();
+        service = std::make_unique<FakeBusService>(std::move(server), "org.freedesktop.Notifications",
+                                                   "/org/freedesktop/Notifications");
+        ASSERT_TRUE(service->isRegistered());
+        workspace = &FakeWorkspace::install();
+    }
+    void TearDown() override
+    {
+        Workspace::setShared(nullptr);
+        service.reset();
+        BatchWindowTest::TearDown();
+    }
+
+    FakeNotificationServer* fake = nullptr;
+    std::unique_ptr<FakeBusService> service;
+    FakeWorkspace::Record* workspace = nullptr;
+};
+
+enum class Start { Resize, Rename, Convert, Merge };
+
+struct Case {
+    const char* name;
+    Start start;
+    bool reveal;
+    bool notify;
+    bool desktop;         // destination is the Desktop
+    QString title;        // empty: no notification
+    QString body;         // "home" stands for the home folder's name
+    bool revealsWritten;  // the written paths are revealed
+};
+
+} // namespace
+
+TEST_F(BatchReportsTest, EachOperationReportsByItsRow)
+{
+    const Case cases[] = {
+        {"resize", Start::Resize, false, false, false, "Batch resize complete!", "..home/out", false},
+        {"resize revealed", Start::Resize, true, false, false, "Batch resize complete!", "..home/out", true},
+        {"resize to Desktop", Start::Resize, true, true, true, "Batch resize complete!", "..home/Desktop", false},
+        {"rename", Start::Rename, true, false, false, "Batch rename complete!", "..home/out", true},
+        {"convert, switch off", Start::Convert, true, false, false, "", "", false},
+        {"convert", Start::Convert, true, true, false, "Image conversion complete!", "..home/out", false},
+        {"merge revealed", Start::Merge, true, true, false, "", "", true},
+        {"merge notified", Start::Merge, false, true, false, "Saved as PDF!", "to ..home/out/merged.pdf", false},
+        {"merge to Desktop", Start::Merge, true, true, true, "", "", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestHome caseHome;
+        window->setImgsToResConvrt({writeImage(caseHome.filePath("in/p.jpg"), photoPixels(64, 48)),
+                                    writeImage(caseHome.filePath("in/q.png"), photoPixels(64, 48))});
+        const QString folder = c.desktop ? Utils::getDesktopFolderPath() : caseHome.filePath("out");
+        QDir().mkpath(folder);
+        panel->answer = folder;
+        savePanel->answer = folder + "/merged.pdf";
+        setPreference("revealImgsInFinderSwitch", c.reveal);
+        setPreference("enableUserNotifWhenDoneSwitch", c.notify);
+        window->mergeIntoOnePDF()->setChecked(c.start == Start::Merge);
+        window->widthTextField()->setText("10");
+        window->renameImageTxtFld()->setText("n");
+        const int shownBefore = int(fake->shown().size());
+        workspace->reveals.clear();
+
+        switch (c.start) {
+        case Start::Resize: QTest::mouseClick(window->resizeDoneBtn(), Qt::LeftButton); break;
+        case Start::Rename: QTest::mouseClick(window->renameImgsBtn(), Qt::LeftButton); break;
+        case Start::Convert: QTest::mouseClick(window->convertButton(2), Qt::LeftButton); break;
+        case Start::Merge: QTest::mouseClick(window->convertButton(5), Qt::LeftButton); break;
+        }
+        finish();
+        const QStringList written = window->revealInFinderPaths();
+        ASSERT_FALSE(written.isEmpty());
+
+        if (c.title.isEmpty()) {
+            QTest::qWait(200);  // anything posted by mistake has arrived by now
+            EXPECT_EQ(fake->shown().size(), shownBefore);
+        } else {
+            ASSERT_TRUE(QTest::qWaitFor([&] { return fake->shown().size() > shownBefore; }, 5000));
+            const FakeNotificationServer::Shown shown = fake->shown().last();
+            EXPECT_EQ(shown.summary, c.title);
+            EXPECT_EQ(shown.body, QString(c.body).replace("home", QFileInfo(caseHome.path()).fileName()));
+            EXPECT_EQ(shown.actions.last(), "Show");
+        }
+        EXPECT_EQ(workspace->reveals, c.revealsWritten ? QList<QStringList>{written} : QList<QStringList>{});
+    }
+}
