@@ -138,7 +138,6 @@ protected:
     // Lets the running operation finish and its report block run.
     void finish()
     {
-        dispatch::waitForGlobalQueues();
         ASSERT_TRUE(QTest::qWaitFor([&] { return !window->stillrunninOper(); }, 20000));
         QCoreApplication::processEvents();
     }
