@@ -1,5 +1,6 @@
 #include "BatchReport.h"
 
+#include "EditorSaveReport.h"
 #include "Utils.h"
 
 #include <QDir>
@@ -29,7 +30,7 @@ bool isDesktop(const QString& folder)
 
 void notify(const QString& title, const QString& body, const QStringList& paths)
 {
-    Utils::postSimpleNotificationWithTitle_body_actionTitle_userInfo(title, body, showAction, {{"filePaths", paths}});
+    Utils::postSimpleNotificationWithTitle_body_actionTitle_userInfo(title, body, showAction, {{Utils::filePathsInfoKey, paths}});
 }
 
 } // namespace
@@ -38,13 +39,6 @@ QString folderBody(const QString& folder)
 {
     const QFileInfo info(QDir::cleanPath(folder));
     return QStringLiteral("..%1/%2").arg(QFileInfo(info.path()).fileName(), info.fileName());
-}
-
-QString fileBody(const QString& path)
-{
-    const QFileInfo file(path);
-    const QFileInfo parent(file.path());
-    return QStringLiteral("to ..%1/%2/%3").arg(QFileInfo(parent.path()).fileName(), parent.fileName(), file.fileName());
 }
 
 void reportRun(Operation operation, const QStringList& written, const QString& folder)
@@ -63,14 +57,9 @@ void reportRun(Operation operation, const QStringList& written, const QString& f
 
 void reportMergedPdf(const QString& pdfPath, bool written)
 {
-    if (!written)
-        return;
-    if (Utils::revealImgsInFinderSwitchValue()) {
-        if (!isDesktop(QFileInfo(pdfPath).path()))
-            Utils::revealInFinder(pdfPath);
-    } else if (Utils::enableUserNotifWhenDoneSwitchValue()) {
-        notify(QStringLiteral("Saved as PDF!"), fileBody(pdfPath), {pdfPath});
-    }
+    // A merged PDF is one file, reported the way the editor reports its one file.
+    EditorSaveReport::reportCompletion({written, pdfPath, EditorOutput::SavedAsPdfTitle},
+                                       {Utils::revealImgsInFinderSwitchValue(), Utils::enableUserNotifWhenDoneSwitchValue()});
 }
 
 } // namespace BatchReport

@@ -11,8 +11,6 @@ enum class Operation { Resize, Rename, Crop, Convert };
 
 // "..parent/folder" of a destination folder.
 QString folderBody(const QString& folder);
-// "to ..grandparent/parent/file" of a written file.
-QString fileBody(const QString& path);
 
 // After a run into the folder that wrote these paths (in list order).
 void reportRun(Operation operation, const QStringList& written, const QString& folder);

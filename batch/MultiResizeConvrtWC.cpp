@@ -251,24 +251,17 @@ void MultiResizeConvrtWC::sliderValueChanged()
 
 void MultiResizeConvrtWC::saveToPicsSwitchAction(ITSwitch* sender)
 {
-    Utils::createTavrikFolderInsidePicturesIfNeeded();
-    Defaults::standard().setBool(QStringLiteral("saveImgsToPics"), sender->isOn());
-    Defaults::standard().synchronize();
+    Utils::setSaveImgsToPics(sender->isOn());
 }
 
 void MultiResizeConvrtWC::revealTavrikPicsSavefolder()
 {
-    Workspace::shared().openURL(QUrl::fromLocalFile(Utils::tavrikFolderInsidePictures()));
+    Utils::openTavrikPicturesFolder();
 }
 
 void MultiResizeConvrtWC::showAccessDeclinedByUserAlert()
 {
-    AlertSpec alert;
-    alert.messageText = QStringLiteral("Access to folder denied by user");
-    alert.informativeText =
-        QStringLiteral("File operation cancelled. Tavrik needs to access destination folder in order to save changes");
-    alert.buttons = {QStringLiteral("Ok")};
-    AlertPresenter::shared().runModal(alert);
+    Utils::showAccessDeclinedByUserAlert();
 }
 
 // Closing.

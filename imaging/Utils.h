@@ -19,3 +19,4 @@
 #include "UtilsPngRewrite.h"
 #include "UtilsResolution.h"
 #include "UtilsViewOutput.h"
+#include "UtilsPicturesDestination.h"
