@@ -27,7 +27,6 @@
 #include "Workspace.h"
 #include "ui_CropImgWC.h"
 
-#include <QCloseEvent>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QSignalBlocker>

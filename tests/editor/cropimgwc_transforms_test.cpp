@@ -104,6 +104,25 @@ TEST_F(CropImgWCTransformsTest, TurnsPutEveryPixelWhereTheTurnSaysAndTheFrameAnd
     EXPECT_TRUE(frameCoversTheImage());
 }
 
+TEST_F(CropImgWCTransformsTest, AnExifTurnedPhotoTurnsFromItsUprightPicture)
+{
+    // Stored 1600 × 1200, dark on the left, shown turned clockwise: upright it is dark on top.
+    const QString path = home.filePath("turned.jpg");
+    editorfiles::writeTurnedJpeg(path, 1600, 1200);
+    open(path);
+    ASSERT_EQ(pixelSize(), (Size{1200, 1600}));
+    if (!editorfiles::decodesWhole(*editor.imgToRotateOrCrop()->image()))
+        GTEST_SKIP() << editorfiles::kTurnedPhotoUndecodable;
+    editor.rotateBy90Left();
+    ASSERT_EQ(pixelSize(), (Size{1600, 1200}));
+    const QImage picture = editor.imgToRotateOrCrop()->picture();
+    EXPECT_LT(qGray(picture.pixel(20, 600)), 128) << "the top went to the left";
+    EXPECT_GT(qGray(picture.pixel(1580, 600)), 160);
+    const Image& turned = *editor.imgToRotateOrCrop()->image();
+    EXPECT_LT(editorfiles::colourAt(turned, 20, 600)[0], 128);
+    EXPECT_GT(editorfiles::colourAt(turned, 1580, 600)[0], 160);
+}
+
 TEST_F(CropImgWCTransformsTest, ATypedSizeCropsToExactlyThosePixelsAtAnyResolution)
 {
     // 144 dpi: two pixels to a point; larger than the screen picture, which is a scaled copy.
