@@ -27,7 +27,6 @@
 #include "Workspace.h"
 #include "ui_CropImgWC.h"
 
-#include <QCloseEvent>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QSignalBlocker>
@@ -195,6 +194,8 @@ void CropImgWC::connectControls()
     ui->saveToPicturesSwitch->setAction([this](ITSwitch* sender) { saveToPicsToggle(sender); });
     connect(ui->revealPicsFolderBtn, &QAbstractButton::clicked, this, &CropImgWC::revealTavrikPicsSavefolder);
     ui->cropVisblSwitch->setAction([this](ITSwitch*) { applyDrawingMode(); });
+    connectTransformControls();
+    connectOutputControls();
 }
 
 QStringList CropImgWC::sizePresetTitles()
@@ -376,11 +377,6 @@ void CropImgWC::draggedCroppedView()
     updateCropSizeValues();
 }
 
-void CropImgWC::eventHappened(QKeyEvent*)
-{
-    // Keys reaching the crop frame have no command yet.
-}
-
 // Crop alignment.
 
 Rect CropImgWC::getImgRectForImgRect_cropFrameSize_alignment(const Rect& img, Size frame, int alignment)
@@ -437,15 +433,18 @@ void CropImgWC::colorChanged()
     paintControl_->setColor(ui->brushColorWell->color());
 }
 
+void CropImgWC::snapToStep(QSlider* slider, float step)
+{
+    const QSignalBlocker quiet(slider);
+    slider->setValue(int(std::roundf(float(slider->value()) / step) * step));
+}
+
 void CropImgWC::brushSizeChanged()
 {
     if (stepForBrushValue_ == 0)
         stepForBrushValue_ = 1;
     QSlider* slider = ui->brushSizeSlider;
-    {
-        const QSignalBlocker quiet(slider);
-        slider->setValue(int(std::roundf(float(slider->value()) / stepForBrushValue_) * stepForBrushValue_));
-    }
+    snapToStep(slider, stepForBrushValue_);
     ui->brusSizeLbl->setText(integerText(slider->value()));
     setBrushPointSize(float(slider->value()));
 }
@@ -599,8 +598,3 @@ void CropImgWC::showAccessDeclinedByUserAlert()
     AlertPresenter::shared().runModal(alert);
 }
 
-void CropImgWC::closeEvent(QCloseEvent* event)
-{
-    QWidget::closeEvent(event);
-    NotificationCenter::defaultCenter().post(CropWindowClosedNotification);
-}

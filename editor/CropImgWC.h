@@ -13,6 +13,7 @@
 
 #include "CropViewDelegate.h"
 #include "EditorNames.h"
+#include "EditorOutput.h"
 #include "Geometry.h"
 
 #include <QImage>
@@ -20,6 +21,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QWidget>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -177,9 +179,40 @@ public:
 
     void showAccessDeclinedByUserAlert();
 
+    // Rotate, crop and revert. A change that yields no image keeps the image shown.
+    void rotateBy90right();
+    void rotateBy90Left();
+    void cropImage();
+    void revertCropChanges();
+    // The window's keys, also those the crop frame passes on.
+    void keyDown(QKeyEvent* event);
+    // A key typed in one of the controller's text fields; true when it was a command handled here.
+    bool control_textView_doCommandBySelector(QLineEdit* field, QKeyEvent* event);
+
+    // Presets and resize.
+    void resizeDonePressed();
+    void addUserSize();
+    void showResizePopOver(QWidget* sender);
+
+    // Convert, save and PDF export.
+    void showConvertCompressPopover(QWidget* sender);
+    void sliderValueChanged();
+    void convrtImgAction(QWidget* sender);
+    void convertImg2Type_comprFactor_imgPath(unsigned fileType, float factor, const QString& imagePath);
+    void exportImgAsPDFAtPath(const QString& imagePath);
+    void saveCropRotateResult();
+    // The drawing at the image's pixel size when it goes into outputs (drawing mode on and
+    // strokes drawn), else null. Taken on the main thread; it is composited on a worker.
+    std::shared_ptr<Image> strokesForOutput();
+    void showSaveProgress(bool show);
+    void showShareProgress(bool show);
+    void showProcessingProgress(bool show);
+
 protected:
     void resizeEvent(QResizeEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void windowDidLoad();
@@ -192,6 +225,15 @@ private:
     // be measured (none, or a side under 1).
     bool imageMetrics(Size* pixelSize, float* pixelsPerPoint, float* displayScale);
     void clampCropSizeField(QLineEdit* field, double limit);
+    // The slider's value rounded to a whole number of steps, without telling its watchers.
+    static void snapToStep(QSlider* slider, float step);
+    void connectTransformControls();
+    void connectOutputControls();
+    void rotate(bool clockwise);
+    // One step of the size or brush field in focus, up or down.
+    void stepFieldInFocus(int delta);
+    // The write of a conversion or export, off the main thread, then its report on the main one.
+    void writeThenReport(std::function<EditorOutput::WriteResult()> write);
 
     std::unique_ptr<Ui::CropImgWC> ui;
     AKPaintControl* paintControl_ = nullptr;

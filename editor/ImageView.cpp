@@ -1,9 +1,13 @@
 #include "ImageView.h"
 
 #include "ImagePicture.h"
+#include "Dispatch.h"
+#include "Log.h"
 #include "QtGeometry.h"
 
+#include <QCoreApplication>
 #include <QPainter>
+#include <QPointer>
 #include <algorithm>
 
 float displayScaleForSize(Size size, const Rect& cell)
@@ -37,6 +41,31 @@ void ImageView::setImage(std::shared_ptr<Image> image, QImage picture)
     picture_ = !picture.isNull() || !image_ ? std::move(picture) : previewOf(*image_);
     shown_ = {};
     update();
+}
+
+void ImageView::setImageWithInterimPicture(std::shared_ptr<Image> image, QImage interim)
+{
+    const Size pixels = image ? image->pixelSize() : Size{};
+    // Without an interim picture the image's own is made whatever its size, as on opening.
+    const bool makeFine = image && (interim.isNull() || (std::max(pixels.width, pixels.height) <= largestShownSide
+                                                         && interim.width() + 1 < pixels.width));
+    image_ = image;
+    picture_ = std::move(interim);
+    shown_ = {};
+    update();
+    if (!makeFine)
+        return;
+    QPointer<ImageView> self(this);
+    dispatch::globalAsync(dispatch::Priority::High, [self, image] {
+        QImage fine = previewOf(*image);
+        dispatch::mainAsync(qApp, [self, image, fine = std::move(fine)] {
+            if (self && self->image_ == image && !fine.isNull()) {
+                self->picture_ = fine;
+                self->shown_ = {};
+                self->update();
+            }
+        });
+    });
 }
 
 Rect ImageView::imageRect() const

@@ -19,6 +19,12 @@ public:
     // `picture` is what previewOf() gives for the image, made beforehand off the main thread;
     // without it the view makes it itself.
     void setImage(std::shared_ptr<Image> image, QImage picture = {});
+    // For a change made on the screen picture alone (a turn, a crop): `interim` is shown at once,
+    // and when it is coarser than the image's own picture, or null, that picture is made off the
+    // main thread and takes its place if the image is still the one shown. An image too large to
+    // be held whole keeps the interim picture, so its full-size pixels are not made for the screen.
+    void setImageWithInterimPicture(std::shared_ptr<Image> image, QImage interim);
+    const QImage& picture() const { return picture_; }
 
     // The image as the view draws it: premultiplied, and scaled down once when it is bigger than
     // any screen. Decodes the image when it was not yet; null when that fails.

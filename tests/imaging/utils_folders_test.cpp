@@ -1,7 +1,7 @@
 #include "Defaults.h"
 #include "Log.h"
 #include "PropertyList.h"
-#include "SavePanel.h"
+#include "ScriptedSavePanel.h"
 #include "ScriptedAlerts.h"
 #include "TestHome.h"
 #include "Utils.h"
@@ -19,30 +19,6 @@ std::shared_ptr<Image> smallImage()
     vips::VImage pixels = vips::VImage::black(8, 6, vips::VImage::option()->set("bands", 4));
     return std::make_shared<Image>(Size{8, 6}, std::vector{std::make_shared<Bitmap>(pixels, Size{8, 6})});
 }
-
-class ScriptedSavePanel : public SavePanelPresenter {
-public:
-    struct Record {
-        QList<SavePanelSpec> shown;
-        QString answer;  // empty: the user cancels
-    };
-    static Record& install()
-    {
-        static Record record;
-        record = {};
-        SavePanelPresenter::setShared(std::make_unique<ScriptedSavePanel>(record));
-        return record;
-    }
-    explicit ScriptedSavePanel(Record& record) : record_(record) {}
-    QString runModal(const SavePanelSpec& panel) override
-    {
-        record_.shown.append(panel);
-        return record_.answer;
-    }
-
-private:
-    Record& record_;
-};
 
 using FoldersTest = FreshHomeTest;
 

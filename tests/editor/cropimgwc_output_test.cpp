@@ -1,0 +1,197 @@
+// Writing through the editor window: the convert buttons, the save button with and without the
+// drawing, the save panel, close-after-save, and the report. Writes run off the main thread; the
+// tests wait for the indicators to go out.
+
+#include "CropImgWCFixture.h"
+#include "EditorImageFiles.h"
+
+#include "ColorWell.h"
+#include "Defaults.h"
+#include "FakeWorkspace.h"
+#include "ITSwitch.h"
+#include "MXButton.h"
+#include "Popover.h"
+#include "ProgressIndicator.h"
+#include "ScriptedSavePanel.h"
+
+#include <QAbstractButton>
+#include <QDir>
+#include <QFile>
+#include <QSlider>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+using namespace cropimgwc;
+
+namespace {
+
+QByteArray head(const QString& path, int length)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.read(length) : QByteArray();
+}
+
+ino_t inodeOf(const QString& path)
+{
+    struct stat info {};
+    return ::stat(QFile::encodeName(path).constData(), &info) == 0 ? info.st_ino : 0;
+}
+
+class CropImgWCOutputTest : public FreshHomeTest {
+protected:
+    void SetUp() override { workspace = &FakeWorkspace::install(); }
+    void TearDown() override
+    {
+        Workspace::setShared(nullptr);
+        SavePanelPresenter::setShared(nullptr);
+    }
+    // A 1200 × 900 image file; `toPictures` is the save-to-Pictures setting the window opens with.
+    void open(const char* name, bool toPictures, const vips::VImage& pixels = editorfiles::ramp(1200, 900))
+    {
+        Defaults::standard().setBool(Utils::saveImgsToPicsKey, toPictures);
+        source = home.filePath(name);
+        editorfiles::write(pixels, source);
+        openImage(editor, source);
+        editor.show();
+        QCoreApplication::processEvents();
+    }
+    QString inPictures(const QString& name) const { return Utils::tavrikFolderInsidePictures() + "/" + name; }
+    void saveAndWait()
+    {
+        QTest::mouseClick(editor.saveBtn(), Qt::LeftButton);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return editor.saveProgrIndic()->isHidden(); }, 10000));
+        QCoreApplication::processEvents();
+    }
+    void openCompressPopover()
+    {
+        QTest::mouseClick(editor.findChild<QAbstractButton*>("convertBtn"), Qt::LeftButton);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return editor.compressSinglePopOver()->isShown(); }, 10000));
+    }
+    QAbstractButton* convertButton(const char* name)
+    {
+        return editor.compressSinglePopOver()->contentWidget()->findChild<QAbstractButton*>(name);
+    }
+    // A red line across the middle of the image, drawn in drawing mode.
+    void drawAcrossTheMiddle()
+    {
+        QTest::mouseClick(editor.cropVisblSwitch(), Qt::LeftButton);
+        editor.brushColorWell()->setColor({1, 0, 0, 1});
+        editor.colorChanged();
+        editor.brushSizeSlider()->setValue(20);
+        AKPaintView* canvas = editor.paintView();
+        drag(canvas, QPointF(canvas->width() * 0.3, canvas->height() * 0.5),
+             QPointF(canvas->width() * 0.7, canvas->height() * 0.5));
+    }
+
+    FakeWorkspace::Record* workspace = nullptr;
+    QString source;
+    CropImgWC editor;
+};
+
+TEST_F(CropImgWCOutputTest, EachConvertButtonWritesItsTypeIntoPictures)
+{
+    open("photo.png", true);
+    struct Case {
+        const char* button;
+        const char* extension;
+        QByteArray magic;
+    };
+    const Case cases[] = {
+        {"convertPngBtn", "png", "\x89PNG"},
+        {"convertJpegBtn", "jpg", "\xFF\xD8\xFF"},
+        {"convertBmpBtn", "bmp", "BM"},
+        {"convertTiffBtn", "tiff", QByteArray("II*\0", 4)},
+        {"convertPdfBtn", "pdf", "%PDF"},
+    };
+    openCompressPopover();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.extension);
+        const QString written = inPictures(QStringLiteral("photo.") + c.extension);
+        QTest::mouseClick(convertButton(c.button), Qt::LeftButton);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return QFile::exists(written); }, 10000));
+        EXPECT_EQ(head(written, c.magic.size()), c.magic);
+        if (QByteArray(c.extension) != "pdf")
+            EXPECT_EQ(probeImageSize(written), (Size{1200, 900}));
+    }
+    EXPECT_TRUE(QTest::qWaitFor([&] { return Utils::totalImgsSaved() == 5; }, 5000)) << "every press counts";
+    EXPECT_TRUE(editor.conversionInProgressIndic()->isHidden());
+}
+
+TEST_F(CropImgWCOutputTest, ThePngRewriteTakesTheSlidersShareOfItsRange)
+{
+    open("photo.png", true);
+    openCompressPopover();
+    const QString written = inPictures("photo.png");
+    qint64 stored = 0;
+    for (int slider : {0, 100}) {
+        SCOPED_TRACE(slider);
+        editor.compressFactorSlider()->setValue(slider);
+        QTest::mouseClick(convertButton("convertPngBtn"), Qt::LeftButton);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return QFileInfo(written).size() > 0 && QFileInfo(written).size() != stored; }, 10000));
+        if (slider == 0)
+            stored = QFileInfo(written).size();
+    }
+    // At 0 the rewrite stores the pixels as they are; at 100 it compresses them hardest.
+    EXPECT_GT(stored, 1200 * 900 * 3);
+    EXPECT_LT(QFileInfo(written).size(), stored / 4);
+}
+
+TEST_F(CropImgWCOutputTest, TheSavedImageCarriesTheDrawingOnlyInDrawingModeAndReplacesWhole)
+{
+    open("grey.png", true, editorfiles::filled(1200, 900, {128, 128, 128}));
+    drawAcrossTheMiddle();
+    saveAndWait();
+    const QString written = inPictures("grey.png");
+    std::shared_ptr<Image> saved = Image::fromFile(written);
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(saved->pixelSize(), (Size{1200, 900}));
+    const std::vector<double> onStroke = editorfiles::colourAt(*saved, 600, 450);
+    EXPECT_GT(onStroke[0], 200);
+    EXPECT_LT(onStroke[1], 60);
+    EXPECT_EQ(workspace->reveals.size(), 0) << "reveal switch off";
+
+    const ino_t first = inodeOf(written);
+    QTest::mouseClick(editor.cropVisblSwitch(), Qt::LeftButton);
+    ASSERT_TRUE(editor.paintView()->hasDrawings());
+    saveAndWait();
+    saved = Image::fromFile(written);
+    EXPECT_NEAR(editorfiles::colourAt(*saved, 600, 450)[0], 128, 1);
+    // Replaced by a rename, never rewritten in place: no half-written file, nothing left beside it.
+    EXPECT_NE(inodeOf(written), first);
+    EXPECT_EQ(QDir(Utils::tavrikFolderInsidePictures()).entryList(QDir::Files | QDir::Hidden), QStringList{"grey.png"});
+}
+
+TEST_F(CropImgWCOutputTest, ThePanelSaveClosesTheWindowOnlyAfterAWrite)
+{
+    ScriptedSavePanel::Record& panel = ScriptedSavePanel::install();
+    Defaults::standard().setBool(Utils::closeShareSwitchKey, true);
+    Defaults::standard().setBool(Utils::revealImgsInFinderSwitchKey, true);
+    open("photo.png", false);
+    editor.rotateBy90right();
+
+    saveAndWait();  // cancelled
+    ASSERT_EQ(panel.shown.size(), 1);
+    EXPECT_EQ(panel.shown[0].nameFieldValue, "photo");
+    EXPECT_EQ(panel.shown[0].allowedFileTypes, QStringList{"png"});
+    EXPECT_TRUE(editor.isVisible());
+
+    panel.answer = home.filePath("chosen.png");
+    saveAndWait();
+    EXPECT_EQ(probeImageSize(panel.answer), (Size{900, 1200}));
+    EXPECT_FALSE(editor.isVisible());
+    EXPECT_EQ(workspace->reveals, QList<QStringList>{{panel.answer}});
+}
+
+TEST_F(CropImgWCOutputTest, ASaveThatCannotBeEncodedWritesNothingAndKeepsTheWindow)
+{
+    // Tavrik writes no GIF: the save of a GIF in its own format has no bytes to write.
+    Defaults::standard().setBool(Utils::closeShareSwitchKey, true);
+    Defaults::standard().setBool(Utils::revealImgsInFinderSwitchKey, true);
+    open("anim.gif", true, editorfiles::ramp(120, 90));
+    saveAndWait();
+    EXPECT_FALSE(QFile::exists(inPictures("anim.gif")));
+    EXPECT_TRUE(editor.isVisible());
+    EXPECT_TRUE(workspace->reveals.isEmpty());
+}
+
+} // namespace
