@@ -111,8 +111,6 @@ TEST_F(CropImgWCTransformsTest, AnExifTurnedPhotoTurnsFromItsUprightPicture)
     editorfiles::writeTurnedJpeg(path, 1600, 1200);
     open(path);
     ASSERT_EQ(pixelSize(), (Size{1200, 1600}));
-    if (!editorfiles::decodesWhole(*editor.imgToRotateOrCrop()->image()))
-        GTEST_SKIP() << editorfiles::kTurnedPhotoUndecodable;
     editor.rotateBy90Left();
     ASSERT_EQ(pixelSize(), (Size{1600, 1200}));
     const QImage picture = editor.imgToRotateOrCrop()->picture();
