@@ -20,6 +20,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QWidget>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -44,6 +45,8 @@ class QLineEdit;
 class QPushButton;
 class QSlider;
 class SegmentedControl;
+class ShareModVC;
+class SharingServicePicker;
 
 class Image;
 
@@ -65,7 +68,7 @@ public:
     // Outlets.
     CropSuper* windBckgrView() const;
     AKPaintControl* paintControl() const { return paintControl_; }
-    QWidget* shareImgVC() const;
+    ShareModVC* shareImgVC() const;
     JMModalOverlay* modalOverlay() const { return modalOverlay_; }
     QAbstractButton* resizeImBtn() const;
     ITSwitch* useImgSrcAsSaveDest() const;
@@ -106,9 +109,6 @@ public:
     // brush and the switches, a fresh drawing, and the crop frame over the whole image. The
     // window itself is left for the caller to size and show.
     void openImage(const QString& path, std::shared_ptr<Image> image, const QImage& picture, EditorImageOrigin origin);
-    // The user's size presets in the preset file's order, "select size" first.
-    static QStringList sizePresetTitles();
-
     // The canvas of the paint control.
     AKPaintView* paintView() const;
 
@@ -177,6 +177,32 @@ public:
 
     void showAccessDeclinedByUserAlert();
 
+    // Presets and resize.
+    // The user's size presets in the preset file's order, "select size" first.
+    static QStringList sizePresetTitles();
+    // The crop-frame pop-up filled from the preset file, "select size" chosen.
+    void reloadCropFramePresets();
+    void cropfrPopUpBtnAction();
+    void addCropFrameSize(QWidget* sender);
+    void addUserSize();
+    void deleteCropFrame();
+    void refreshCropSizeBtnAction();
+    void showResizePopOver(QWidget* sender);
+    void resizePopUpChangedValue();
+    void proportionCBAction();
+    // Scales the image off the main thread; the result is dropped when the image changed, a
+    // newer resize was asked for or the window closed meanwhile.
+    void resizeDonePressed();
+
+    // Sharing.
+    // Writes the share file, then slides the share panel in.
+    void showShareMenu();
+    void showShareOverlayPanel(QWidget* controller);
+    // Writes the share file, then offers the desktop's services for it next to `view`.
+    void showMoreSharingOptionsLocationObj(QWidget* view);
+    // The share panel's buttons: the file of the last share, by the button's tag.
+    void shareImgWithTag(int tag);
+
 protected:
     void resizeEvent(QResizeEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
@@ -192,6 +218,20 @@ private:
     // be measured (none, or a side under 1).
     bool imageMetrics(Size* pixelSize, float* pixelsPerPoint, float* displayScale);
     void clampCropSizeField(QLineEdit* field, double limit);
+
+    // Presets and resize.
+    void connectPresetControls();
+    void setDeleteCropFrameShown(bool shown);
+    void fillResizeFieldsWithImageSize();
+    static void showTransientMessage(QLabel* label, const QString& text);
+    quint64 resizeGeneration_ = 0;
+
+    // Sharing.
+    void connectShareControls();
+    // The output image written in the source's format to the share file, then `then` with its
+    // path on the main thread; nothing follows when no file was written.
+    void writeShareFile(std::function<void(const QString& path)> then);
+    QPointer<SharingServicePicker> sharingPicker_;
 
     std::unique_ptr<Ui::CropImgWC> ui;
     AKPaintControl* paintControl_ = nullptr;
