@@ -25,7 +25,8 @@
 
 namespace {
 
-void showShareProgress(ProgressIndicator* indicator, bool busy)
+// The share indicator runs while the share file is being written.
+void setShareBusy(ProgressIndicator* indicator, bool busy)
 {
     indicator->setVisible(busy);
     if (busy)
@@ -44,7 +45,7 @@ void CropImgWC::connectShareControls()
 
 void CropImgWC::writeShareFile(std::function<void(const QString& path)> then)
 {
-    showShareProgress(ui->shareProgressIndic, true);
+    setShareBusy(ui->shareProgressIndic, true);
     const std::shared_ptr<Image> edited = ui->imgToRotateOrCrop->image();
     std::shared_ptr<Image> strokes;
     if (edited && ui->cropVisblSwitch->isOn() && paintView()->hasDrawings())
@@ -66,7 +67,7 @@ void CropImgWC::writeShareFile(std::function<void(const QString& path)> then)
         dispatch::mainAsync(qApp, [self, path, written, then] {
             if (!self)
                 return;
-            showShareProgress(self->ui->shareProgressIndic, false);
+            setShareBusy(self->ui->shareProgressIndic, false);
             if (written)
                 then(path);
             else
