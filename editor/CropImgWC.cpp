@@ -17,8 +17,8 @@
 #include "OnlyIntegerValueFormatter.h"
 #include "Popover.h"
 #include "ProgressIndicator.h"
-#include "PropertyList.h"
 #include "SegmentedControl.h"
+#include "SizePresets.h"
 #include "TextFieldValue.h"
 #include "UndoManager.h"
 #include "Utils.h"
@@ -67,7 +67,7 @@ CropImgWC::~CropImgWC()
 
 // Outlets.
 CropSuper* CropImgWC::windBckgrView() const { return ui->windBckgrView; }
-QWidget* CropImgWC::shareImgVC() const { return ui->shareImgVC; }
+ShareModVC* CropImgWC::shareImgVC() const { return ui->shareImgVC; }
 QAbstractButton* CropImgWC::resizeImBtn() const { return ui->resizeImBtn; }
 ITSwitch* CropImgWC::useImgSrcAsSaveDest() const { return ui->useImgSrcAsSaveDest; }
 QLineEdit* CropImgWC::cropSizeWidthTF() const { return ui->cropSizeWidthTF; }
@@ -196,12 +196,8 @@ void CropImgWC::connectControls()
     ui->cropVisblSwitch->setAction([this](ITSwitch*) { applyDrawingMode(); });
     connectTransformControls();
     connectOutputControls();
-}
-
-QStringList CropImgWC::sizePresetTitles()
-{
-    const auto presets = readPropertyList(Utils::cropFramesPlistPath());
-    return presets ? presets->toStringList() : QStringList{};
+    connectPresetControls();
+    connectShareControls();
 }
 
 void CropImgWC::openImage(const QString& path, std::shared_ptr<Image> image, const QImage& picture,
@@ -211,10 +207,7 @@ void CropImgWC::openImage(const QString& path, std::shared_ptr<Image> image, con
     ui->drawingSegment->selectSegmentWithTag(0);
     paintView()->setEraser(false);
     ui->brusSizeLbl->setText(integerText(ui->brushSizeSlider->value()));
-    // Titles already listed stay once.
-    for (const QString& title : sizePresetTitles())
-        if (ui->cropFramesPopUpBtn->findText(title) < 0)
-            ui->cropFramesPopUpBtn->addItem(title);
+    reloadCropFramePresets();
 
     setImgPathToProcess(path);
     ui->imgToRotateOrCrop->setImage(image, picture);
@@ -551,7 +544,7 @@ void CropImgWC::controlTextDidChange()
     QLineEdit* widthField = ui->resizeWTxtFld;
     QLineEdit* heightField = ui->resizeHtxtFld;
     const auto proportional = [](double side, const QString& typed, double typedSide) {
-        return integerText(long(side * double(textFieldFloatValue(typed) / float(typedSide))));
+        return integerText(SizePresets::proportionalSide(side, textFieldFloatValue(typed), typedSide));
     };
     if (isTextFieldInFocus(widthField)) {
         heightField->setText(widthField->text().isEmpty() ? QString()
@@ -578,23 +571,16 @@ void CropImgWC::closeVisibleModalOverlay()
 
 void CropImgWC::saveToPicsToggle(ITSwitch* sender)
 {
-    Utils::createTavrikFolderInsidePicturesIfNeeded();
-    Defaults::standard().setBool(Utils::saveImgsToPicsKey, sender->isOn());
-    Defaults::standard().synchronize();
+    Utils::setSaveImgsToPics(sender->isOn());
 }
 
 void CropImgWC::revealTavrikPicsSavefolder()
 {
-    Workspace::shared().openURL(QUrl::fromLocalFile(Utils::tavrikFolderInsidePictures()));
+    Utils::openTavrikPicturesFolder();
 }
 
 void CropImgWC::showAccessDeclinedByUserAlert()
 {
-    AlertSpec alert;
-    alert.messageText = QStringLiteral("Access to folder denied by user");
-    alert.informativeText =
-        QStringLiteral("File operation cancelled. Tavrik needs to access destination folder in order to save changes");
-    alert.buttons = {QStringLiteral("Ok")};
-    AlertPresenter::shared().runModal(alert);
+    Utils::showAccessDeclinedByUserAlert();
 }
 

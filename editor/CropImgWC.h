@@ -46,6 +46,8 @@ class QLineEdit;
 class QPushButton;
 class QSlider;
 class SegmentedControl;
+class ShareModVC;
+class SharingServicePicker;
 
 class Image;
 
@@ -67,7 +69,7 @@ public:
     // Outlets.
     CropSuper* windBckgrView() const;
     AKPaintControl* paintControl() const { return paintControl_; }
-    QWidget* shareImgVC() const;
+    ShareModVC* shareImgVC() const;
     JMModalOverlay* modalOverlay() const { return modalOverlay_; }
     QAbstractButton* resizeImBtn() const;
     ITSwitch* useImgSrcAsSaveDest() const;
@@ -108,9 +110,6 @@ public:
     // brush and the switches, a fresh drawing, and the crop frame over the whole image. The
     // window itself is left for the caller to size and show.
     void openImage(const QString& path, std::shared_ptr<Image> image, const QImage& picture, EditorImageOrigin origin);
-    // The user's size presets in the preset file's order, "select size" first.
-    static QStringList sizePresetTitles();
-
     // The canvas of the paint control.
     AKPaintView* paintView() const;
 
@@ -189,11 +188,6 @@ public:
     // A key typed in one of the controller's text fields; true when it was a command handled here.
     bool control_textView_doCommandBySelector(QLineEdit* field, QKeyEvent* event);
 
-    // Presets and resize.
-    void resizeDonePressed();
-    void addUserSize();
-    void showResizePopOver(QWidget* sender);
-
     // Convert, save and PDF export.
     void showConvertCompressPopover(QWidget* sender);
     void sliderValueChanged();
@@ -207,6 +201,32 @@ public:
     void showSaveProgress(bool show);
     void showShareProgress(bool show);
     void showProcessingProgress(bool show);
+
+    // Presets and resize.
+    // The user's size presets in the preset file's order, "select size" first.
+    static QStringList sizePresetTitles();
+    // The crop-frame pop-up filled from the preset file, "select size" chosen.
+    void reloadCropFramePresets();
+    void cropfrPopUpBtnAction();
+    void addCropFrameSize(QWidget* sender);
+    void addUserSize();
+    void deleteCropFrame();
+    void refreshCropSizeBtnAction();
+    void showResizePopOver(QWidget* sender);
+    void resizePopUpChangedValue();
+    void proportionCBAction();
+    // Scales the image off the main thread; the result is dropped when the image changed, a
+    // newer resize was asked for or the window closed meanwhile.
+    void resizeDonePressed();
+
+    // Sharing.
+    // Writes the share file, then slides the share panel in.
+    void showShareMenu();
+    void showShareOverlayPanel(QWidget* controller);
+    // Writes the share file, then offers the desktop's services for it next to `view`.
+    void showMoreSharingOptionsLocationObj(QWidget* view);
+    // The share panel's buttons: the file of the last share, by the button's tag.
+    void shareImgWithTag(int tag);
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -234,6 +254,22 @@ private:
     void stepFieldInFocus(int delta);
     // The write of a conversion or export, off the main thread, then its report on the main one.
     void writeThenReport(std::function<EditorOutput::WriteResult()> write);
+    // The share file: the output image in the source's own format in the work folder.
+    static QString sharePathFor(const QString& sourcePath);
+    // Writes the share file off the main thread, then `then` on the main thread with whether it
+    // was written; nothing runs when the window went away meanwhile.
+    void writeShareFile(std::function<void(bool written)> then);
+
+    // Presets and resize.
+    void connectPresetControls();
+    void setDeleteCropFrameShown(bool shown);
+    void fillResizeFieldsWithImageSize();
+    static void showTransientMessage(QLabel* label, const QString& text);
+    quint64 resizeGeneration_ = 0;
+
+    // Sharing.
+    void connectShareControls();
+    QPointer<SharingServicePicker> sharingPicker_;
 
     std::unique_ptr<Ui::CropImgWC> ui;
     AKPaintControl* paintControl_ = nullptr;

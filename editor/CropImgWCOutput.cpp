@@ -28,11 +28,6 @@
 
 namespace {
 
-QString sharePathFor(const QString& sourcePath)
-{
-    return Utils::pathForEditedImgToShare(QFileInfo(sourcePath).fileName());
-}
-
 // A name of its own for the share file: closing the window deletes the share file, which must not
 // pull it away from a write that has yet to read it. Same folder and extension; empty when there
 // is no share file.
@@ -88,34 +83,50 @@ std::shared_ptr<Image> CropImgWC::strokesForOutput()
 
 // The compression pop-over.
 
-void CropImgWC::showConvertCompressPopover(QWidget* sender)
+QString CropImgWC::sharePathFor(const QString& sourcePath)
 {
-    showProcessingProgress(true);
+    return Utils::pathForEditedImgToShare(QFileInfo(sourcePath).fileName());
+}
+
+void CropImgWC::writeShareFile(std::function<void(bool written)> then)
+{
     const std::shared_ptr<Image> edited = ui->imgToRotateOrCrop->image();
     const std::shared_ptr<Image> strokes = strokesForOutput();
     const QString source = imgPathToProcess_;
-    QPointer<CropImgWC> self(this);
-    QPointer<QWidget> anchor(sender);
-    dispatch::globalAsync(dispatch::Priority::High, [self, anchor, edited, strokes, source] {
+    const QPointer<CropImgWC> self(this);
+    dispatch::globalAsync(dispatch::Priority::High, [self, edited, strokes, source, then = std::move(then)] {
         const QString sharePath = sharePathFor(source);
-        QFile old(sharePath);
-        // A failed encode then leaves no share file, never a stale one that a conversion would read.
-        if (old.exists() && !old.remove())
-            logLine("Failed to remove file - %s", qPrintable(old.errorString()));
-        EditorOutput::saveInSourceFormat(EditorOutput::outputImage(edited, strokes), source, sharePath);
-        dispatch::mainAsync(qApp, [self, anchor] {
-            if (!self)
-                return;
-            self->showProcessingProgress(false);
-            Popover* popover = self->compressSinglePopOver();
-            if (popover->isShown()) {
-                popover->close();
-                return;
-            }
-            self->comprFactorLbl()->setText(QStringLiteral("%1%").arg(self->compressFactorSlider()->value()));
-            QWidget* view = anchor ? anchor.data() : self->ui->convertBtn;
-            popover->showRelativeToRect(anchor ? boundsOf(view) : Rect{}, view, Popover::Edge::MinY);
+        bool written = false;
+        if (!sharePath.isEmpty()) {
+            QFile old(sharePath);
+            // Gone first: a failed encode then leaves no share file, never a stale one that a
+            // conversion or a service would read.
+            if (old.exists() && !old.remove())
+                logLine("Failed to remove file - %s", qPrintable(old.errorString()));
+            written = EditorOutput::saveInSourceFormat(EditorOutput::outputImage(edited, strokes), source, sharePath).written;
+        }
+        // The application carries the call: the window may be gone by the time it runs.
+        dispatch::mainAsync(qApp, [self, written, then] {
+            if (self)
+                then(written);
         });
+    });
+}
+
+void CropImgWC::showConvertCompressPopover(QWidget* sender)
+{
+    showProcessingProgress(true);
+    QPointer<QWidget> anchor(sender);
+    writeShareFile([this, anchor](bool) {
+        showProcessingProgress(false);
+        Popover* popover = compressSinglePopOver();
+        if (popover->isShown()) {
+            popover->close();
+            return;
+        }
+        comprFactorLbl()->setText(QStringLiteral("%1%").arg(compressFactorSlider()->value()));
+        QWidget* view = anchor ? anchor.data() : ui->convertBtn;
+        popover->showRelativeToRect(anchor ? boundsOf(view) : Rect{}, view, Popover::Edge::MinY);
     });
 }
 

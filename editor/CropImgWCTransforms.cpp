@@ -280,7 +280,7 @@ void CropImgWC::closeEvent(QCloseEvent* event)
     if (QWidget* focused = focusWidget())
         focused->clearFocus();
     if (!imgPathToProcess_.isEmpty())
-        QFile::remove(Utils::pathForEditedImgToShare(QFileInfo(imgPathToProcess_).fileName()));
+        QFile::remove(sharePathFor(imgPathToProcess_));
     // The opener lets the controller go after this, with deleteLater: never from in here.
     NotificationCenter::defaultCenter().post(CropWindowClosedNotification);
 }

@@ -12,11 +12,39 @@ namespace {
 // The desktop's helper scripts answer within moments; a hung one must not hold the caller long.
 constexpr int helperTimeoutMs = 5000;
 
+Launcher& launcher()
+{
+    static Launcher current;
+    return current;
+}
+
+bool launch(const QString& program, const QStringList& arguments)
+{
+    if (launcher())
+        return launcher()(program, arguments);
+    return QProcess::startDetached(program, arguments);
+}
+
 } // namespace
+
+void setLauncher(Launcher replacement)
+{
+    launcher() = std::move(replacement);
+}
 
 bool isServiceAvailable(const QString& serviceName)
 {
     return serviceName == composeEmailService;
+}
+
+QStringList availableServices()
+{
+    return {composeEmailService};
+}
+
+QString serviceTitle(const QString& serviceName)
+{
+    return serviceName == composeEmailService ? QStringLiteral("Mail") : serviceName;
 }
 
 bool performService(const QString& serviceName, const QStringList& paths)
@@ -47,7 +75,7 @@ bool mailFiles(const QStringList& paths)
     QStringList arguments;
     for (const QString& path : paths)
         arguments << QStringLiteral("--attach") << QFileInfo(path).absoluteFilePath();
-    return QProcess::startDetached(QStringLiteral("xdg-email"), arguments);
+    return launch(QStringLiteral("xdg-email"), arguments);
 }
 
 } // namespace Sharing

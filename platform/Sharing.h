@@ -4,13 +4,24 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 namespace Sharing {
 
 // The one service name the desktop can perform.
 inline const QString composeEmailService = QStringLiteral("compose-email");
+// Services Tavrik offers that this desktop has no counterpart for.
+inline const QString composeMessageService = QStringLiteral("compose-message");
+inline const QString sendToNearbyDeviceService = QStringLiteral("send-to-nearby-device");
+inline const QString postOnFacebookService = QStringLiteral("post-on-facebook");
+inline const QString postOnTwitterService = QStringLiteral("post-on-twitter");
+inline const QString postImageOnFlickrService = QStringLiteral("post-image-on-flickr");
 
 bool isServiceAvailable(const QString& serviceName);
+// The available services, in the order a picker lists them.
+QStringList availableServices();
+// What a picker shows for the service.
+QString serviceTitle(const QString& serviceName);
 
 // Hands the files to the service; false when it is not available or could not be started.
 bool performService(const QString& serviceName, const QStringList& paths);
@@ -20,5 +31,10 @@ QString mailingAppName();
 
 // Opens a new message in the user's mail program with the files attached.
 bool mailFiles(const QStringList& paths);
+
+// Starts a helper program without waiting for it; false when it could not be started.
+using Launcher = std::function<bool(const QString& program, const QStringList& arguments)>;
+// Tests install a launcher that records; an empty one restores the real start.
+void setLauncher(Launcher launcher);
 
 } // namespace Sharing

@@ -296,8 +296,9 @@ TEST_F(DropRoutingTest, AnUnreadableImageIsReportedAndOpensNoEditor)
     ScriptedAlerts::Record& alerts = ScriptedAlerts::install();
     const QString good = writeImage(home.filePath("in/good.png"));
     for (const bool editorOpen : {false, true}) {
-        if (editorOpen)
+        if (editorOpen) {
             ASSERT_NE(dropImageFile(good), nullptr);
+        }
         for (const QString& path : {empty, text, cut}) {
             SCOPED_TRACE(testing::Message() << path.toStdString() << (editorOpen ? " over an open editor" : ""));
             alerts.shown.clear();

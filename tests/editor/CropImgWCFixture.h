@@ -29,6 +29,24 @@ inline QString makeImageFile(const TestHome& home, const QString& name, int widt
     return path;
 }
 
+// A landscape photograph as a JPEG: a sky turning from blue to warm near the horizon, a green
+// hill, film grain.
+inline QString makePhoto(const TestHome& home, int w, int h)
+{
+    const vips::VImage xy = vips::VImage::xyz(w, h);
+    const vips::VImage x = xy[0] / double(w);
+    const vips::VImage y = xy[1] / double(h);
+    const vips::VImage hill = y > ((x - 0.5) * (x - 0.5) * 0.8 + 0.55);
+    const vips::VImage sky = (y * 150.0 + 40.0).bandjoin(y * 100.0 + 95.0).bandjoin(215.0 - y * 40.0);
+    const vips::VImage grass = (x * 40.0 + 45.0).bandjoin(125.0 - y * 50.0).bandjoin(x * 15.0 + 30.0);
+    const vips::VImage noise = vips::VImage::gaussnoise(w, h, vips::VImage::option()->set("mean", 0.0)->set("sigma", 9.0));
+    const QString path = home.filePath("landscape.jpg");
+    (hill.ifthenelse(grass, sky) + noise.bandjoin(noise).bandjoin(noise))
+        .cast(VIPS_FORMAT_UCHAR)
+        .write_to_file(path.toUtf8().constData());
+    return path;
+}
+
 // Opens a file as a drop from the file manager does.
 inline void openImage(CropImgWC& editor, const QString& path)
 {

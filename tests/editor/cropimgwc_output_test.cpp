@@ -110,8 +110,9 @@ TEST_F(CropImgWCOutputTest, EachConvertButtonWritesItsTypeIntoPictures)
         QTest::mouseClick(convertButton(c.button), Qt::LeftButton);
         ASSERT_TRUE(QTest::qWaitFor([&] { return QFile::exists(written); }, 10000));
         EXPECT_EQ(head(written, c.magic.size()), c.magic);
-        if (QByteArray(c.extension) != "pdf")
+        if (QByteArray(c.extension) != "pdf") {
             EXPECT_EQ(probeImageSize(written), (Size{1200, 900}));
+        }
     }
     EXPECT_TRUE(QTest::qWaitFor([&] { return Utils::totalImgsSaved() == 5; }, 5000)) << "every press counts";
     EXPECT_TRUE(editor.conversionInProgressIndic()->isHidden());

@@ -23,28 +23,12 @@ QString saveAs(const TestHome& home, const char* name, const vips::VImage& photo
     return path;
 }
 
-// A landscape: a sky turning from blue to warm near the horizon, a green hill, film grain.
-QString makePhoto(const TestHome& home)
-{
-    const int w = 720;
-    const int h = 480;
-    const vips::VImage xy = vips::VImage::xyz(w, h);
-    const vips::VImage x = xy[0] / double(w);
-    const vips::VImage y = xy[1] / double(h);
-    const vips::VImage hill = y > ((x - 0.5) * (x - 0.5) * 0.8 + 0.55);
-    const vips::VImage sky = (y * 150.0 + 40.0).bandjoin(y * 100.0 + 95.0).bandjoin(215.0 - y * 40.0);
-    const vips::VImage grass = (x * 40.0 + 45.0).bandjoin(125.0 - y * 50.0).bandjoin(x * 15.0 + 30.0);
-    const vips::VImage noise = vips::VImage::gaussnoise(w, h, vips::VImage::option()->set("mean", 0.0)->set("sigma", 9.0));
-    return saveAs(home, "landscape.jpg",
-                  (hill.ifthenelse(grass, sky) + noise.bandjoin(noise).bandjoin(noise)).cast(VIPS_FORMAT_UCHAR));
-}
-
 TEST(CropImgWCScreenshot, EditorWithPhotoCropFrameAndStroke)
 {
     TestHome home;
     CropImgWC editor;
     editor.show();
-    openImage(editor, makePhoto(home));
+    openImage(editor, makePhoto(home, 720, 480));
     typeInto(editor.cropSizeWidthTF(), "480");
     typeInto(editor.cropSizeHeightTF(), "320");
     editor.cropFrameWithAlignment(0);

@@ -1,0 +1,170 @@
+// Sharing from the editor: the share file written in the source's format (with the drawing when
+// drawing mode is on), the share panel in the overlay, the services by tag, and the picker.
+
+#include "CropImgWCFixture.h"
+
+#include "ColorWell.h"
+#include "ITSwitch.h"
+#include "JMModalOverlay.h"
+#include "ModalSession.h"
+#include "ProgressIndicator.h"
+#include "ShareModVC.h"
+#include "ShareTags.h"
+#include "Sharing.h"
+#include "ViewTag.h"
+
+#include <QFile>
+#include <QMenu>
+#include <QPushButton>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+using namespace cropimgwc;
+
+namespace {
+
+constexpr int kWaitMs = 20000;
+
+class CropImgWCSharingTest : public FreshHomeTest {
+protected:
+    void SetUp() override
+    {
+        Sharing::setLauncher([this](const QString& program, const QStringList& arguments) {
+            launched << (QStringList{program} + arguments);
+            return true;
+        });
+        editor.show();
+    }
+    void TearDown() override { Sharing::setLauncher({}); }
+
+    void open(const QString& name, const char* format = nullptr)
+    {
+        path = makeImageFile(home, name, 1200, 900, 72);
+        if (format) {  // the same pixels in another format under the same name
+            vips::VImage pixels = vips::VImage::new_from_file(path.toUtf8().constData(),
+                                                              vips::VImage::option()->set("access", "sequential"))
+                                      .copy_memory();
+            pixels.write_to_file((path + format).toUtf8().constData());
+            QFile::remove(path);
+            QFile::rename(path + format, path);
+        }
+        openImage(editor, path);
+        QCoreApplication::processEvents();
+    }
+    QString shareFile() const { return Utils::pathForEditedImgToShare(QFileInfo(path).fileName()); }
+    QPushButton* panelButton(int tag) const
+    {
+        for (QPushButton* button : editor.shareImgVC()->findChildren<QPushButton*>())
+            if (viewTag(button) == tag)
+                return button;
+        return nullptr;
+    }
+    // Presses the share button and, once the panel's modal session runs (a nested event loop),
+    // does `step` inside it; true when the overlay has closed after that.
+    bool shareAnd(std::function<void()> step)
+    {
+        auto ran = std::make_shared<bool>(false);
+        auto* poll = new QTimer(&editor);
+        QObject::connect(poll, &QTimer::timeout, poll, [ran, poll, step] {
+            if (!ModalSession::modalWindow())
+                return;
+            poll->deleteLater();
+            poll->stop();
+            *ran = true;
+            step();
+        });
+        poll->start(10);
+        editor.showShareMenu();
+        return QTest::qWaitFor([&] { return *ran && !editor.modalOverlay()->isShown(); }, kWaitMs);
+    }
+
+    CropImgWC editor;
+    QString path;
+    QList<QStringList> launched;
+};
+
+TEST_F(CropImgWCSharingTest, MailAttachesTheShareFileInTheSourceFormat)
+{
+    open("photo.png", ".jpg");  // a JPEG named .png: the first byte decides the format
+    ASSERT_TRUE(shareAnd([&] { QTest::mouseClick(panelButton(ShareByMail), Qt::LeftButton); }));
+    EXPECT_EQ(launched, (QList<QStringList>{{"xdg-email", "--attach", shareFile()}}));
+    QFile file(shareFile());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(file.read(3).startsWith("\xFF\xD8"));
+    const auto shared = Image::fromFile(shareFile());
+    ASSERT_TRUE(shared);
+    EXPECT_EQ(shared->pixelSize(), (Size{1200, 900}));
+}
+
+TEST_F(CropImgWCSharingTest, PanelOffersOnlyWhatTheDesktopHas)
+{
+    for (int tag = ShareByMail; tag <= ShareWithMoreServices; ++tag) {
+        SCOPED_TRACE(tag);
+        ASSERT_TRUE(panelButton(tag));
+        EXPECT_EQ(panelButton(tag)->isEnabled(), tag == ShareByMail || tag == ShareWithMoreServices);
+    }
+}
+
+TEST_F(CropImgWCSharingTest, TagsThatShareNothingStillCloseTheOverlay)
+{
+    open("photo.png");
+    for (int tag : {int(ShareOnFacebook), 7, -1}) {
+        SCOPED_TRACE(tag);
+        EXPECT_TRUE(shareAnd([&] { editor.shareImgVC()->shareImgCompletion()(tag); }));
+    }
+    EXPECT_TRUE(launched.isEmpty());
+}
+
+TEST_F(CropImgWCSharingTest, MoreServicesClosesTheOverlayThenOffersMail)
+{
+    open("photo.png");
+    ASSERT_TRUE(shareAnd([&] { QTest::mouseClick(panelButton(ShareWithMoreServices), Qt::LeftButton); }));
+    QMenu* picker = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            for (QWidget* widget : QApplication::topLevelWidgets())
+                if (auto* menu = qobject_cast<QMenu*>(widget); menu && menu->isVisible())
+                    picker = menu;
+            return picker != nullptr;
+        },
+        kWaitMs));
+    ASSERT_EQ(picker->actions().size(), 1);
+    EXPECT_EQ(picker->actions()[0]->text(), "Mail");
+    picker->actions()[0]->trigger();
+    EXPECT_EQ(launched, (QList<QStringList>{{"xdg-email", "--attach", shareFile()}}));
+}
+
+TEST_F(CropImgWCSharingTest, SharedFileCarriesTheDrawingOnlyInDrawingMode)
+{
+    open("photo.png");
+    QTest::mouseClick(editor.cropVisblSwitch(), Qt::LeftButton);
+    editor.brushColorWell()->setColor({1, 0, 0, 1});
+    editor.colorChanged();
+    AKPaintView* canvas = editor.paintView();
+    drag(canvas, QPointF(canvas->width() * 0.2, canvas->height() * 0.5), QPointF(canvas->width() * 0.8, canvas->height() * 0.5));
+    ASSERT_TRUE(canvas->hasDrawings());
+    for (bool drawingMode : {true, false}) {
+        SCOPED_TRACE(drawingMode);
+        editor.cropVisblSwitch()->setOn(drawingMode);
+        ASSERT_TRUE(shareAnd([&] { editor.closeVisibleModalOverlay(); }));
+        const double reddest = vips::VImage::new_from_file(shareFile().toUtf8().constData())[0].max();
+        EXPECT_EQ(reddest > 200, drawingMode);  // the image itself is grey 128
+    }
+}
+
+// GIF is never written, so a GIF source gives no share file.
+TEST_F(CropImgWCSharingTest, NoShareFileNoPanelAndNoStaleFile)
+{
+    open("anim.gif");
+    QFile stale(shareFile());
+    ASSERT_TRUE(stale.open(QIODevice::WriteOnly));
+    stale.write("an older share");
+    stale.close();
+    editor.showShareMenu();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !editor.shareProgressIndic()->isVisible(); }, kWaitMs));
+    QTest::qWait(100);
+    EXPECT_FALSE(editor.modalOverlay()->isShown());
+    EXPECT_FALSE(QFile::exists(shareFile()));
+}
+
+} // namespace
