@@ -1,55 +1,14 @@
 #pragma once
-// The single-image editor window. It shows one image, lays the crop frame and the transparent
-// paint canvas exactly over the displayed image, keeps the crop-size fields (image pixels) in
-// step with the crop frame both ways, and carries the brush controls and undo of the canvas.
-//
-// Geometry is y up throughout; three sizes meet here: the image's pixels, its points (from its
-// resolution) and the view's points (the image is shown scaled down to fit, never enlarged).
-// Drawing mode routes the mouse: on, the crop frame is hidden and the canvas paints; off, the
-// crop frame is shown and the canvas lets presses through to it.
+// The single-image editor window: the editing core on the image of one source file.
 //
 // To show an image the opener calls openImage(), then sizes and shows the window.
 // Closing the window posts "cropWindowClosed" on the default notification centre.
 
-#include "CropViewDelegate.h"
-#include "EditorNames.h"
-#include "EditorOutput.h"
-#include "Geometry.h"
-
-#include <QImage>
-#include <QString>
-#include <QLineEdit>
-#include <QPointer>
-#include <QWidget>
-#include <functional>
-#include <memory>
-#include <vector>
+#include "ImageEditorBase.h"
 
 namespace Ui {
 class CropImgWC;
 }
-class AKPaintControl;
-class AKPaintView;
-class ColorWell;
-class CropSuper;
-class CropView;
-class ITSwitch;
-class ImageView;
-class JMModalOverlay;
-class MXButton;
-class Popover;
-class ProgressIndicator;
-class QAbstractButton;
-class QComboBox;
-class QLabel;
-class QLineEdit;
-class QPushButton;
-class QSlider;
-class SegmentedControl;
-class ShareModVC;
-class SharingServicePicker;
-
-class Image;
 
 // Where an opened image came from, as the drop that asked for it told.
 struct EditorImageOrigin {
@@ -57,230 +16,33 @@ struct EditorImageOrigin {
     bool libraryFolderFile = false;  // a file from inside the Library folder
 };
 
-class CropImgWC : public QWidget, public CropViewDelegate {
+class CropImgWC : public ImageEditorBase {
     Q_OBJECT
 public:
-    // The crop view's frame is its crop rectangle grown by this on every side.
-    static constexpr double cropMargin = 5;
-
     explicit CropImgWC(QWidget* parent = nullptr);
     ~CropImgWC() override;
-
-    // Outlets.
-    CropSuper* windBckgrView() const;
-    AKPaintControl* paintControl() const { return paintControl_; }
-    ShareModVC* shareImgVC() const;
-    JMModalOverlay* modalOverlay() const { return modalOverlay_; }
-    QAbstractButton* resizeImBtn() const;
-    ITSwitch* useImgSrcAsSaveDest() const;
-    QLineEdit* cropSizeWidthTF() const;
-    QLineEdit* cropSizeHeightTF() const;
-    ITSwitch* saveToPicturesSwitch() const;
-    ITSwitch* cropVisblSwitch() const;
-    QLineEdit* brusSizeLbl() const;
-    QSlider* brushSizeSlider() const;
-    CropView* imgCropView() const;
-    Popover* resizeimgPopover() const { return resizeimgPopover_.get(); }
-    QLineEdit* resizeWTxtFld() const;
-    QLineEdit* resizeHtxtFld() const;
-    ITSwitch* proportionsSwitch() const;
-    ImageView* imgToRotateOrCrop() const;
-    QLabel* imageSmallerThanFrameSelectedLbl() const;
-    SegmentedControl* drawingSegment() const;
-    ColorWell* brushColorWell() const;
-    ProgressIndicator* shareProgressIndic() const;
-    ProgressIndicator* saveProgrIndic() const;
-    QPushButton* shareBtn() const;
-    MXButton* saveBtn() const;
-    QComboBox* cropFramesPopUpBtn() const;
-    QAbstractButton* deleteCropFrBtn() const;
-    Popover* addSizePopOver() const { return addSizePopOver_.get(); }
-    QLineEdit* frameToSaveWidthTxtfld() const;
-    QLineEdit* frameToSaveHeightTxtfld() const;
-    QLabel* saveFrameMsgLbl() const;
-    QComboBox* resizePopUpBtn() const;
-    Popover* compressSinglePopOver() const { return compressSinglePopOver_.get(); }
-    QLabel* comprFactorLbl() const;
-    QSlider* compressFactorSlider() const;
-    ProgressIndicator* conversionInProgressIndic() const;
-    QWidget* addCropFrameView() const;
 
     // Fills the window for a new image: its path, the image with its on-screen picture (made
     // beforehand off the main thread; made here when null), the crop size, the presets, the
     // brush and the switches, a fresh drawing, and the crop frame over the whole image. The
     // window itself is left for the caller to size and show.
     void openImage(const QString& path, std::shared_ptr<Image> image, const QImage& picture, EditorImageOrigin origin);
-    // The canvas of the paint control.
-    AKPaintView* paintView() const;
-
-    float stepValue() const { return stepValue_; }
-    void setStepValue(float step) { stepValue_ = step; }
-    float stepForBrushValue() const { return stepForBrushValue_; }
-    void setStepForBrushValue(float step) { stepForBrushValue_ = step; }
 
     QString imgPathToProcess() const { return imgPathToProcess_; }
     // A new source image: the drawing and its undo history belong to the old one and go.
     void setImgPathToProcess(const QString& path);
-    bool fromAnotherApp() const { return fromAnotherApp_; }
-    void setFromAnotherApp(bool fromAnotherApp) { fromAnotherApp_ = fromAnotherApp; }
-    bool imgIsAttachment() const { return imgIsAttachment_; }
-    void setImgIsAttachment(bool attachment) { imgIsAttachment_ = attachment; }
+    QString sourcePath() const override { return imgPathToProcess_; }
 
     // The window's minimum size, and the image view's frame in the window (y up): what sizing
     // the window to an image starts from.
     Size minContentSize() const;
     Rect imgToRotateOrCropFrame();
 
-    // Geometry.
-    // The crop frame over the whole displayed image and the canvas exactly over the image;
-    // answers the crop view's new frame.
-    Rect makeCropViewFitImgBounds() { return makeCropViewFitImgBounds(false); }
-    Rect makeCropViewFitImgBounds(bool rescaleStrokes);
-    static float getScaleForRealImgSize_incell(Size size, const Rect& cell);
-    static Size getScaledImgSizeForRealImgSize_incell(Size size, const Rect& cell);
-    Rect getImgRectInsideImgView();
-    Rect getImgRect();
-    // "WxH" of the crop rectangle in image pixels; empty when there is no image to measure.
-    QString getcropImgSizeDimensions();
-    void updateCropSizeValues();
-    void swapvaluesImgWH();
-    bool isTextFieldInFocus(const QLineEdit* field) const;
-
-    // Crop alignment, a CropAlignment; the crop rectangle's corner meets the image's corner, and
-    // any other value gives an empty rectangle.
-    static Rect getImgRectForImgRect_cropFrameSize_alignment(const Rect& imgRect, Size cropFrameSize, int alignment);
-    void cropFrameWithAlignment(int alignment);
-
-    // CropViewDelegate.
-    Rect boundsFrameForCropView(CropView* cropView) override;
-    void draggedCroppedView() override;
-    void eventHappened(QKeyEvent* event) override;
-
-    // Actions (the sender's tag or state is read where it matters).
-    void brushEraserChanged();
-    void colorChanged();
-    void brushSizeChanged();
-    void cleanEverythingDrawn();
-    void undoPressed();
-    void redoPressed();
-    void changeCropAlignment(QWidget* sender);
-    void saveToPicsToggle(ITSwitch* sender);
-    void revealTavrikPicsSavefolder();
-
-    // Typing in the window's fields.
-    void textDidChange();
-    void textDidEndEditing();
-    void controlTextDidChange();
-    void UndoManagerChange();
-    // Another program came to the front: the share overlay gives way to it.
-    void foremostAppActivated(const QString& bundleIdentifier);
-    void closeVisibleModalOverlay();
-
-    void showAccessDeclinedByUserAlert();
-
-    // Rotate, crop and revert. A change that yields no image keeps the image shown.
-    void rotateBy90right();
-    void rotateBy90Left();
-    void cropImage();
-    void revertCropChanges();
-    // The window's keys, also those the crop frame passes on.
-    void keyDown(QKeyEvent* event);
-    // A key typed in one of the controller's text fields; true when it was a command handled here.
-    bool control_textView_doCommandBySelector(QLineEdit* field, QKeyEvent* event);
-
-    // Convert, save and PDF export.
-    void showConvertCompressPopover(QWidget* sender);
-    void sliderValueChanged();
-    void convrtImgAction(QWidget* sender);
-    void convertImg2Type_comprFactor_imgPath(unsigned fileType, float factor, const QString& imagePath);
-    void exportImgAsPDFAtPath(const QString& imagePath);
-    void saveCropRotateResult();
-    // The drawing at the image's pixel size when it goes into outputs (drawing mode on and
-    // strokes drawn), else null. Taken on the main thread; it is composited on a worker.
-    std::shared_ptr<Image> strokesForOutput();
-    void showSaveProgress(bool show);
-    void showShareProgress(bool show);
-    void showProcessingProgress(bool show);
-
-    // Presets and resize.
-    // The user's size presets in the preset file's order, "select size" first.
-    static QStringList sizePresetTitles();
-    // The crop-frame pop-up filled from the preset file, "select size" chosen.
-    void reloadCropFramePresets();
-    void cropfrPopUpBtnAction();
-    void addCropFrameSize(QWidget* sender);
-    void addUserSize();
-    void deleteCropFrame();
-    void refreshCropSizeBtnAction();
-    void showResizePopOver(QWidget* sender);
-    void resizePopUpChangedValue();
-    void proportionCBAction();
-    // Scales the image off the main thread; the result is dropped when the image changed, a
-    // newer resize was asked for or the window closed meanwhile.
-    void resizeDonePressed();
-
-    // Sharing.
-    // Writes the share file, then slides the share panel in.
-    void showShareMenu();
-    void showShareOverlayPanel(QWidget* controller);
-    // Writes the share file, then offers the desktop's services for it next to `view`.
-    void showMoreSharingOptionsLocationObj(QWidget* view);
-    // The share panel's buttons: the file of the last share, by the button's tag.
-    void shareImgWithTag(int tag);
-
 protected:
-    void resizeEvent(QResizeEvent* event) override;
+    void closeRequested() override { close(); }
     void closeEvent(QCloseEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void windowDidLoad();
-    void connectControls();
-    void applyDrawingMode();
-    // The brush's sprite diameter, with the spacing that keeps strokes solid.
-    void setBrushPointSize(float pointSize);
-    void syncBrushControlsWithCanvas();
-    // Pixel size (W, H), pixels per point r and display scale s; false when the image cannot
-    // be measured (none, or a side under 1).
-    bool imageMetrics(Size* pixelSize, float* pixelsPerPoint, float* displayScale);
-    void clampCropSizeField(QLineEdit* field, double limit);
-    // The slider's value rounded to a whole number of steps, without telling its watchers.
-    static void snapToStep(QSlider* slider, float step);
-    void connectTransformControls();
-    void connectOutputControls();
-    void rotate(bool clockwise);
-    // One step of the size or brush field in focus, up or down.
-    void stepFieldInFocus(int delta);
-    // The write of a conversion or export, off the main thread, then its report on the main one.
-    void writeThenReport(std::function<EditorOutput::WriteResult()> write);
-    // The share file: the output image in the source's own format in the work folder.
-    static QString sharePathFor(const QString& sourcePath);
-    // Writes the share file off the main thread, then `then` on the main thread with whether it
-    // was written; nothing runs when the window went away meanwhile.
-    void writeShareFile(std::function<void(bool written)> then);
-
-    // Presets and resize.
-    void connectPresetControls();
-    void setDeleteCropFrameShown(bool shown);
-    void fillResizeFieldsWithImageSize();
-    static void showTransientMessage(QLabel* label, const QString& text);
-    quint64 resizeGeneration_ = 0;
-
-    // Sharing.
-    void connectShareControls();
-    QPointer<SharingServicePicker> sharingPicker_;
-
-    std::unique_ptr<Ui::CropImgWC> ui;
-    AKPaintControl* paintControl_ = nullptr;
-    JMModalOverlay* modalOverlay_ = nullptr;
-    std::unique_ptr<Popover> resizeimgPopover_;
-    std::unique_ptr<Popover> addSizePopOver_;
-    std::unique_ptr<Popover> compressSinglePopOver_;
-    float stepValue_ = 0;
-    float stepForBrushValue_ = 0;
+    std::unique_ptr<Ui::CropImgWC> form_;
     QString imgPathToProcess_;
-    bool fromAnotherApp_ = false;
-    bool imgIsAttachment_ = false;
-    std::vector<QPointer<QLineEdit>> observedFields_;
 };

@@ -3,7 +3,7 @@
 // read on the main thread when the user acts; encoding and writing run on the global queues, and
 // the report comes back to the main thread.
 
-#include "CropImgWC.h"
+#include "ImageEditorBase.h"
 
 #include "AKPaintView.h"
 #include "Dispatch.h"
@@ -17,7 +17,7 @@
 #include "Utils.h"
 #include "ViewTag.h"
 #include "WidgetFrames.h"
-#include "ui_CropImgWC.h"
+#include "EditorOutlets.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -63,17 +63,17 @@ EditorSaveReport::ReportSwitches reportSwitches()
 
 } // namespace
 
-void CropImgWC::connectOutputControls()
+void ImageEditorBase::connectOutputControls()
 {
     connect(ui->convertBtn, &QAbstractButton::clicked, this, [this] { showConvertCompressPopover(ui->convertBtn); });
-    connect(ui->compressFactorSlider, &QSlider::valueChanged, this, &CropImgWC::sliderValueChanged);
+    connect(ui->compressFactorSlider, &QSlider::valueChanged, this, &ImageEditorBase::sliderValueChanged);
     for (QAbstractButton* button :
          {ui->convertPngBtn, ui->convertJpegBtn, ui->convertBmpBtn, ui->convertTiffBtn, ui->convertPdfBtn})
         connect(button, &QAbstractButton::clicked, this, [this, button] { convrtImgAction(button); });
-    connect(ui->saveBtn, &QAbstractButton::clicked, this, &CropImgWC::saveCropRotateResult);
+    connect(ui->saveBtn, &QAbstractButton::clicked, this, &ImageEditorBase::saveCropRotateResult);
 }
 
-std::shared_ptr<Image> CropImgWC::strokesForOutput()
+std::shared_ptr<Image> ImageEditorBase::strokesForOutput()
 {
     const std::shared_ptr<Image> edited = ui->imgToRotateOrCrop->image();
     if (!edited || !paintView()->hasDrawings() || !ui->cropVisblSwitch->isOn())
@@ -83,18 +83,19 @@ std::shared_ptr<Image> CropImgWC::strokesForOutput()
 
 // The compression pop-over.
 
-QString CropImgWC::sharePathFor(const QString& sourcePath)
+QString ImageEditorBase::sharePathFor(const QString& sourcePath)
 {
     return Utils::pathForEditedImgToShare(QFileInfo(sourcePath).fileName());
 }
 
-void CropImgWC::writeShareFile(std::function<void(bool written)> then)
+void ImageEditorBase::writeShareFile(std::function<void(bool written)> then)
 {
     const std::shared_ptr<Image> edited = ui->imgToRotateOrCrop->image();
     const std::shared_ptr<Image> strokes = strokesForOutput();
-    const QString source = imgPathToProcess_;
-    const QPointer<CropImgWC> self(this);
-    dispatch::globalAsync(dispatch::Priority::High, [self, edited, strokes, source, then = std::move(then)] {
+    const QString source = sourcePath();
+    const quint64 generation = imageGeneration_;
+    const QPointer<ImageEditorBase> self(this);
+    dispatch::globalAsync(dispatch::Priority::High, [self, edited, strokes, source, generation, then = std::move(then)] {
         const QString sharePath = sharePathFor(source);
         bool written = false;
         if (!sharePath.isEmpty()) {
@@ -106,14 +107,15 @@ void CropImgWC::writeShareFile(std::function<void(bool written)> then)
             written = EditorOutput::saveInSourceFormat(EditorOutput::outputImage(edited, strokes), source, sharePath).written;
         }
         // The application carries the call: the window may be gone by the time it runs.
-        dispatch::mainAsync(qApp, [self, written, then] {
-            if (self)
+        // Nor on another image: the file was written for the one shown when it started.
+        dispatch::mainAsync(qApp, [self, written, generation, then] {
+            if (self && self->imageGeneration_ == generation)
                 then(written);
         });
     });
 }
 
-void CropImgWC::showConvertCompressPopover(QWidget* sender)
+void ImageEditorBase::showConvertCompressPopover(QWidget* sender)
 {
     showProcessingProgress(true);
     QPointer<QWidget> anchor(sender);
@@ -130,7 +132,7 @@ void CropImgWC::showConvertCompressPopover(QWidget* sender)
     });
 }
 
-void CropImgWC::sliderValueChanged()
+void ImageEditorBase::sliderValueChanged()
 {
     if (stepValue_ == 0)
         stepValue_ = 5;
@@ -140,9 +142,9 @@ void CropImgWC::sliderValueChanged()
 
 // Convert and export.
 
-void CropImgWC::convrtImgAction(QWidget* sender)
+void ImageEditorBase::convrtImgAction(QWidget* sender)
 {
-    const QString sharePath = sharePathFor(imgPathToProcess_);
+    const QString sharePath = sharePathFor(sourcePath());
     const float slider = float(ui->compressFactorSlider->value());
     const int tag = viewTag(sender);
     if (tag < EditorOutput::ConvertToPNG || tag > EditorOutput::ConvertToPDF)
@@ -152,7 +154,7 @@ void CropImgWC::convrtImgAction(QWidget* sender)
         convertImg2Type_comprFactor_imgPath(*type, EditorOutput::compressionFactorForSlider(slider), sharePath);
     else
         exportImgAsPDFAtPath(sharePath);
-    QPointer<CropImgWC> self(this);
+    QPointer<ImageEditorBase> self(this);
     dispatch::mainAsync(qApp, [self] {
         EditorSaveReport::countSavedImage();
         if (self)
@@ -160,16 +162,17 @@ void CropImgWC::convrtImgAction(QWidget* sender)
     });
 }
 
-void CropImgWC::writeThenReport(std::function<EditorOutput::WriteResult()> write)
+void ImageEditorBase::writeThenReport(std::function<EditorOutput::WriteResult()> write, bool report)
 {
     const EditorSaveReport::ReportSwitches switches = reportSwitches();
-    dispatch::globalAsync(dispatch::Priority::Default, [write = std::move(write), switches] {
+    dispatch::globalAsync(dispatch::Priority::Default, [write = std::move(write), switches, report] {
         const EditorOutput::WriteResult result = write();
-        dispatch::mainAsync(qApp, [result, switches] { EditorSaveReport::reportCompletion(result, switches); });
+        if (report)
+            dispatch::mainAsync(qApp, [result, switches] { EditorSaveReport::reportCompletion(result, switches); });
     });
 }
 
-void CropImgWC::convertImg2Type_comprFactor_imgPath(unsigned fileType, float factor, const QString& imagePath)
+void ImageEditorBase::convertImg2Type_comprFactor_imgPath(unsigned fileType, float factor, const QString& imagePath)
 {
     // The PNG rewrite wants a zlib factor from 0 to 1: the slider's share of its range.
     const float pngRewriteFactor = float(ui->compressFactorSlider->value()) / 100.0f;
@@ -183,8 +186,8 @@ void CropImgWC::convertImg2Type_comprFactor_imgPath(unsigned fileType, float fac
         };
     };
     if (ui->saveToPicturesSwitch->isOn()) {
-        writeThenReport(convertTo(EditorOutput::picturesPathForConversion(imgPathToProcess_, fileType)));
-        if (Utils::closeShareSwitchValue())
+        writeThenReport(convertTo(EditorOutput::picturesPathForConversion(sourcePath(), fileType)));
+        if (conversionMayCloseWindow() && Utils::closeShareSwitchValue())
             close();
         showSaveProgress(false);
         return;
@@ -194,10 +197,10 @@ void CropImgWC::convertImg2Type_comprFactor_imgPath(unsigned fileType, float fac
     if (dest.isEmpty())
         return;
     Utils::overWriteOpenPanelLastSaveURL(folderOf(dest));
-    writeThenReport(convertTo(dest));
+    writeThenReport(convertTo(dest), reportsPanelConversions());
 }
 
-void CropImgWC::exportImgAsPDFAtPath(const QString& imagePath)
+void ImageEditorBase::exportImgAsPDFAtPath(const QString& imagePath)
 {
     const QString dest = ui->saveToPicturesSwitch->isOn()
                              ? EditorOutput::picturesPathForPdf(imagePath)
@@ -214,12 +217,12 @@ void CropImgWC::exportImgAsPDFAtPath(const QString& imagePath)
 
 // Save.
 
-void CropImgWC::saveCropRotateResult()
+void ImageEditorBase::saveCropRotateResult()
 {
     showSaveProgress(true);
     const std::shared_ptr<Image> edited = ui->imgToRotateOrCrop->image();
     const std::shared_ptr<Image> strokes = strokesForOutput();
-    const QString source = imgPathToProcess_;
+    const QString source = sourcePath();
     QString dest = EditorOutput::picturesPathForSave(source);
     if (!ui->saveToPicturesSwitch->isOn()) {
         const QFileInfo info(source);
@@ -232,7 +235,7 @@ void CropImgWC::saveCropRotateResult()
     }
     const EditorSaveReport::ReportSwitches switches = reportSwitches();
     const bool closeAfterSave = Utils::closeShareSwitchValue();
-    QPointer<CropImgWC> self(this);
+    QPointer<ImageEditorBase> self(this);
     dispatch::globalAsync(dispatch::Priority::Default, [=] {
         const EditorOutput::WriteResult result =
             EditorOutput::saveInSourceFormat(EditorOutput::outputImage(edited, strokes), source, dest);
@@ -250,17 +253,17 @@ void CropImgWC::saveCropRotateResult()
 
 // Indicators.
 
-void CropImgWC::showSaveProgress(bool show)
+void ImageEditorBase::showSaveProgress(bool show)
 {
     setBusy(ui->saveProgrIndic, show);
 }
 
-void CropImgWC::showShareProgress(bool show)
+void ImageEditorBase::showShareProgress(bool show)
 {
     setBusy(ui->shareProgressIndic, show);
 }
 
-void CropImgWC::showProcessingProgress(bool show)
+void ImageEditorBase::showProcessingProgress(bool show)
 {
     setBusy(ui->conversionInProgressIndic, show);
     if (show && compressSinglePopOver_->isShown())

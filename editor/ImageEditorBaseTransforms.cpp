@@ -3,7 +3,7 @@
 // photo changes only that picture on the main thread, and the full-size pixels stay a lazy
 // result that is computed when an output is written.
 
-#include "CropImgWC.h"
+#include "ImageEditorBase.h"
 
 #include "AKPaintView.h"
 #include "CropView.h"
@@ -11,13 +11,12 @@
 #include "ITSwitch.h"
 #include "ImageView.h"
 #include "JMModalOverlay.h"
-#include "NotificationCenter.h"
 #include "Popover.h"
 #include "SegmentedControl.h"
 #include "TextFieldValue.h"
 #include "Utils.h"
 #include "WidgetFrames.h"
-#include "ui_CropImgWC.h"
+#include "EditorOutlets.h"
 
 #include <QCloseEvent>
 #include <QFile>
@@ -50,12 +49,12 @@ QImage pictureOfRect(const QImage& picture, Size imagePoints, const Rect& rect)
 
 } // namespace
 
-void CropImgWC::connectTransformControls()
+void ImageEditorBase::connectTransformControls()
 {
-    connect(ui->rotateRightBtn, &QAbstractButton::clicked, this, &CropImgWC::rotateBy90right);
-    connect(ui->rotateLeftBtn, &QAbstractButton::clicked, this, &CropImgWC::rotateBy90Left);
-    connect(ui->cropBtn, &QAbstractButton::clicked, this, &CropImgWC::cropImage);
-    connect(ui->revertBtn, &QAbstractButton::clicked, this, &CropImgWC::revertCropChanges);
+    connect(ui->rotateRightBtn, &QAbstractButton::clicked, this, &ImageEditorBase::rotateBy90right);
+    connect(ui->rotateLeftBtn, &QAbstractButton::clicked, this, &ImageEditorBase::rotateBy90Left);
+    connect(ui->cropBtn, &QAbstractButton::clicked, this, &ImageEditorBase::cropImage);
+    connect(ui->revertBtn, &QAbstractButton::clicked, this, &ImageEditorBase::revertCropChanges);
     for (QLineEdit* field : {ui->cropSizeWidthTF, ui->cropSizeHeightTF, ui->resizeWTxtFld, ui->resizeHtxtFld,
                              ui->brusSizeLbl, ui->frameToSaveWidthTxtfld, ui->frameToSaveHeightTxtfld})
         field->installEventFilter(this);
@@ -63,7 +62,7 @@ void CropImgWC::connectTransformControls()
 
 // Rotate, crop, revert.
 
-void CropImgWC::rotate(bool clockwise)
+void ImageEditorBase::rotate(bool clockwise)
 {
     ImageView* view = ui->imgToRotateOrCrop;
     std::shared_ptr<Image> rotated = EditorTransforms::rotateImg_by90degreesClockwise(view->image(), clockwise);
@@ -75,17 +74,17 @@ void CropImgWC::rotate(bool clockwise)
     makeCropViewFitImgBounds();
 }
 
-void CropImgWC::rotateBy90right()
+void ImageEditorBase::rotateBy90right()
 {
     rotate(true);
 }
 
-void CropImgWC::rotateBy90Left()
+void ImageEditorBase::rotateBy90Left()
 {
     rotate(false);
 }
 
-void CropImgWC::cropImage()
+void ImageEditorBase::cropImage()
 {
 
     ImageView* view = ui->imgToRotateOrCrop;
@@ -108,31 +107,32 @@ void CropImgWC::cropImage()
     updateCropSizeValues();
 }
 
-void CropImgWC::revertCropChanges()
+void ImageEditorBase::revertCropChanges()
 {
-    std::shared_ptr<Image> reverted = EditorTransforms::revertedImage(imgPathToProcess_);
+    std::shared_ptr<Image> reverted = EditorTransforms::revertedImage(sourcePath());
     // The source file went away: what is on screen is all that is left of it, so it stays.
     if (!reverted)
         return;
     ui->imgToRotateOrCrop->setImageWithInterimPicture(reverted, {});
     makeCropViewFitImgBounds();
-    cleanEverythingDrawn();
+    if (revertClearsDrawing())
+        cleanEverythingDrawn();
     updateCropSizeValues();
 }
 
 // Keys.
 
-void CropImgWC::keyPressEvent(QKeyEvent* event)
+void ImageEditorBase::keyPressEvent(QKeyEvent* event)
 {
     keyDown(event);
 }
 
-void CropImgWC::eventHappened(QKeyEvent* event)
+void ImageEditorBase::eventHappened(QKeyEvent* event)
 {
     keyDown(event);
 }
 
-void CropImgWC::keyDown(QKeyEvent* event)
+void ImageEditorBase::keyDown(QKeyEvent* event)
 {
 
     CropView* cropView = ui->imgCropView;
@@ -159,7 +159,7 @@ void CropImgWC::keyDown(QKeyEvent* event)
         closeVisibleModalOverlay();
         if (resizeimgPopover_->isShown())
             resizeimgPopover_->close();
-        close();
+        closeRequested();
     }
     if (isCommand(event, Qt::Key_Z))
         revertCropChanges();
@@ -174,7 +174,7 @@ void CropImgWC::keyDown(QKeyEvent* event)
     event->accept();
 }
 
-bool CropImgWC::eventFilter(QObject* watched, QEvent* event)
+bool ImageEditorBase::eventFilter(QObject* watched, QEvent* event)
 {
     auto* field = qobject_cast<QLineEdit*>(watched);
     if (field && event->type() == QEvent::KeyPress)
@@ -182,7 +182,7 @@ bool CropImgWC::eventFilter(QObject* watched, QEvent* event)
     return QWidget::eventFilter(watched, event);
 }
 
-bool CropImgWC::control_textView_doCommandBySelector(QLineEdit* field, QKeyEvent* event)
+bool ImageEditorBase::control_textView_doCommandBySelector(QLineEdit* field, QKeyEvent* event)
 {
     if (isReturn(event)) {
         // A new preset's size is typed for the preset alone: Return there never crops the image.
@@ -211,7 +211,7 @@ bool CropImgWC::control_textView_doCommandBySelector(QLineEdit* field, QKeyEvent
         return true;
     }
     if (isCommand(event, Qt::Key_W)) {
-        close();
+        closeRequested();
         return true;
     }
     if (isCommand(event, Qt::Key_S) && !resizeimgPopover_->isShown()) {
@@ -221,7 +221,7 @@ bool CropImgWC::control_textView_doCommandBySelector(QLineEdit* field, QKeyEvent
     return false;
 }
 
-void CropImgWC::stepFieldInFocus(int delta)
+void ImageEditorBase::stepFieldInFocus(int delta)
 {
     const auto value = [](const QLineEdit* field) { return textFieldIntegerValue(field->text()); };
     const auto setValue = [](QLineEdit* field, long v) { field->setText(QString::number(v)); };
@@ -266,12 +266,8 @@ void CropImgWC::stepFieldInFocus(int delta)
 
 // Closing.
 
-void CropImgWC::closeEvent(QCloseEvent* event)
+void ImageEditorBase::clearForClose()
 {
-    QWidget::closeEvent(event);
-    // Only a window on screen closes: closing it again posts nothing more.
-    if (!isVisible())
-        return;
     paintView()->paintSession()->clear();
     paintView()->update();
     ui->drawingSegment->selectSegmentWithTag(0);
@@ -279,8 +275,6 @@ void CropImgWC::closeEvent(QCloseEvent* event)
     ui->cropFramesPopUpBtn->clear();
     if (QWidget* focused = focusWidget())
         focused->clearFocus();
-    if (!imgPathToProcess_.isEmpty())
-        QFile::remove(sharePathFor(imgPathToProcess_));
-    // The opener lets the controller go after this, with deleteLater: never from in here.
-    NotificationCenter::defaultCenter().post(CropWindowClosedNotification);
+    if (!sourcePath().isEmpty())
+        QFile::remove(sharePathFor(sourcePath()));
 }

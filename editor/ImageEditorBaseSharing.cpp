@@ -1,7 +1,7 @@
 // Sharing the edited image: the share file, the share panel in the overlay, and the picker of
 // the desktop's services.
 
-#include "CropImgWC.h"
+#include "ImageEditorBase.h"
 
 #include "AKPaintView.h"
 #include "ControlsNames.h"
@@ -17,19 +17,19 @@
 #include "SharingServicePicker.h"
 #include "Utils.h"
 #include "WidgetFrames.h"
-#include "ui_CropImgWC.h"
+#include "EditorOutlets.h"
 
 #include <QApplication>
 #include <QFile>
 #include <QFileInfo>
 
-void CropImgWC::connectShareControls()
+void ImageEditorBase::connectShareControls()
 {
     ui->shareImgVC->setShareImgCompletion([this](int tag) { shareImgWithTag(tag); });
-    connect(ui->shareBtn, &QAbstractButton::clicked, this, &CropImgWC::showShareMenu);
+    connect(ui->shareBtn, &QAbstractButton::clicked, this, &ImageEditorBase::showShareMenu);
 }
 
-void CropImgWC::showShareMenu()
+void ImageEditorBase::showShareMenu()
 {
     showShareProgress(true);
     writeShareFile([this](bool written) {
@@ -39,7 +39,7 @@ void CropImgWC::showShareMenu()
     });
 }
 
-void CropImgWC::showShareOverlayPanel(QWidget* controller)
+void ImageEditorBase::showShareOverlayPanel(QWidget* controller)
 {
     modalOverlay_->setContentViewController(controller);
     modalOverlay_->setAnimates(true);
@@ -50,7 +50,7 @@ void CropImgWC::showShareOverlayPanel(QWidget* controller)
     modalOverlay_->showInWindow(this);
 }
 
-void CropImgWC::showMoreSharingOptionsLocationObj(QWidget* view)
+void ImageEditorBase::showMoreSharingOptionsLocationObj(QWidget* view)
 {
     const QPointer<QWidget> anchor(view);
     showShareProgress(true);
@@ -59,14 +59,14 @@ void CropImgWC::showMoreSharingOptionsLocationObj(QWidget* view)
         if (!written)
             return;
         delete sharingPicker_;
-        sharingPicker_ = new SharingServicePicker({sharePathFor(imgPathToProcess_)}, this);
+        sharingPicker_ = new SharingServicePicker({sharePathFor(sourcePath())}, this);
         sharingPicker_->showRelativeToRect(anchor ? boundsOf(anchor) : Rect{}, anchor);
     });
 }
 
-void CropImgWC::shareImgWithTag(int tag)
+void ImageEditorBase::shareImgWithTag(int tag)
 {
-    const QString path = sharePathFor(imgPathToProcess_);
+    const QString path = sharePathFor(sourcePath());
     if (path.isEmpty())
         return;
     if (tag == ShareByMail)

@@ -1,6 +1,6 @@
 // The editor's size presets (crop-frame pop-up, add and delete) and the resize pop-over.
 
-#include "CropImgWC.h"
+#include "ImageEditorBase.h"
 
 #include "CropView.h"
 #include "Dispatch.h"
@@ -10,7 +10,7 @@
 #include "SizePresets.h"
 #include "Utils.h"
 #include "WidgetFrames.h"
-#include "ui_CropImgWC.h"
+#include "EditorOutlets.h"
 
 #include <QApplication>
 #include <QSignalBlocker>
@@ -39,43 +39,43 @@ void fillPresetPopUp(QComboBox* popUp, const QStringList& presets, const QString
 
 } // namespace
 
-QStringList CropImgWC::sizePresetTitles()
+QStringList ImageEditorBase::sizePresetTitles()
 {
     return SizePresets::readPresets(Utils::cropFramesPlistPath());
 }
 
-void CropImgWC::reloadCropFramePresets()
+void ImageEditorBase::reloadCropFramePresets()
 {
     fillPresetPopUp(ui->cropFramesPopUpBtn, sizePresetTitles());
     setDeleteCropFrameShown(false);
 }
 
-void CropImgWC::connectPresetControls()
+void ImageEditorBase::connectPresetControls()
 {
-    connect(ui->cropFramesPopUpBtn, &QComboBox::activated, this, &CropImgWC::cropfrPopUpBtnAction);
+    connect(ui->cropFramesPopUpBtn, &QComboBox::activated, this, &ImageEditorBase::cropfrPopUpBtnAction);
     connect(ui->addCropFrameBtn, &QAbstractButton::clicked, this, [this] { addCropFrameSize(ui->addCropFrameBtn); });
-    connect(ui->addUserSizeBtn, &QAbstractButton::clicked, this, &CropImgWC::addUserSize);
-    connect(ui->deleteCropFrBtn, &QAbstractButton::clicked, this, &CropImgWC::deleteCropFrame);
-    connect(ui->refreshCropSizeBtn, &QAbstractButton::clicked, this, &CropImgWC::refreshCropSizeBtnAction);
+    connect(ui->addUserSizeBtn, &QAbstractButton::clicked, this, &ImageEditorBase::addUserSize);
+    connect(ui->deleteCropFrBtn, &QAbstractButton::clicked, this, &ImageEditorBase::deleteCropFrame);
+    connect(ui->refreshCropSizeBtn, &QAbstractButton::clicked, this, &ImageEditorBase::refreshCropSizeBtnAction);
     connect(ui->resizeImBtn, &QAbstractButton::clicked, this, [this] { showResizePopOver(ui->resizeImBtn); });
-    connect(ui->resizePopUpBtn, &QComboBox::activated, this, &CropImgWC::resizePopUpChangedValue);
+    connect(ui->resizePopUpBtn, &QComboBox::activated, this, &ImageEditorBase::resizePopUpChangedValue);
     ui->proportionsSwitch->setAction([this](ITSwitch*) { proportionCBAction(); });
-    connect(ui->resizeDoneBtn, &QAbstractButton::clicked, this, &CropImgWC::resizeDonePressed);
+    connect(ui->resizeDoneBtn, &QAbstractButton::clicked, this, &ImageEditorBase::resizeDonePressed);
 }
 
-void CropImgWC::showTransientMessage(QLabel* label, const QString& text)
+void ImageEditorBase::showTransientMessage(QLabel* label, const QString& text)
 {
     label->setText(text);
     dispatch::after(transientMessageMs, label, [label] { label->setText(QString()); });
 }
 
-void CropImgWC::setDeleteCropFrameShown(bool shown)
+void ImageEditorBase::setDeleteCropFrameShown(bool shown)
 {
     ui->deleteCropFrBtn->setEnabled(shown);
     ui->deleteCropFrBtn->setVisible(shown);
 }
 
-void CropImgWC::cropfrPopUpBtnAction()
+void ImageEditorBase::cropfrPopUpBtnAction()
 {
     const auto wholeImage = [this] {
         setDeleteCropFrameShown(false);
@@ -108,7 +108,7 @@ void CropImgWC::cropfrPopUpBtnAction()
     setDeleteCropFrameShown(true);
 }
 
-void CropImgWC::addCropFrameSize(QWidget* sender)
+void ImageEditorBase::addCropFrameSize(QWidget* sender)
 {
     if (addSizePopOver_->isShown()) {
         addSizePopOver_->close();
@@ -119,7 +119,7 @@ void CropImgWC::addCropFrameSize(QWidget* sender)
     addSizePopOver_->showRelativeToRect(boundsOf(sender), sender, Popover::Edge::MaxX);
 }
 
-void CropImgWC::addUserSize()
+void ImageEditorBase::addUserSize()
 {
     QStringList presets;
     switch (SizePresets::addPreset(Utils::cropFramesPlistPath(), ui->frameToSaveWidthTxtfld->text(),
@@ -142,7 +142,7 @@ void CropImgWC::addUserSize()
     }
 }
 
-void CropImgWC::deleteCropFrame()
+void ImageEditorBase::deleteCropFrame()
 {
     QComboBox* popUp = ui->cropFramesPopUpBtn;
     if (popUp->currentIndex() <= 0)
@@ -158,7 +158,7 @@ void CropImgWC::deleteCropFrame()
     setDeleteCropFrameShown(false);
 }
 
-void CropImgWC::refreshCropSizeBtnAction()
+void ImageEditorBase::refreshCropSizeBtnAction()
 {
     const Size pixels = Utils::pixelSizeForImg(ui->imgToRotateOrCrop->image());
     ui->cropSizeHeightTF->setText(QString::number(long(pixels.height)));
@@ -169,14 +169,14 @@ void CropImgWC::refreshCropSizeBtnAction()
     setDeleteCropFrameShown(false);
 }
 
-void CropImgWC::fillResizeFieldsWithImageSize()
+void ImageEditorBase::fillResizeFieldsWithImageSize()
 {
     const Size pixels = Utils::pixelSizeForImg(ui->imgToRotateOrCrop->image());
     ui->resizeWTxtFld->setText(QString::number(long(pixels.width)));
     ui->resizeHtxtFld->setText(QString::number(long(pixels.height)));
 }
 
-void CropImgWC::showResizePopOver(QWidget* sender)
+void ImageEditorBase::showResizePopOver(QWidget* sender)
 {
     if (resizeimgPopover_->isShown())
         resizeimgPopover_->close();
@@ -186,7 +186,7 @@ void CropImgWC::showResizePopOver(QWidget* sender)
     fillResizeFieldsWithImageSize();
 }
 
-void CropImgWC::resizePopUpChangedValue()
+void ImageEditorBase::resizePopUpChangedValue()
 {
     if (ui->resizePopUpBtn->currentIndex() <= 0) {
         fillResizeFieldsWithImageSize();
@@ -200,7 +200,7 @@ void CropImgWC::resizePopUpChangedValue()
     ui->resizeHtxtFld->setText(QString::number(long(size.height)));
 }
 
-void CropImgWC::proportionCBAction()
+void ImageEditorBase::proportionCBAction()
 {
     if (ui->proportionsSwitch->isOn())
         fillResizeFieldsWithImageSize();
@@ -208,7 +208,7 @@ void CropImgWC::proportionCBAction()
     ui->resizePopUpBtn->setCurrentIndex(0);
 }
 
-void CropImgWC::resizeDonePressed()
+void ImageEditorBase::resizeDonePressed()
 {
     const std::optional<Size> target = SizePresets::resizeTarget(ui->resizeWTxtFld->text(), ui->resizeHtxtFld->text());
     // Taken here, on the main thread: the worker must scale the image the user saw.
@@ -225,7 +225,7 @@ void CropImgWC::resizeDonePressed()
         return;
     }
     const quint64 generation = ++resizeGeneration_;
-    const QPointer<CropImgWC> self(this);
+    const QPointer<ImageEditorBase> self(this);
     const Size size = *target;
     dispatch::globalAsync(dispatch::Priority::High, [self, source, size, generation] {
         const std::shared_ptr<Image> scaled = Utils::scaleImage_toSize(source, size);
