@@ -13,6 +13,7 @@
 
 #include <QComboBox>
 #include <QLabel>
+#include <QPointer>
 #include <QSlider>
 #include <QStringList>
 #include <QWidget>
@@ -27,6 +28,7 @@ class QAbstractButton;
 class QCheckBox;
 class QLineEdit;
 class QListWidget;
+class oneByOneModeWC;
 
 class MultiResizeConvrtWC : public QWidget {
     Q_OBJECT
@@ -125,4 +127,6 @@ private:
     QStringList skippedImgNames_;
     bool stillrunninOper_ = false;
     float stepValue_ = 0;
+    // The one-by-one editing sheet's controller while the sheet is open.
+    QPointer<oneByOneModeWC> oneByOneModeWC_;
 };

@@ -18,7 +18,6 @@
 #include "ViewTag.h"
 #include "ui_MultiResizeConvrtWC.h"
 
-#include <QMessageBox>
 #include <QPointer>
 
 namespace {
@@ -234,14 +233,4 @@ void MultiResizeConvrtWC::convertMulti_andConvrtTag(const QString& folder, int t
 void MultiResizeConvrtWC::startCroppingMultiFiles(QAbstractButton*)
 {
     logLine("Batch crop is not available yet");
-}
-
-void MultiResizeConvrtWC::oneByoneModeAction()
-{
-    auto* placeholder = new QMessageBox(QMessageBox::Information, QStringLiteral("Tavrik"),
-                                        QStringLiteral("One-by-one editing is not available yet."), QMessageBox::Ok, this);
-    placeholder->setObjectName(QStringLiteral("oneByOnePlaceholder"));
-    placeholder->setAttribute(Qt::WA_DeleteOnClose);
-    placeholder->setWindowModality(Qt::WindowModal);
-    placeholder->open();
 }

@@ -1,0 +1,79 @@
+#pragma once
+// The one-by-one editing sheet: the editing core walking the batch list one image at a time. The
+// image shown is the list item at the current index, and every output takes that item's name,
+// extension and format. Skip and back move along the list, dropping the drawing and unsaved edits;
+// a save writes the image and moves on; stepping off either end, the cancel button or Command-W
+// end the sheet, once, with return code 0.
+//
+// The sheet's window is a dialog made here and begun as a sheet by the batch window, which
+// releases the controller (its window with it) from the sheet's completion handler.
+
+#include "ImageEditorBase.h"
+
+#include <QStringList>
+
+namespace Ui {
+class oneByOneModeWC;
+}
+class ListImageLoader;
+class QDialog;
+
+class oneByOneModeWC : public ImageEditorBase {
+    Q_OBJECT
+public:
+    // The sheet's window is made with `parentWindow` as its parent.
+    explicit oneByOneModeWC(QWidget* parentWindow = nullptr);
+    ~oneByOneModeWC() override;
+
+    QDialog* sheetWindow() const { return sheetWindow_; }
+    QAbstractButton* skipBtn() const;
+    QAbstractButton* backBtn() const;
+    QAbstractButton* cancelBtn() const;
+
+    QStringList imgPathsToProcess() const { return imgPathsToProcess_; }
+    void setImgPathsToProcess(const QStringList& paths) { imgPathsToProcess_ = paths; }
+    qint64 currentImgIndex() const { return currentImgIndex_; }
+    void setCurrentImgIndex(qint64 index) { currentImgIndex_ = index; }
+    // The current list item; empty when the index is off the list.
+    QString sourcePath() const override;
+
+    // Shows the current list item with the crop frame over the whole of it: at once when its
+    // screen copy was made ready in advance, else once it is loaded, the view staying empty
+    // meanwhile. `shown` runs when it is in place. The item after it is then made ready.
+    void showCurrentImage(std::function<void()> shown = {});
+    // The crop size the batch window opens with: fitted to the whole image when both texts are
+    // empty or a side is larger than the image, else these sides; an empty text takes the
+    // image's side.
+    void applyOpeningCropSize(const QString& widthText, const QString& heightText);
+
+    void skipThisImageAndMoveOnToTheNextOne();
+    void goBackToPrevImage();
+    void cancelAllClicked();
+    // Writes the output image in the list item's format, to the Pictures folder under the item's
+    // name or where the save panel says, then moves on; a failed write stays on the image.
+    void saveCropRotateResult() override;
+    // The window closed by the user: what it showed goes.
+    void windowWillClose();
+
+    // The list item whose screen copy waits ready; empty when none does.
+    QString preparedImagePath() const;
+
+protected:
+    void closeRequested() override { cancelAllClicked(); }
+    bool revertClearsDrawing() const override { return false; }
+    bool conversionMayCloseWindow() const override { return false; }
+    bool reportsPanelConversions() const override { return false; }
+    bool fitSyncsBrushControls() const override { return false; }
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void moveBy(qint64 step);
+    QString pathAt(qint64 index) const;
+    void saveFinished(const EditorOutput::WriteResult& result, bool intoPictures, quint64 generation);
+
+    std::unique_ptr<Ui::oneByOneModeWC> form_;
+    QDialog* sheetWindow_ = nullptr;
+    ListImageLoader* loader_ = nullptr;
+    QStringList imgPathsToProcess_;
+    qint64 currentImgIndex_ = 0;
+};

@@ -1,0 +1,71 @@
+// The sheet's save: the output image written in the list item's own format, then the next image.
+
+#include "oneByOneModeWC.h"
+
+#include "Dispatch.h"
+#include "EditorOutlets.h"
+#include "EditorSaveReport.h"
+#include "ITSwitch.h"
+#include "ImageView.h"
+#include "SavePanel.h"
+#include "Sheet.h"
+#include "Utils.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QPointer>
+
+void oneByOneModeWC::saveCropRotateResult()
+{
+    const std::shared_ptr<Image> edited = ui->imgToRotateOrCrop->image();
+    const QString source = sourcePath();
+    // No image in view (still loading, or unreadable): nothing to write, and moving on would
+    // pass an image the user never saw.
+    if (!edited || source.isEmpty())
+        return;
+    const std::shared_ptr<Image> strokes = strokesForOutput();
+    const bool intoPictures = ui->saveToPicturesSwitch->isOn();
+    QString dest = EditorOutput::picturesPathForSave(source);
+    if (!intoPictures) {
+        const QFileInfo info(source);
+        dest = SavePanelPresenter::shared().runModal(
+            {Utils::getSavePanelURL().toLocalFile(), info.completeBaseName(), {info.suffix()}});
+        if (dest.isEmpty())
+            return;
+    }
+    showSaveProgress(true);
+    const quint64 generation = imageGeneration();
+    const QPointer<oneByOneModeWC> self(this);
+    dispatch::globalAsync(dispatch::Priority::Default, [=] {
+        const EditorOutput::WriteResult result =
+            EditorOutput::saveInSourceFormat(EditorOutput::outputImage(edited, strokes), source, dest);
+        dispatch::mainAsync(qApp, [=] {
+            EditorSaveReport::countSavedImage();
+            if (self)
+                self->saveFinished(result, intoPictures, generation);
+        });
+    });
+}
+
+void oneByOneModeWC::saveFinished(const EditorOutput::WriteResult& result, bool intoPictures, quint64 generation)
+{
+    showSaveProgress(false);
+    if (!result.written) {
+        // Moving on would lose the edits of an image that was never written: the user stays on it.
+        Utils::showBasicAlertwithTitle_andInformText(QStringLiteral("The image could not be saved"),
+                                                     QStringLiteral("Tavrik could not write %1.").arg(result.path));
+        return;
+    }
+    // The user moved on while the file was written: the save must not move them once more.
+    const bool stillShown = generation == imageGeneration();
+    const bool last = currentImgIndex_ == imgPathsToProcess_.size() - 1;
+    if (stillShown) {
+        if (intoPictures || !last)
+            skipThisImageAndMoveOnToTheNextOne();
+        else
+            cancelAllClicked();
+    }
+    // Into Pictures the report is the notification alone; through the panel, the reveal alone.
+    EditorSaveReport::reportCompletion(result, {!intoPictures && Utils::revealImgsInFinderSwitchValue(),
+                                                intoPictures && Utils::enableUserNotifWhenDoneSwitchValue()});
+}

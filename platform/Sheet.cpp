@@ -1,0 +1,57 @@
+#include "Sheet.h"
+
+#include <QPointer>
+
+namespace {
+
+// What a begun sheet carries until it ends; a child of the sheet, so it goes with it.
+class SheetSession : public QObject {
+public:
+    SheetSession(QDialog* sheet, QWidget* parentWindow, std::function<void(int)> handler)
+        : QObject(sheet), parentWindow(parentWindow), handler(std::move(handler))
+    {
+    }
+    QPointer<QWidget> parentWindow;
+    std::function<void(int)> handler;
+    bool ended = false;
+};
+
+SheetSession* sessionOf(const QDialog* sheet)
+{
+    if (sheet)
+        for (QObject* child : sheet->children())
+            if (auto* session = dynamic_cast<SheetSession*>(child))
+                return session;
+    return nullptr;
+}
+
+} // namespace
+
+void beginSheet(QDialog* sheet, QWidget* parentWindow, std::function<void(int)> completionHandler)
+{
+    delete sessionOf(sheet);
+    sheet->setParent(parentWindow, sheet->windowFlags());
+    sheet->setWindowModality(Qt::WindowModal);
+    new SheetSession(sheet, parentWindow, std::move(completionHandler));
+    sheet->show();
+}
+
+QWidget* sheetParent(const QDialog* sheet)
+{
+    const SheetSession* session = sessionOf(sheet);
+    return session ? session->parentWindow.data() : nullptr;
+}
+
+bool endSheet(QDialog* sheet, int returnCode)
+{
+    SheetSession* session = sessionOf(sheet);
+    if (!session || session->ended)
+        return false;
+    session->ended = true;
+    sheet->hide();
+    if (session->parentWindow && session->handler)
+        QMetaObject::invokeMethod(
+            session->parentWindow, [handler = session->handler, returnCode] { handler(returnCode); },
+            Qt::QueuedConnection);
+    return true;
+}

@@ -1,0 +1,296 @@
+// The one-by-one editing sheet over the batch window: opening on the batch list, stepping through
+// it, ending once, the editor's tools on the current item, and the save that moves on.
+
+#include "OneByOneFixture.h"
+
+#include "CropView.h"
+#include "ITSwitch.h"
+#include "Popover.h"
+#include "UndoManager.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+
+using namespace batchtest;
+
+namespace {
+
+Size cropFieldsOf(const oneByOneModeWC& sheet)
+{
+    return {sheet.cropSizeWidthTF()->text().toDouble(), sheet.cropSizeHeightTF()->text().toDouble()};
+}
+
+} // namespace
+
+TEST_F(OneByOneSheetTest, OpensWithTheBatchCropFieldsAndIsReleasedWhenItEnds)
+{
+    const QStringList list = threeImages();
+    // The first image is the sideways photo, shown upright: 900 × 1200.
+    struct Case {
+        const char* width;
+        const char* height;
+        Size fields;
+    };
+    const Case cases[] = {
+        {"100", "50", {100, 50}},
+        {"", "", {900, 1200}},
+        {"1000", "50", {900, 1200}},  // wider than the image: the frame covers it all
+        {"100", "", {100, 1200}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(QString("%1 x %2").arg(c.width, c.height).toStdString());
+        open(list, c.width, c.height);
+        EXPECT_EQ(shownSize(), (Size{900, 1200}));
+        EXPECT_EQ(cropFieldsOf(*sheet), c.fields);
+        EXPECT_EQ(sheet->getcropImgSizeDimensions(),
+                  QString("%1x%2").arg(c.fields.width).arg(c.fields.height)) << "the crop frame follows the fields";
+        EXPECT_EQ(sheet->saveToPicturesSwitch()->isOn(), Utils::saveImgsToPicsValue());
+        QTest::mouseClick(sheet->cancelBtn(), Qt::LeftButton);
+        EXPECT_FALSE(sheet->sheetWindow()->isVisible());
+        ASSERT_TRUE(waitReleased()) << "every opening starts from a new controller";
+    }
+    EXPECT_EQ(loggedCount("Cancel button tapped"), 4);
+}
+
+TEST_F(OneByOneSheetTest, StepsThroughTheListWithTheNextImageReadyAndEndsOnceAtEitherEnd)
+{
+    const QStringList list = threeImages();
+    open(list);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return sheet->preparedImagePath() == list[1]; }, 10000))
+        << "the next image is made ready while the first is shown";
+    skip();
+    EXPECT_EQ(sheet->currentImgIndex(), 1);
+    EXPECT_TRUE(sheet->imgToRotateOrCrop()->image()) << "a prepared image shows at once";
+    EXPECT_EQ(shownSize(), (Size{1000, 750}));
+    EXPECT_EQ(cropFieldsOf(*sheet), (Size{1000, 750}));
+    skip();
+    ASSERT_TRUE(waitShown(list[2]));
+    EXPECT_EQ(shownSize(), (Size{1100, 1000}));
+    back();
+    ASSERT_TRUE(waitShown(list[1]));
+    skip();
+    ASSERT_TRUE(waitShown(list[2]));
+    EXPECT_TRUE(sheet->preparedImagePath().isEmpty()) << "nothing past the end";
+    skip();
+    EXPECT_EQ(sheet->currentImgIndex(), 0);
+    // Asked to end again before the batch window has let go: still one end.
+    sheet->cancelAllClicked();
+    ASSERT_TRUE(waitReleased());
+    EXPECT_EQ(loggedCount("Cancel button tapped"), 1);
+
+    // Back on the first image ends at once, also with a preset chosen; the pop-up returns to
+    // "select size" first.
+    open(list);
+    sheet->cropFramesPopUpBtn()->addItem("300x200");
+    sheet->cropFramesPopUpBtn()->setCurrentIndex(1);
+    back();
+    EXPECT_EQ(sheet->cropFramesPopUpBtn()->currentIndex(), 0);
+    ASSERT_TRUE(waitReleased());
+    EXPECT_EQ(loggedCount("Cancel button tapped"), 2);
+}
+
+TEST_F(OneByOneSheetTest, CommandWClosesTheResizePopOverAndEndsTheSheet)
+{
+    open(threeImages());
+    sheet->showResizePopOver(sheet->resizeImBtn());
+    ASSERT_TRUE(sheet->resizeimgPopover()->isShown());
+    QTest::keyClick(sheet, Qt::Key_W, Qt::ControlModifier);
+    EXPECT_FALSE(sheet->resizeimgPopover()->isShown());
+    EXPECT_FALSE(sheet->sheetWindow()->isVisible());
+    ASSERT_TRUE(waitReleased());
+    EXPECT_EQ(loggedCount("Cancel button tapped"), 1);
+}
+
+TEST_F(OneByOneSheetTest, NothingOfOneImageReachesTheNext)
+{
+    const QStringList list = threeImages();
+    open(list);
+    drawAcrossTheMiddle();
+    ASSERT_TRUE(sheet->paintView()->hasDrawings());
+    // Revert brings the file back and keeps the drawing.
+    sheet->rotateBy90right();
+    sheet->revertCropChanges();
+    EXPECT_EQ(shownSize(), (Size{900, 1200}));
+    EXPECT_TRUE(sheet->paintView()->hasDrawings());
+
+    QTest::mouseClick(sheet->findChild<QAbstractButton*>("convertBtn"), Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return sheet->compressSinglePopOver()->isShown(); }, 10000));
+    skip();
+    EXPECT_FALSE(sheet->paintView()->hasDrawings());
+    EXPECT_FALSE(sheet->paintView()->undoManager()->canUndo());
+    EXPECT_FALSE(sheet->compressSinglePopOver()->isShown());
+
+    // A share file still being written for this image when the user moves on opens nothing
+    // over the next one.
+    QTest::mouseClick(sheet->findChild<QAbstractButton*>("convertBtn"), Qt::LeftButton);
+    skip();
+    ASSERT_TRUE(waitShown(list[2]));
+    QTest::qWait(1500);
+    EXPECT_FALSE(sheet->compressSinglePopOver()->isShown());
+}
+
+TEST_F(OneByOneSheetTest, TheToolsWorkOnTheCurrentItemAndTheSaveMovesOn)
+{
+    const QStringList list = threeImages();
+    Defaults::standard().setBool(Utils::saveImgsToPicsKey, true);
+    open(list);
+    skip();
+    ASSERT_TRUE(waitShown(list[1]));
+
+    // Turned and cropped to 400 × 300 by the fields, then converted: a conversion stays.
+    sheet->rotateBy90right();
+    EXPECT_EQ(shownSize(), (Size{750, 1000}));
+    sheet->cropSizeWidthTF()->setText("400");
+    sheet->cropSizeHeightTF()->setText("300");
+    sheet->textDidChange();
+    sheet->cropImage();
+    EXPECT_EQ(shownSize(), (Size{400, 300}));
+    QTest::mouseClick(sheet->findChild<QAbstractButton*>("convertBtn"), Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return sheet->compressSinglePopOver()->isShown(); }, 10000));
+    QTest::mouseClick(sheet->compressSinglePopOver()->contentWidget()->findChild<QAbstractButton*>("convertJpegBtn"),
+                      Qt::LeftButton);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QFile::exists(pictures() + "/shade.jpg"); }, 10000));
+    EXPECT_EQ(decode(pictures() + "/shade.jpg").width, 400);
+    EXPECT_EQ(sheet->currentImgIndex(), 1) << "a conversion never moves on";
+    EXPECT_TRUE(sheet->isVisible());
+
+    // Painted in drawing mode and saved: the strokes go in at the image's size, under the item's
+    // own name and format, replacing a file there; the sheet shows the next image.
+    writeBytes(pictures() + "/shade.png", "an older file");
+    drawAcrossTheMiddle();
+    saveAndWait();
+    const Decoded saved = decode(pictures() + "/shade.png");
+    EXPECT_EQ(saved.loader, "pngload");
+    EXPECT_EQ(saved.width, 400);
+    EXPECT_EQ(saved.height, 300);
+    const std::vector<double> onStroke =
+        vips::VImage::new_from_file((pictures() + "/shade.png").toUtf8().constData()).getpoint(200, 150);
+    EXPECT_GT(onStroke[0], 200);
+    EXPECT_LT(onStroke[1], 60);
+    EXPECT_TRUE(waitShown(list[2]));
+    EXPECT_FALSE(sheet->paintView()->hasDrawings());
+    EXPECT_TRUE(workspace->reveals.isEmpty()) << "a save into Pictures reveals nothing";
+
+    // The last image saved into Pictures ends the sheet.
+    saveAndWait();
+    EXPECT_EQ(decode(pictures() + "/hill.jpg").width, 1100);
+    ASSERT_TRUE(waitReleased());
+    EXPECT_EQ(loggedCount("Cancel button tapped"), 1);
+}
+
+TEST_F(OneByOneSheetTest, TheSavePanelPathCancelsRevealsAndEndsOnceAfterTheLastImage)
+{
+    Defaults::standard().setBool(Utils::revealImgsInFinderSwitchKey, true);
+    const QStringList list = threeImages();
+    open(list);
+    const qint64 savedBefore = Utils::totalImgsSaved();
+
+    saveAndWait();  // cancelled
+    ASSERT_EQ(savePanel->shown.size(), 1);
+    EXPECT_EQ(savePanel->shown[0].nameFieldValue, "photo");
+    EXPECT_EQ(savePanel->shown[0].allowedFileTypes, QStringList{"jpg"});
+    EXPECT_EQ(sheet->currentImgIndex(), 0);
+    EXPECT_EQ(Utils::totalImgsSaved(), savedBefore);
+
+    savePanel->answer = Utils::getDesktopFolderPath() + "/photo.jpg";
+    saveAndWait();
+    EXPECT_EQ(decode(savePanel->answer).height, 1200);
+    EXPECT_TRUE(workspace->reveals.isEmpty()) << "nothing on the Desktop is revealed";
+    ASSERT_TRUE(waitShown(list[1]));
+
+    savePanel->answer = file("out/shade.png");
+    saveAndWait();
+    EXPECT_EQ(workspace->reveals, QList<QStringList>{{savePanel->answer}});
+    ASSERT_TRUE(waitShown(list[2]));
+
+    savePanel->answer = file("out/hill.jpg");
+    saveAndWait();
+    EXPECT_TRUE(QFile::exists(savePanel->answer));
+    ASSERT_TRUE(waitReleased());
+    EXPECT_EQ(loggedCount("Cancel button tapped") + loggedCount("Done button tapped"), 1);
+    EXPECT_EQ(Utils::totalImgsSaved(), savedBefore + 3);
+}
+
+TEST_F(OneByOneSheetTest, ASaveWithNothingToWriteStaysOnTheImage)
+{
+    // An unreadable item shows no image: the save writes nothing and does not pass it.
+    Defaults::standard().setBool(Utils::saveImgsToPicsKey, true);
+    const QStringList list = {writeBytes(file("in/broken.jpg"), "not an image"),
+                              writeImage(file("in/still.gif"), photoPixels(1000, 800)),
+                              writeImage(file("in/hill.jpg"), photoPixels(1100, 1000))};
+    window->setImgsToResConvrt(list);
+    QTest::mouseClick(window->oneByOneBtn(), Qt::LeftButton);
+    sheet = window->findChild<oneByOneModeWC*>();
+    ASSERT_TRUE(sheet);
+    QTest::qWait(500);
+    ASSERT_FALSE(sheet->imgToRotateOrCrop()->image());
+    saveAndWait();
+    EXPECT_EQ(sheet->currentImgIndex(), 0);
+    EXPECT_FALSE(QFile::exists(pictures() + "/broken.jpg"));
+
+    // A GIF has no encoder for its own format: the write fails, the user is told and stays.
+    skip();
+    ASSERT_TRUE(waitShown(list[1]));
+    saveAndWait();
+    EXPECT_EQ(sheet->currentImgIndex(), 1);
+    EXPECT_EQ(alerts->shown.size(), 1);
+    EXPECT_FALSE(QFile::exists(pictures() + "/still.gif"));
+    sheet->saveToPicturesSwitch()->setOn_animated(false, false);
+    savePanel->answer = file("out/still.gif");
+    saveAndWait();
+    EXPECT_EQ(sheet->currentImgIndex(), 1);
+    EXPECT_EQ(alerts->shown.size(), 2);
+}
+
+TEST_F(OneByOneSheetTest, ALongListHoldsOnlyTheShownImageAndTheNext)
+{
+    const QString photo = writeImage(file("in/photo.jpg"), photoPixels(1200, 900), 6);
+    QStringList list;
+    for (int i = 0; i < 200; ++i) {
+        const QString name = file(QString("in/p%1.jpg").arg(i, 3, 10, QChar('0')));
+        ASSERT_TRUE(QFile::link(photo, name));
+        list << name;
+    }
+    open(list);
+    for (int i = 0; i < 199; ++i) {
+        ASSERT_TRUE(QTest::qWaitFor([&] { return sheet->preparedImagePath() == list[i + 1]; }, 10000)) << i;
+        skip();
+        ASSERT_EQ(sheet->sourcePath(), list[i + 1]);
+        ASSERT_TRUE(sheet->imgToRotateOrCrop()->image()) << "shown at once from the prepared copy";
+        ASSERT_EQ(shownSize(), (Size{900, 1200}));
+        ASSERT_TRUE(sheet->preparedImagePath().isEmpty() || sheet->preparedImagePath() == list[i + 2]);
+    }
+    skip();
+    ASSERT_TRUE(waitReleased());
+    EXPECT_EQ(loggedCount("Cancel button tapped"), 1);
+}
+
+TEST_F(OneByOneSheetTest, SizeFieldsStepDownToOneAndEachWindowHearsOnlyItsOwnFields)
+{
+    open(threeImages());
+    for (QLineEdit* field : {sheet->cropSizeWidthTF(), sheet->cropSizeHeightTF()}) {
+        SCOPED_TRACE(field->objectName().toStdString());
+        field->setFocus();
+        field->setText("2");
+        QTest::keyClick(field, Qt::Key_Down);
+        EXPECT_EQ(field->text(), "1");
+        QTest::keyClick(field, Qt::Key_Down);
+        EXPECT_EQ(field->text(), "1");
+    }
+
+    // A second sheet's fields, proportions on, typed in: this sheet's fields do not move.
+    auto* other = new oneByOneModeWC(window.get());
+    other->setImgPathsToProcess(window->imgsToResConvrt());
+    other->showCurrentImage();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return other->imgToRotateOrCrop()->image() != nullptr; }, 10000));
+    sheet->proportionsSwitch()->setOn_animated(true, false);
+    other->proportionsSwitch()->setOn_animated(true, false);
+    sheet->resizeHtxtFld()->setText("77");
+    other->showResizePopOver(other->resizeImBtn());
+    other->resizeWTxtFld()->setFocus();
+    other->resizeWTxtFld()->selectAll();
+    QTest::keyClicks(other->resizeWTxtFld(), "450");
+    EXPECT_EQ(other->resizeHtxtFld()->text(), "600");
+    EXPECT_EQ(sheet->resizeHtxtFld()->text(), "77");
+    other->sheetWindow()->deleteLater();
+}
