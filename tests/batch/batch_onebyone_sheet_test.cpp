@@ -3,6 +3,7 @@
 
 #include "OneByOneFixture.h"
 
+#include "CropImgWC.h"
 #include "CropView.h"
 #include "ITSwitch.h"
 #include "Popover.h"
@@ -89,16 +90,35 @@ TEST_F(OneByOneSheetTest, StepsThroughTheListWithTheNextImageReadyAndEndsOnceAtE
     EXPECT_EQ(loggedCount("Cancel button tapped"), 2);
 }
 
-TEST_F(OneByOneSheetTest, CommandWClosesTheResizePopOverAndEndsTheSheet)
+TEST_F(OneByOneSheetTest, TheCancelButtonCommandWAndClosingTheWindowEachEndTheSheetOnce)
 {
-    open(threeImages());
-    sheet->showResizePopOver(sheet->resizeImBtn());
-    ASSERT_TRUE(sheet->resizeimgPopover()->isShown());
-    QTest::keyClick(sheet, Qt::Key_W, Qt::ControlModifier);
-    EXPECT_FALSE(sheet->resizeimgPopover()->isShown());
-    EXPECT_FALSE(sheet->sheetWindow()->isVisible());
-    ASSERT_TRUE(waitReleased());
-    EXPECT_EQ(loggedCount("Cancel button tapped"), 1);
+    const QStringList list = threeImages();
+    const std::function<void()> ways[] = {
+        [&] { QTest::mouseClick(sheet->cancelBtn(), Qt::LeftButton); },
+        [&] {
+            sheet->showResizePopOver(sheet->resizeImBtn());
+            ASSERT_TRUE(sheet->resizeimgPopover()->isShown());
+            QTest::keyClick(sheet, Qt::Key_W, Qt::ControlModifier);
+            EXPECT_FALSE(sheet->resizeimgPopover()->isShown());
+        },
+        [&] {
+            // The share file of the shown image goes with the window.
+            QTest::mouseClick(sheet->findChild<QAbstractButton*>("convertBtn"), Qt::LeftButton);
+            const QString shareFile = Utils::pathForEditedImgToShare("photo.jpg");
+            ASSERT_TRUE(QTest::qWaitFor([&] { return QFile::exists(shareFile); }, 10000));
+            sheet->sheetWindow()->close();
+            EXPECT_FALSE(QFile::exists(shareFile));
+        },
+    };
+    int ended = 0;
+    for (const auto& endTheSheet : ways) {
+        SCOPED_TRACE(ended);
+        open(list);
+        endTheSheet();
+        EXPECT_FALSE(sheet->sheetWindow()->isVisible());
+        ASSERT_TRUE(waitReleased());
+        EXPECT_EQ(loggedCount("Cancel button tapped"), ++ended);
+    }
 }
 
 TEST_F(OneByOneSheetTest, NothingOfOneImageReachesTheNext)
@@ -278,19 +298,26 @@ TEST_F(OneByOneSheetTest, SizeFieldsStepDownToOneAndEachWindowHearsOnlyItsOwnFie
         EXPECT_EQ(field->text(), "1");
     }
 
-    // A second sheet's fields, proportions on, typed in: this sheet's fields do not move.
-    auto* other = new oneByOneModeWC(window.get());
-    other->setImgPathsToProcess(window->imgsToResConvrt());
-    other->showCurrentImage();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return other->imgToRotateOrCrop()->image() != nullptr; }, 10000));
+    // The editor window's resize fields, proportions on, typed in: the sheet's do not move, nor
+    // the editor's when the sheet's are typed in.
+    CropImgWC editor;
+    const QString photo = window->imgsToResConvrt().first();
+    editor.openImage(photo, Image::fromFile(photo), {}, {});
+    editor.show();
     sheet->proportionsSwitch()->setOn_animated(true, false);
-    other->proportionsSwitch()->setOn_animated(true, false);
-    sheet->resizeHtxtFld()->setText("77");
-    other->showResizePopOver(other->resizeImBtn());
-    other->resizeWTxtFld()->setFocus();
-    other->resizeWTxtFld()->selectAll();
-    QTest::keyClicks(other->resizeWTxtFld(), "450");
-    EXPECT_EQ(other->resizeHtxtFld()->text(), "600");
-    EXPECT_EQ(sheet->resizeHtxtFld()->text(), "77");
-    other->sheetWindow()->deleteLater();
+    editor.proportionsSwitch()->setOn_animated(true, false);
+    const struct {
+        ImageEditorBase* typedIn;
+        ImageEditorBase* bystander;
+    } cases[] = {{&editor, sheet.data()}, {sheet.data(), &editor}};
+    for (const auto& c : cases) {
+        c.bystander->resizeHtxtFld()->setText("77");
+        c.typedIn->showResizePopOver(c.typedIn->resizeImBtn());
+        c.typedIn->resizeWTxtFld()->setFocus();
+        c.typedIn->resizeWTxtFld()->selectAll();
+        QTest::keyClicks(c.typedIn->resizeWTxtFld(), "450");
+        EXPECT_EQ(c.typedIn->resizeHtxtFld()->text(), "600");
+        EXPECT_EQ(c.bystander->resizeHtxtFld()->text(), "77");
+        c.typedIn->resizeimgPopover()->close();
+    }
 }
