@@ -30,11 +30,8 @@ void ListImageLoader::request(const QString& path, const QString& nextPath, std:
         ready_ = {};
         wanted_ = path;
         show_ = std::move(show);
-        if (!path.isEmpty() && !loading_.contains(path))
-            load(path);
     }
-    if (!nextPath_.isEmpty() && !loading_.contains(nextPath_) && ready_.path != nextPath_)
-        load(nextPath_);
+    loadWhatIsMissing();
 }
 
 void ListImageLoader::cancel()
@@ -45,9 +42,16 @@ void ListImageLoader::cancel()
     ready_ = {};
 }
 
-void ListImageLoader::load(const QString& path)
+void ListImageLoader::loadWhatIsMissing()
 {
-    loading_.insert(path);
+    if (!loading_.isEmpty())
+        return;
+    QString path = wanted_;
+    if (path.isEmpty() && ready_.path != nextPath_)
+        path = nextPath_;
+    if (path.isEmpty())
+        return;
+    loading_ = path;
     const QPointer<ListImageLoader> self(this);
     dispatch::globalAsync(dispatch::Priority::High, [self, path] {
         Prepared prepared = prepare(path);
@@ -61,7 +65,7 @@ void ListImageLoader::load(const QString& path)
 
 void ListImageLoader::arrived(Prepared prepared)
 {
-    loading_.remove(prepared.path);
+    loading_.clear();
     if (!wanted_.isEmpty() && prepared.path == wanted_) {
         std::function<void(Prepared)> show = std::move(show_);
         show_ = nullptr;
@@ -70,4 +74,5 @@ void ListImageLoader::arrived(Prepared prepared)
     } else if (!nextPath_.isEmpty() && prepared.path == nextPath_) {
         ready_ = std::move(prepared);
     }
+    loadWhatIsMissing();
 }

@@ -1,14 +1,14 @@
 #pragma once
 // Loads the images of a list one step ahead of the user: while one image is being edited, the
 // next is read and its screen-sized picture made on a worker, so stepping to it shows it at once.
-// Only the image asked for and the one after it are ever kept; whatever else a worker brings back
-// (the user stepped past it meanwhile) is dropped on arrival.
+// One file is read at a time, the image asked for before the one after it, and only those two are
+// kept: whatever a worker brings back that is neither (the user stepped past it meanwhile) is
+// dropped on arrival.
 
 #include "Image.h"
 
 #include <QImage>
 #include <QObject>
-#include <QSet>
 #include <QString>
 #include <functional>
 #include <memory>
@@ -36,12 +36,13 @@ public:
     static Prepared prepare(const QString& path);
 
 private:
-    void load(const QString& path);
+    // Starts the next read when none is running: the image asked for first, then the next one.
+    void loadWhatIsMissing();
     void arrived(Prepared prepared);
 
     Prepared ready_;
     QString nextPath_;
     QString wanted_;
     std::function<void(Prepared)> show_;
-    QSet<QString> loading_;
+    QString loading_;
 };
