@@ -8,6 +8,7 @@
 #include "MIHSliderView.h"
 #include "MXButton.h"
 #include "Popover.h"
+#include "PopMenuContentViewController.h"
 #include "RateQZWC.h"
 #include "StatusItem.h"
 #include "TavrikIntroSliderWC.h"
@@ -15,6 +16,7 @@
 
 #include <QGuiApplication>
 #include <QHBoxLayout>
+#include <QMenu>
 #include <QScreen>
 #include <QtTest/QTest>
 
@@ -57,6 +59,14 @@ TEST_F(PanelScreenshot, PanelHangsUnderTheStatusItemWithAnEdge)
     const QColor edge = panel.pixelColor(0, panel.height() / 2);
     const QColor inside = panel.pixelColor(4, panel.height() / 2);
     EXPECT_NE(edge, inside) << "the panel has a visible edge";
+
+    auto* controller = static_cast<PopMenuContentViewController*>(item->viewController());
+    controller->optionsButtonPressed(controller->findChild<QWidget*>("optionsBtn"));
+    settle();
+    save(QGuiApplication::primaryScreen()->grabWindow(0).toImage(), "panel_options");
+    EXPECT_TRUE(controller->optionsSubMenu()->isVisible());
+    EXPECT_TRUE(item->popover()->isShown()) << "the menu keeps the pop-over open";
+    controller->optionsSubMenu()->close();
 }
 
 TEST(ButtonScreenshot, CallToActionInItsStates)
