@@ -1,6 +1,6 @@
 #pragma once
 // The intro window: a slide show of what Tavrik does, shown at start and from the panel. It can
-// be closed from its own content, and it can be told not to come back at start.
+// be closed from its own content, and it can be told not to come back (at start or from the panel).
 
 #include <QWidget>
 #include <memory>
