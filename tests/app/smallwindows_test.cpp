@@ -161,7 +161,8 @@ TEST_F(SmallWindowsTest, TellAFriendActsByTag)
         window.tellaFriend(&sender);
         EXPECT_EQ(log, c.logLine.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.logLine}) << c.tag;
         EXPECT_EQ(workspace.openedUrls.size(), c.mails ? 1 : 0) << c.tag;
-        if (c.mails)
+        if (c.mails) {
             EXPECT_EQ(QString::fromUtf8(workspace.openedUrls[0].toEncoded()), TavrikAddresses::tellAFriendMailLink());
+        }
     }
 }
