@@ -1,0 +1,15 @@
+#pragma once
+// Installed programs as the desktop knows them: their .desktop entries. A program's identifier is
+// its entry's file name without ".desktop" ("org.gnome.Nautilus").
+
+#include <QString>
+
+namespace DesktopEntries {
+
+// The identifier of the program whose entry is named `name`, or whose windows carry that class;
+// empty when none is installed.
+QString identifierForName(const QString& name);
+// The identifier of the program that opens folders; empty when none is set.
+QString fileManagerIdentifier();
+
+} // namespace DesktopEntries
