@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
@@ -37,9 +38,11 @@ public:
         QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
         QObject::connect(list, &QListWidget::itemDoubleClicked, &dialog, &QDialog::accept);
         layout->addWidget(buttons);
-        dialog.show();
-        dialog.raise();
-        dialog.activateWindow();
+        // Brought in front of other programs once shown: the request may come while another has the focus.
+        QTimer::singleShot(0, &dialog, [&dialog] {
+            dialog.raise();
+            dialog.activateWindow();
+        });
         if (dialog.exec() != QDialog::Accepted || !list->currentItem())
             return {};
         return list->currentItem()->data(Qt::UserRole).toUrl();
