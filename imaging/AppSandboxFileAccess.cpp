@@ -100,6 +100,9 @@ QByteArray AppSandboxFileAccess::persistPermissionURL(const QUrl& url) const
 bool AppSandboxFileAccess::requestAccessPermissionsForFileURL_persistPermission_withBlock(
     const QUrl& url, bool persist, const AccessBlock& block) const
 {
+    // Only local files can be granted; anything else would offer the panel no real location.
+    if (!url.isLocalFile())
+        return false;
     const QUrl requested = FileBookmark::fileUrlForPath(standardizedPath(url.toLocalFile()));
     QByteArray data = AppSandboxFileAccessPersist::bookmarkDataForURL(requested);
     QUrl allowed;

@@ -24,7 +24,10 @@ QString pathForWPFolder()
 
 QString getWallpapersPlistPath()
 {
-    const QString path = pathForWPFolder() + "/WPs.plist";
+    const QString folder = pathForWPFolder();
+    if (folder.isEmpty())
+        return {};
+    const QString path = folder + "/WPs.plist";
     if (!itemExistsAtPath(path))
         saveChangesToWPPlist_oldWP1path_oldWP2path({}, {}, {});
     return path;
@@ -37,7 +40,11 @@ QVariantMap getWallpapersPlistDictionaryValues()
 
 void saveChangesToWPPlist_oldWP1path_oldWP2path(const QString& current, const QString& old1, const QString& old2)
 {
-    writePropertyList(pathForWPFolder() + "/WPs.plist",
+    const QString folder = pathForWPFolder();
+    // Without its folder the history is not written at all, rather than into the root folder.
+    if (folder.isEmpty())
+        return;
+    writePropertyList(folder + "/WPs.plist",
                       QVariantMap{{currentWallpaperKey, current}, {oldWallpaper1Key, old1}, {oldWallpaper2Key, old2}});
 }
 

@@ -10,7 +10,7 @@ namespace Utils {
 QString appSupportPath();
 // The "QZ_WP" folder there, made when missing; empty when it cannot be made.
 QString pathForWPFolder();
-// "WPs.plist" in that folder, made with three empty entries when missing.
+// "WPs.plist" in that folder, made with three empty entries when missing; empty without the folder.
 QString getWallpapersPlistPath();
 QVariantMap getWallpapersPlistDictionaryValues();
 void saveChangesToWPPlist_oldWP1path_oldWP2path(const QString& current, const QString& old1, const QString& old2);

@@ -117,7 +117,8 @@ void moveSelectedFilesIntoFolder_userEnteredFolderName(const QStringList& paths,
     }
     const QString parent = QFileInfo(paths.first()).path();
     QString target = parent + "/" + name;
-    if (isThisAFolderHere(target))
+    // A file of that name is no place for the items either.
+    if (itemExistsAtPath(target))
         target = parent + "/" + nameForNewFileOrFolder_defaultName_fileExtension(parent, name, QString());
     createfolder_AndPutFilesThere(target, paths);
 }

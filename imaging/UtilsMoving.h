@@ -10,7 +10,7 @@ namespace Utils {
 // Moves each item into the folder under its own name, replacing what stands there.
 void moveOneOrMultipleFiles_to(const QStringList& paths, const QString& folder);
 // Groups the items into a new folder of that name beside the first item (a free name when
-// the folder exists); a name that is not a plain folder name is refused.
+// something stands there); a name that is not a plain folder name is refused.
 void moveSelectedFilesIntoFolder_userEnteredFolderName(const QStringList& paths, const QString& name);
 // Makes the folder and moves every item, folders with all they hold, into it.
 void createfolder_AndPutFilesThere(const QString& folder, const QStringList& paths);

@@ -27,7 +27,7 @@ std::optional<struct stat> statPath(const QString& path)
 
 QUrl fileUrlForPath(const QString& path)
 {
-    QString cleaned = QDir::cleanPath(path);
+    QString cleaned = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
     if (QFileInfo(cleaned).isDir() && !cleaned.endsWith('/'))
         cleaned += '/';
     return QUrl::fromLocalFile(cleaned);

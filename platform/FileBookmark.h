@@ -9,7 +9,7 @@
 
 namespace FileBookmark {
 
-// The file URL of a path, with a trailing slash when a folder stands there.
+// The file URL of a path (made absolute), with a trailing slash when a folder stands there.
 QUrl fileUrlForPath(const QString& path);
 
 // Empty when nothing stands at the URL.

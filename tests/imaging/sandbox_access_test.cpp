@@ -159,6 +159,11 @@ TEST_F(SandboxAccessTest, RefusalsAndWhatThePanelMayNotConfirm)
 
     panel.answer = [&](const AccessPanelSpec&) { return fileUrl(home.filePath("elsewhere")); };
     EXPECT_FALSE(request(home.filePath("f.png"), true).granted);
+    EXPECT_EQ(panel.shown.size(), 2);
+
+    EXPECT_FALSE(access->requestAccessPermissionsForFileURL_persistPermission_withBlock(
+        QUrl("https://example.org/f.png"), true, {}));
+    EXPECT_EQ(panel.shown.size(), 2);
 
     // Without persisting, access is granted but nothing is remembered.
     panel.answer = [](const AccessPanelSpec& spec) { return spec.choices.first(); };

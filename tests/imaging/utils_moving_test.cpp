@@ -63,6 +63,12 @@ TEST_F(MovingTest, GroupingIntoANewFolder)
     }
     EXPECT_FALSE(QFileInfo::exists(home.filePath("x")));
     EXPECT_FALSE(QFileInfo::exists(parent + "/a"));
+
+    // A file standing at the name is kept, and the folder takes a free name.
+    writeFile(parent + "/Loose", "file");
+    Utils::moveSelectedFilesIntoFolder_userEnteredFolderName({parent + "/three.png"}, "Loose");
+    EXPECT_EQ(contentOf(parent + "/Loose"), "file");
+    EXPECT_TRUE(QFileInfo::exists(parent + "/Loose 1/three.png"));
 }
 
 TEST_F(MovingTest, SameNameInTheNewFolderKeepsBoth)
