@@ -9,32 +9,34 @@ namespace DesktopEntries {
 
 namespace {
 
-// The entry's own group only: actions of the same file carry names of their own.
 bool entryMatches(const QString& path, const QString& name)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
-        return false;
-    bool inEntry = false;
-    while (!file.atEnd()) {
-        const QString line = QString::fromUtf8(file.readLine()).trimmed();
-        if (line.startsWith('[')) {
-            inEntry = line == QLatin1String("[Desktop Entry]");
-            continue;
-        }
-        if (!inEntry)
-            continue;
-        const qsizetype equals = line.indexOf('=');
-        const QString key = line.left(equals).trimmed();
-        const QString value = line.mid(equals + 1).trimmed();
-        if ((key == QLatin1String("Name") || key == QLatin1String("StartupWMClass")) &&
-            value.compare(name, Qt::CaseInsensitive) == 0)
-            return true;
-    }
-    return false;
+    const QMap<QString, QString> entry = mainGroup(path);
+    return entry.value("Name").compare(name, Qt::CaseInsensitive) == 0 ||
+           entry.value("StartupWMClass").compare(name, Qt::CaseInsensitive) == 0;
 }
 
 } // namespace
+
+QMap<QString, QString> mainGroup(const QString& path)
+{
+    QMap<QString, QString> keys;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+        return keys;
+    bool inMainGroup = false;
+    while (!file.atEnd()) {
+        const QString line = QString::fromUtf8(file.readLine()).trimmed();
+        if (line.startsWith('[')) {
+            inMainGroup = line == QLatin1String("[Desktop Entry]");
+            continue;
+        }
+        const qsizetype equals = line.indexOf('=');
+        if (inMainGroup && equals >= 0)
+            keys.insert(line.left(equals).trimmed(), line.mid(equals + 1).trimmed());
+    }
+    return keys;
+}
 
 QString identifierForName(const QString& name)
 {
