@@ -23,14 +23,15 @@ vips::VImage scaledExactly(const vips::VImage& pixels, int width, int height)
 {
     if (pixels.width() == width && pixels.height() == height)
         return pixels;
-    const bool translucent = pixels.bands() == 4;
-    vips::VImage scaled = (translucent ? pixels.premultiply() : pixels)
-                              .resize(double(width) / pixels.width(), vips::VImage::option()
-                                                                          ->set("vscale", double(height) / pixels.height())
-                                                                          ->set("kernel", VIPS_KERNEL_LANCZOS3));
-    if (translucent)
-        scaled = scaled.unpremultiply();
-    return scaled.format() == VIPS_FORMAT_UCHAR ? scaled : scaled.rint().cast(VIPS_FORMAT_UCHAR);
+    const auto scaled = [&](const vips::VImage& in) {
+        return in.resize(double(width) / pixels.width(), vips::VImage::option()
+                                                              ->set("vscale", double(height) / pixels.height())
+                                                              ->set("kernel", VIPS_KERNEL_LANCZOS3));
+    };
+    if (pixels.bands() != 4)
+        return scaled(pixels);
+    // Scaled premultiplied, so the colour of transparent pixels does not bleed into their neighbours.
+    return scaled(pixels.premultiply()).unpremultiply().rint().cast(VIPS_FORMAT_UCHAR);
 }
 
 Bitmap::Bitmap(vips::VImage pixels, Size pointSize)
@@ -89,25 +90,23 @@ vips::VImage Bitmap::pixelsForOnePass() const
     return deferred_->decoded.is_null() ? deferred_->source() : deferred_->decoded;
 }
 
-std::shared_ptr<Bitmap> Bitmap::scaledWhileDecoding(int width, int height, Size pointSize) const
+vips::VImage Bitmap::scaledPixelsWhileDecoding(int width, int height) const
 {
     // Pixels in memory take the same steps as those scaled while decoding, so both give the same.
     const auto scaledFrom = [&](const vips::VImage& pixels) {
         return scaledExactly(opaque_ ? withoutAlphaBand(pixels) : pixels, width, height);
     };
-    vips::VImage scaled;
-    if (deferred_) {
-        std::lock_guard lock(deferred_->mutex);
-        if (!deferred_->decoded.is_null())
-            scaled = scaledFrom(deferred_->decoded);
-        else if (deferred_->scaled)
-            scaled = deferred_->scaled(width, height);
-        else
-            scaled = scaledFrom(deferred_->source());
-    } else {
-        scaled = scaledFrom(pixels_);
-    }
-    auto bitmap = std::make_shared<Bitmap>(withAlphaBand(scaled).copy_memory(), pointSize);
+    if (!deferred_)
+        return scaledFrom(pixels_);
+    std::lock_guard lock(deferred_->mutex);
+    if (!deferred_->decoded.is_null())
+        return scaledFrom(deferred_->decoded);
+    return deferred_->scaled ? deferred_->scaled(width, height) : scaledFrom(deferred_->source());
+}
+
+std::shared_ptr<Bitmap> Bitmap::scaledWhileDecoding(int width, int height, Size pointSize) const
+{
+    auto bitmap = std::make_shared<Bitmap>(withAlphaBand(scaledPixelsWhileDecoding(width, height)).copy_memory(), pointSize);
     bitmap->opaque_ = opaque_;
     return bitmap;
 }

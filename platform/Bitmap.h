@@ -50,6 +50,8 @@ public:
     // decoded yet are scaled as the file is decoded, holding neither the full-size pixels nor a
     // full-size premultiplied copy. Throws the library's error.
     std::shared_ptr<Bitmap> scaledWhileDecoding(int width, int height, Size pointSize) const;
+    // The same pixels as a pipeline to be read once (straight alpha, no alpha band when opaque).
+    vips::VImage scaledPixelsWhileDecoding(int width, int height) const;
 
     int pixelsWide() const { return int(pixelSize_.width); }
     int pixelsHigh() const { return int(pixelSize_.height); }

@@ -17,10 +17,10 @@ QImage screenPictureOf(const Image& image, int largestSide)
         // follows; a bigger one is scaled while the file is decoded, without a full-size copy.
         vips::VImage rgba = longest <= largestSide
                                 ? bitmap->premultipliedPixels()
-                                : bitmap->scaledWhileDecoding(std::max(1, int(std::lround(bitmap->pixelsWide() * scale))),
-                                                              std::max(1, int(std::lround(bitmap->pixelsHigh() * scale))),
-                                                              bitmap->size())
-                                      ->premultipliedPixels();
+                                : bitmap->scaledPixelsWhileDecoding(std::max(1, int(std::lround(bitmap->pixelsWide() * scale))),
+                                                                    std::max(1, int(std::lround(bitmap->pixelsHigh() * scale))));
+        if (rgba.bands() == 4 && !bitmap->isOpaque() && longest > largestSide)
+            rgba = rgba.premultiply();
         if (rgba.format() != VIPS_FORMAT_UCHAR)
             rgba = rgba.rint().cast(VIPS_FORMAT_UCHAR);
         if (rgba.bands() == 3)
