@@ -30,8 +30,10 @@ vips::VImage scaledExactly(const vips::VImage& pixels, int width, int height)
     };
     if (pixels.bands() != 4)
         return scaled(pixels);
-    // Scaled premultiplied, so the colour of transparent pixels does not bleed into their neighbours.
-    return scaled(pixels.premultiply()).unpremultiply().rint().cast(VIPS_FORMAT_UCHAR);
+    // Scaled premultiplied, so the colour of transparent pixels does not bleed into their
+    // neighbours; premultiplied values are rounded to 8 bits first, as a rendering keeps them,
+    // since floating-point samples would quadruple the pipeline's buffers for no visible gain.
+    return scaled(pixels.premultiply().rint().cast(VIPS_FORMAT_UCHAR)).unpremultiply().rint().cast(VIPS_FORMAT_UCHAR);
 }
 
 Bitmap::Bitmap(vips::VImage pixels, Size pointSize)
