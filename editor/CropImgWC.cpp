@@ -477,12 +477,8 @@ void CropImgWC::UndoManagerChange()
 
 void CropImgWC::clampCropSizeField(QLineEdit* field, double limit)
 {
-    if (textFieldDoubleValue(field->text()) <= limit)
-        return;
-    // The character just typed made the side too large: drop it, or fall back to the whole side.
-    QString text = field->text();
-    text.chop(1);
-    field->setText(textFieldDoubleValue(text) > limit ? integerText(long(limit)) : text);
+    if (const QString within = sideTextWithin(field->text(), limit); within != field->text())
+        field->setText(within);
 }
 
 void CropImgWC::textDidChange()
