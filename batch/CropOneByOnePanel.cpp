@@ -1,5 +1,7 @@
 #include "CropOneByOnePanel.h"
 
+#include "CropFrameGeometry.h"
+#include "CropImageArea.h"
 #include "CropImgWC.h"
 #include "CropSuper.h"
 #include "CropView.h"
@@ -23,15 +25,13 @@
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QPointer>
+#include <QScreen>
 #include <QSignalBlocker>
-#include <QVBoxLayout>
 #include <algorithm>
 #include <cmath>
 
 namespace {
 
-// Room around the image view inside the background view, so the crop frame's handles fit.
-constexpr int imageAreaPadding = 12;
 constexpr int sizeFieldDigits = 5;
 constexpr int transientMessageMs = 500;
 const QString imageSmallerMessage = QStringLiteral("Image is smaller than the frame selected");
@@ -86,16 +86,7 @@ ITSwitch* CropOneByOnePanel::saveToPicsSwitch() const { return ui->saveToPicsSwi
 void CropOneByOnePanel::windowDidLoad()
 {
     setWindowModality(Qt::WindowModal);
-    auto* imageArea = new QVBoxLayout(ui->windBckgrView);
-    imageArea->setContentsMargins(imageAreaPadding, imageAreaPadding, imageAreaPadding, imageAreaPadding);
-    imageArea->addWidget(ui->imgToRotateOrCrop);
-    ui->imgCropView->raise();
-    ui->windBckgrView->setCropV(ui->imgCropView);
-    ui->imgCropView->setDelegate(this);
-    ui->windBckgrView->setAutoFillBackground(true);
-    QPalette area = ui->windBckgrView->palette();
-    area.setColor(QPalette::Window, QColor(0x3a, 0x3b, 0x3e));
-    ui->windBckgrView->setPalette(area);
+    setUpCropImageArea(ui->windBckgrView, ui->imgToRotateOrCrop, ui->imgCropView, this);
     for (QLineEdit* field : {ui->cropSizeWidthTF, ui->cropSizeHeightTF}) {
         auto* formatter = new OnlyIntegerValueFormatter(field);
         formatter->setMaximumLength(sizeFieldDigits);
@@ -142,6 +133,15 @@ void CropOneByOnePanel::beginSheet(const QString& batchWidthText, const QString&
     ended_ = false;
     currentImgIndex_ = 0;
     ui->saveToPicsSwitch->setOn(saveToPics);
+    // A sheet hangs from the top of its window, centred on it.
+    if (const QWidget* window = parentWidget()) {
+        const QRect over = window->geometry();
+        const QRect screen = window->screen()->availableGeometry();
+        // A sheet wider than its window still stays on the screen.
+        const int x = std::clamp(over.x() + (over.width() - width()) / 2, screen.left(),
+                                 std::max(screen.left(), screen.right() + 1 - width()));
+        move(x, over.y());
+    }
     open();
     showImageAt(0);
     const Size first = Utils::imgDimenssionsWithImageIOFromPath(imgPathsToProcess_.value(0));
@@ -273,20 +273,9 @@ void CropOneByOnePanel::goBackToPrevImage()
 
 // Geometry.
 
-bool CropOneByOnePanel::imageMetrics(Size* pixelSize, float* pixelsPerPoint, float* displayScale) const
+bool CropOneByOnePanel::imageMetrics(CropFrameGeometry::Metrics* metrics) const
 {
-    const std::shared_ptr<Image> image = ui->imgToRotateOrCrop->image();
-    if (!image)
-        return false;
-    const Size pixels = Utils::pixelSizeForImg(image);
-    const Size points = image->size();
-    const float scale = CropImgWC::getScaleForRealImgSize_incell(points, boundsOf(ui->imgToRotateOrCrop));
-    if (pixels.width < 1 || pixels.height < 1 || !(points.width > 0) || !(scale > 0))
-        return false;
-    *pixelSize = pixels;
-    *pixelsPerPoint = float(pixels.width / points.width);
-    *displayScale = scale;
-    return true;
+    return CropFrameGeometry::measure(ui->imgToRotateOrCrop->image(), boundsOf(ui->imgToRotateOrCrop), metrics);
 }
 
 Rect CropOneByOnePanel::getImgRectInsideImgView() const
@@ -308,11 +297,9 @@ Rect CropOneByOnePanel::boundsFrameForCropView(CropView* cropView)
 Rect CropOneByOnePanel::makeCropViewFitImgBounds()
 {
     layOutNow(this);
-    Size pixels;
-    float r = 0;
-    float s = 0;
+    CropFrameGeometry::Metrics m;
     // An image that cannot be measured shows empty, with no frame to place from a size of 0.
-    const bool measurable = imageMetrics(&pixels, &r, &s);
+    const bool measurable = imageMetrics(&m);
     ui->imgCropView->setVisible(measurable);
     if (measurable)
         ui->imgCropView->setFrame(boundsFrameForCropView(ui->imgCropView));
@@ -321,15 +308,8 @@ Rect CropOneByOnePanel::makeCropViewFitImgBounds()
 
 QString CropOneByOnePanel::getcropImgSizeDimensions() const
 {
-    Size pixels;
-    float r = 0;
-    float s = 0;
-    if (!imageMetrics(&pixels, &r, &s))
-        return {};
-    const Rect crop = ui->imgCropView->cropFrame();
-    const long width = std::min(std::lroundf((float(crop.width()) / s) * r), long(pixels.width));
-    const long height = std::min(std::lroundf((float(crop.height()) / s) * r), long(pixels.height));
-    return QStringLiteral("%1x%2").arg(width).arg(height);
+    CropFrameGeometry::Metrics m;
+    return imageMetrics(&m) ? CropFrameGeometry::cropSizeText(ui->imgCropView->cropFrame(), m) : QString();
 }
 
 void CropOneByOnePanel::updateCropSizeValues()
@@ -346,24 +326,18 @@ void CropOneByOnePanel::sizeCropViewFromFields()
 
 void CropOneByOnePanel::setCropFramePixelSize(Size size)
 {
-    Size pixels;
-    float r = 0;
-    float s = 0;
-    if (!imageMetrics(&pixels, &r, &s))
+    CropFrameGeometry::Metrics m;
+    if (!imageMetrics(&m))
         return;
     CropView* cropView = ui->imgCropView;
-    const Point origin = cropView->frame().origin;
-    const Rect frame = Rect{origin.x + cropMargin, origin.y + cropMargin, size.width * s / r, size.height * s / r}
-                           .insetBy(-cropMargin, -cropMargin);
-    cropView->setFrame(cropView->ensureInsideBoundsFrame(frame));
+    cropView->setFrame(cropView->ensureInsideBoundsFrame(
+        CropFrameGeometry::cropViewFrameForPixelSize(cropView->frame().origin, size, m, cropMargin)));
 }
 
 void CropOneByOnePanel::cropFrameWithAlignment(int alignment)
 {
-    Size pixels;
-    float r = 0;
-    float s = 0;
-    if (!imageMetrics(&pixels, &r, &s))
+    CropFrameGeometry::Metrics m;
+    if (!imageMetrics(&m))
         return;
     const Size frameSize = ui->imgCropView->frame().size;
     ui->imgCropView->setFrame(CropImgWC::getImgRectForImgRect_cropFrameSize_alignment(getImgRect(), frameSize, alignment));
@@ -399,13 +373,12 @@ void CropOneByOnePanel::cropfrPopUpBtnAction()
         makeCropViewFitImgBounds();
         updateCropSizeValues();
     };
-    Size pixels;
-    float r = 0;
-    float s = 0;
-    if (ui->cropFramesPopUpBtn->currentIndex() <= 0 || !imageMetrics(&pixels, &r, &s)) {
+    CropFrameGeometry::Metrics m;
+    if (ui->cropFramesPopUpBtn->currentIndex() <= 0 || !imageMetrics(&m)) {
         wholeImage();
         return;
     }
+    const Size pixels = m.pixels;
     const Size size = SizePresets::croFrSizeFromString_imgPixSize(ui->cropFramesPopUpBtn->currentText(), pixels,
                                                                   SizePresets::MissingSide::ImageSide);
     if (size.width > pixels.width || size.height > pixels.height) {
@@ -434,11 +407,10 @@ void CropOneByOnePanel::refreshCropSizeBtnAction()
 
 void CropOneByOnePanel::textDidChange()
 {
-    Size pixels;
-    float r = 0;
-    float s = 0;
-    if (!imageMetrics(&pixels, &r, &s))
+    CropFrameGeometry::Metrics m;
+    if (!imageMetrics(&m))
         return;
+    const Size pixels = m.pixels;
     if (ui->cropSizeHeightTF->text().isEmpty())
         ui->cropSizeHeightTF->setText(integerText(long(pixels.height)));
     if (ui->cropSizeWidthTF->text().isEmpty())
@@ -470,13 +442,11 @@ void CropOneByOnePanel::cropImage()
 {
     ImageView* view = ui->imgToRotateOrCrop;
     CropView* cropView = ui->imgCropView;
-    Size pixels;
-    float r = 0;
-    float s = 0;
-    if (!imageMetrics(&pixels, &r, &s))
+    CropFrameGeometry::Metrics m;
+    if (!imageMetrics(&m))
         return;
     const Rect inView = convertRect(cropView->cropFrame(), cropView, view);
-    const Rect rect = EditorTransforms::imageRectForCropFrame(inView, getImgRectInsideImgView(), s);
+    const Rect rect = EditorTransforms::imageRectForCropFrame(inView, getImgRectInsideImgView(), m.displayScale);
     std::shared_ptr<Image> cropped = EditorTransforms::cropImage_toRect(view->image(), rect);
     if (!cropped)
         return;

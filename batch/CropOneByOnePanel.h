@@ -8,6 +8,7 @@
 // While the user works on one image the next one's screen picture is made on a worker, so
 // stepping on shows it at once; the sheet never holds more than those two images.
 
+#include "CropFrameGeometry.h"
 #include "CropViewDelegate.h"
 #include "Geometry.h"
 
@@ -111,9 +112,8 @@ private:
     struct Prepared;
     void windowDidLoad();
     void connectControls();
-    // Pixel size (W, H), pixels per point r and display scale s; false when the image cannot be
-    // measured.
-    bool imageMetrics(Size* pixelSize, float* pixelsPerPoint, float* displayScale) const;
+    // False when the shown image cannot be measured.
+    bool imageMetrics(CropFrameGeometry::Metrics* metrics) const;
     void showImageAt(qint64 index);
     void prepareImageAt(qint64 index);
     void advanceBy(qint64 step);
