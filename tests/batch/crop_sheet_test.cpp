@@ -5,6 +5,7 @@
 #include "CropOneByOnePanel.h"
 #include "CropView.h"
 #include "EditorNames.h"
+#include "FakeWorkspace.h"
 #include "ImageView.h"
 #include "Log.h"
 
@@ -206,4 +207,34 @@ TEST_F(CropSheetTest, BackOnTheFirstAndSkipOnTheLastEndTheSheetOnTheNextTurn)
     window->cropWidthTxtFld()->setText("");
     QTest::keyClicks(window->cropWidthTxtFld(), "7");
     EXPECT_EQ(fields(sheet), "100x100");
+}
+
+TEST_F(CropSheetTest, SavePanelWritesTheChosenFileRevealsItAndStaysOnAFailedWrite)
+{
+    FakeWorkspace::Record& workspace = FakeWorkspace::install();
+    setPreference("revealImgsInFinderSwitch", true);
+    const QString photo = writeImage(file("in/photo.jpg"), photoPixels(1200, 900), 6);
+    window->setImgsToResConvrt({photo, writeImage(file("in/shade.png"), photoPixels(1000, 800))});
+    CropOneByOnePanel* sheet = open("500", "");
+    ASSERT_TRUE(sheet);
+    EXPECT_FALSE(sheet->saveToPicsSwitch()->isOn());
+
+    // A folder that cannot be written: the alert names the file and the sheet stays on the image.
+    savePanel->answer = "/proc/tavrik/cut.jpg";
+    QTest::mouseClick(button(sheet, "saveBtn"), Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !alerts->shown.isEmpty(); }, 10000));
+    EXPECT_EQ(alerts->shown[0].messageText, "cut.jpg could not be saved");
+    EXPECT_EQ(sheet->currentImgIndex(), 0);
+    ASSERT_EQ(savePanel->shown.size(), 1);
+    EXPECT_EQ(savePanel->shown[0].nameFieldValue, "photo");
+    EXPECT_EQ(savePanel->shown[0].allowedFileTypes, QStringList{"jpg"});
+
+    savePanel->answer = file("out/cut.jpg");
+    QTest::mouseClick(button(sheet, "saveBtn"), Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return sheet->currentImgIndex() == 1; }, 10000));
+    // Not cropped before saving: the image is saved as shown, whole and upright.
+    const Decoded out = decode(file("out/cut.jpg"));
+    EXPECT_EQ((std::pair{out.width, out.height}), (std::pair{900, 1200}));
+    EXPECT_EQ(workspace.reveals, QList<QStringList>{{file("out/cut.jpg")}});
+    Workspace::setShared(nullptr);
 }
