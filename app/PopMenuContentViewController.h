@@ -1,6 +1,7 @@
 #pragma once
-// The panel in the status item's pop-over. For now it holds the call-to-action button the
-// start-up styles and the quit button; the preferences come with the panel's own work.
+// The panel in the status item's pop-over: the preferences as switches (with two help bubbles),
+// the options menu, the tutorial and the intro slides, recommendations by mail or sharing
+// services, links to web pages, and quitting.
 
 #include <QWidget>
 #include <memory>
@@ -9,7 +10,11 @@ namespace Ui {
 class PopMenuContentViewController;
 }
 class AXStatusItemPopup;
+class ITSwitch;
 class MXButton;
+class QAction;
+class QMenu;
+class QScrollArea;
 
 class PopMenuContentViewController : public QWidget {
     Q_OBJECT
@@ -17,14 +22,64 @@ public:
     explicit PopMenuContentViewController(QWidget* parent = nullptr);
     ~PopMenuContentViewController() override;
 
-    MXButton* freeDownloadBtn() const;
     AXStatusItemPopup* statusItemPopup() const { return statusItemPopup_; }
     void setStatusItemPopup(AXStatusItemPopup* popup) { statusItemPopup_ = popup; }
 
-public Q_SLOTS:
+    ITSwitch* revealInFinderSwitch() const;
+    ITSwitch* enableUserNotificationsSwitch() const;
+    ITSwitch* dontEnargeSwitch() const;
+    ITSwitch* closeWindowAfterSaveShareSwitch() const;
+    ITSwitch* launchAtLoginSwitch() const;
+    QMenu* optionsSubMenu() const { return optionsSubMenu_.get(); }
+    QAction* checkUpdatesMenuItem() const { return checkUpdatesMenuItem_; }
+    QAction* rateMasMenuitem() const { return rateMasMenuitem_; }
+    QScrollArea* qzAdScrollV() const;
+    MXButton* freeDownloadBtn() const;
+    MXButton* tutorilaBtn() const;
+    QWidget* rateBtn() const;
+
+    // The switches' actions: each stores the sender's state under its key.
+    void changeSSSwitchValue(ITSwitch* sender);
+    void enableUserNotifSwAction(ITSwitch* sender);
+    void revealInFinderSwitch(ITSwitch* sender);
+    void dontEnlargeSwitchAction(ITSwitch* sender);
+    // Makes the Pictures output folder whatever the state, then stores the state.
+    void saveToPicturesSwitch(ITSwitch* sender);
+    void launchAtLogInCheckBoxAction(ITSwitch* sender);
+
+    void AXStatusItemPopupShown();
+    void fixScrollView();
+    void optionsButtonPressed(QWidget* sender);
+    void checkUpdatesAction();
+    void showRateDialogue();
+    void showDontEnlargeHelp(QWidget* sender);
+    void savetoPicsHelpAction(QWidget* sender);
+    void showTutorial();
+    void showIntroSlides();
+    void tellaFriendViaTwitter();
+    void tellaFriendViaFb();
+    void tellaFriendViaMail();
+    void contactSupport();
+    void openLumbrastAd();
+    void rateOnMAS();
+    void openTwitterLink();
+    void openFBPageLink();
+    void openAboutPageLink();
+    void otherApps();
+    void openMedium();
     void quitTavrik();
 
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
 private:
+    void awakeFromNib();
+    void buildOptionsMenu();
+    void closePopover();
+
     std::unique_ptr<Ui::PopMenuContentViewController> ui;
+    std::unique_ptr<QMenu> optionsSubMenu_;
+    QAction* checkUpdatesMenuItem_ = nullptr;
+    QAction* rateMasMenuitem_ = nullptr;
     AXStatusItemPopup* statusItemPopup_ = nullptr;
 };

@@ -1,5 +1,6 @@
 #pragma once
-// The tell-a-friend window, opened from the milestone notification. A short message for now; its sharing comes with its own work.
+// The tell-a-friend window, opened from the milestone notification: four buttons, tagged 1 to 4,
+// recommend Tavrik on Twitter, Facebook, Sina Weibo or by mail.
 
 #include <QWidget>
 #include <memory>
@@ -13,6 +14,10 @@ class TellaFriendWC : public QWidget {
 public:
     explicit TellaFriendWC(QWidget* parent = nullptr);
     ~TellaFriendWC() override;
+
+    // Acts by the sender's tag; any tag other than 1 to 4 does nothing.
+    void tellaFriend(QWidget* sender);
+    void shareVia(const QString& serviceName);
 
 private:
     std::unique_ptr<Ui::TellaFriendWC> ui;

@@ -6,6 +6,7 @@
 #include "FolderPanel.h"
 #include "ITSwitch.h"
 #include "OnlyIntegerValueFormatter.h"
+#include "Popover.h"
 #include "ProgressIndicator.h"
 #include "TextFieldValue.h"
 #include "Utils.h"
@@ -114,7 +115,7 @@ void MultiResizeConvrtWC::connectControls()
         connect(help, &QAbstractButton::clicked, this, [this, help] { showHintForCropResizeTxtFlds(help); });
     connect(ui->resizeDoneBtn, &QAbstractButton::clicked, this, [this] { doneBtnPressed(ui->resizeDoneBtn); });
     connect(ui->renameImgsBtn, &QAbstractButton::clicked, this, [this] { renameImgsPressed(ui->renameImgsBtn); });
-    connect(ui->startCropBtn, &QAbstractButton::clicked, this, [this] { startCroppingMultiFiles(ui->startCropBtn); });
+    connectCropControls();
     for (int tag = 1; tag <= 5; ++tag) {
         QAbstractButton* button = convertButton(tag);
         connect(button, &QAbstractButton::clicked, this, [this, button] { convrtImgAction(button); });
@@ -160,7 +161,8 @@ void MultiResizeConvrtWC::openPnlDestPathSenderTag(int tag)
     Utils::overWriteOpenPanelLastSaveURL(folder);
     if (tag == 333) {
         if (!ui->cropWidthTxtFld->text().isEmpty() || !ui->cropHightTxtFld->text().isEmpty())
-            startCroppingMultiFiles(ui->startCropBtn);
+            cropMultiImgs_alignment_shouldPReview(folder, ui->cropFrameAllignmentPopBtn->currentIndex(),
+                                                  ui->cropPreviewSwitch->isOn());
     } else if (tag >= 1 && tag <= 5) {
         convertMulti_andConvrtTag(folder, tag);
     } else if (tag == 111) {

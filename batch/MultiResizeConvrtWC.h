@@ -11,6 +11,8 @@
 // The application delegate creates the window once, fills it through the accessors below and
 // shows it again with each new list.
 
+#include "Geometry.h"
+
 #include <QComboBox>
 #include <QLabel>
 #include <QPointer>
@@ -22,7 +24,9 @@
 namespace Ui {
 class MultiResizeConvrtWC;
 }
+class CropOneByOnePanel;
 class ITSwitch;
+class Popover;
 class ProgressIndicator;
 class QAbstractButton;
 class QCheckBox;
@@ -73,6 +77,9 @@ public:
     // The convert button of a tag from 1 (PNG) to 5 (PDF).
     QAbstractButton* convertButton(int tag) const;
     QAbstractButton* oneByOneBtn() const;
+    Popover* cropAlignHintPopover() const { return cropAlignHintPopover_.get(); }
+    // The crop sheet while it is open, else null.
+    CropOneByOnePanel* cropOnebyOnePanel() const { return cropOnebyOnePanel_; }
 
     // Destination and busy state.
     void openPnlDestPathSenderTag(int tag);
@@ -97,6 +104,14 @@ public:
     void resizeMultiImgs(const QString& folder);
     void renameMulti(const QString& folder);
     void convertMulti_andConvrtTag(const QString& folder, int tag);
+    // Crop: the too-small check, its alerts, and the run of the images that are not skipped.
+    void tooSmallImgNameForCropFrame_alignment(Size frameSize, int alignment);
+    void showAllSkippedForCrop();
+    void showSkippedAlertForCrop(int tag);
+    void cropMultiImgs_alignment_shouldPReview(const QString& folder, int alignment, bool preview);
+    void proceedImgs_toCropAndSave_cropSize_align(const QStringList& paths, const QString& folder, Size cropSize,
+                                                  int alignment);
+    void showAllignmentHint(QWidget* sender);
 
     // Typing in the fields.
     void controlTextDidChange(QLineEdit* field);
@@ -120,11 +135,19 @@ private:
     template <typename Result>
     void runThenFinish(std::function<Result()> work, std::function<void(Result)> finish);
     void startMerge();
+    void connectCropControls();
+    // Crop goes on into the Pictures output folder or a chosen one.
+    void continueCrop(int tag);
+    void openCropSheet();
 
     std::unique_ptr<Ui::MultiResizeConvrtWC> ui;
     QStringList imgsToResConvrt_;
     QStringList revealInFinderPaths_;
     QStringList skippedImgNames_;
+    // The skipped images themselves: two files may share a name in different folders.
+    QStringList skippedCropPaths_;
+    std::unique_ptr<Popover> cropAlignHintPopover_;
+    CropOneByOnePanel* cropOnebyOnePanel_ = nullptr;
     bool stillrunninOper_ = false;
     float stepValue_ = 0;
     // The one-by-one editing sheet's controller while the sheet is open.

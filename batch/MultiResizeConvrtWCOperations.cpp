@@ -5,25 +5,37 @@
 
 #include "Alert.h"
 #include "BatchConvert.h"
+#include "BatchCrop.h"
 #include "BatchReport.h"
 #include "BatchRename.h"
 #include "BatchResize.h"
 #include "ContextHelp.h"
+#include "CropOneByOnePanel.h"
 #include "Dispatch.h"
 #include "ITSwitch.h"
 #include "Log.h"
+#include "Popover.h"
 #include "SavePanel.h"
+#include "SizePresets.h"
 #include "TextFieldValue.h"
 #include "Utils.h"
 #include "ViewTag.h"
+#include "WidgetFrames.h"
 #include "ui_MultiResizeConvrtWC.h"
 
+#include <QDir>
+#include <QFileInfo>
+#include <QLabel>
 #include <QPointer>
 
 namespace {
 
 const QString noResizeData = QStringLiteral(
     "No resize frame data entered.\n\n Please make sure height/width (either both or one) values are entered");
+const QString noCropData = QStringLiteral(
+    "No crop frame data entered.\n\n Please make sure height/width (either both or one) values are entered");
+const QString alignmentHint = QStringLiteral(
+    "Where the crop frame sits in every image: in its centre or in one of its corners.");
 const QString noRenameData =
     QStringLiteral("No rename data entered.\n\n Please make sure at least one of the textfields above is not empty.");
 
@@ -228,9 +240,139 @@ void MultiResizeConvrtWC::convertMulti_andConvrtTag(const QString& folder, int t
                                });
 }
 
-// Crop and the one-by-one sheets arrive with their own work.
+// Crop.
 
-void MultiResizeConvrtWC::startCroppingMultiFiles(QAbstractButton*)
+void MultiResizeConvrtWC::connectCropControls()
 {
-    logLine("Batch crop is not available yet");
+    connect(ui->startCropBtn, &QAbstractButton::clicked, this, [this] { startCroppingMultiFiles(ui->startCropBtn); });
+    connect(ui->alignHintBtn, &QAbstractButton::clicked, this, [this] { showAllignmentHint(ui->alignHintBtn); });
+    auto* hint = new QLabel(alignmentHint);
+    hint->setObjectName(QStringLiteral("cropAlignHintLbl"));
+    hint->setWordWrap(true);
+    hint->setMargin(12);
+    hint->setFixedWidth(260);
+    cropAlignHintPopover_ = std::make_unique<Popover>();
+    cropAlignHintPopover_->setContentWidget(hint);
+}
+
+void MultiResizeConvrtWC::showAllignmentHint(QWidget* sender)
+{
+    if (cropAlignHintPopover_->isShown())
+        cropAlignHintPopover_->close();
+    else
+        cropAlignHintPopover_->showRelativeToRect(boundsOf(sender), sender, Popover::Edge::MaxX);
+}
+
+void MultiResizeConvrtWC::startCroppingMultiFiles(QAbstractButton* sender)
+{
+    revealInFinderPaths_.clear();
+    skippedImgNames_.clear();
+    skippedCropPaths_.clear();
+    if (ui->cropPreviewSwitch->isOn()) {
+        openCropSheet();
+        return;
+    }
+    const long w = BatchCrop::givenSide(ui->cropWidthTxtFld->text());
+    const long h = BatchCrop::givenSide(ui->cropHightTxtFld->text());
+    // A side of 0 stands for the image's own side, so two of them ask for no crop at all.
+    if (w == 0 && h == 0) {
+        showContextHelp(sender, noCropData);
+        return;
+    }
+    tooSmallImgNameForCropFrame_alignment({double(w), double(h)}, ui->cropFrameAllignmentPopBtn->currentIndex());
+    if (skippedCropPaths_.isEmpty()) {
+        continueCrop(viewTag(sender));
+    } else if (skippedCropPaths_.size() == imgsToResConvrt_.size()) {
+        logLine("all imgs are TOO SMALL for this crop frame");
+        showAllSkippedForCrop();
+    } else {
+        showSkippedAlertForCrop(viewTag(sender));
+    }
+}
+
+void MultiResizeConvrtWC::tooSmallImgNameForCropFrame_alignment(Size frameSize, int alignment)
+{
+    const BatchCrop::Request request{long(frameSize.width), long(frameSize.height), alignment};
+    skippedCropPaths_ = BatchCrop::tooSmallPaths(imgsToResConvrt_, request);
+    skippedImgNames_.clear();
+    for (const QString& path : skippedCropPaths_)
+        skippedImgNames_ << QFileInfo(path).fileName();
+}
+
+void MultiResizeConvrtWC::continueCrop(int tag)
+{
+    if (ui->saveImgsToPicsSwitch->isOn())
+        cropMultiImgs_alignment_shouldPReview(picturesDestination(), ui->cropFrameAllignmentPopBtn->currentIndex(),
+                                              ui->cropPreviewSwitch->isOn());
+    else
+        openPnlDestPathSenderTag(tag);
+}
+
+void MultiResizeConvrtWC::showAllSkippedForCrop()
+{
+    AlertSpec alert;
+    alert.style = AlertSpec::Style::Informational;
+    alert.messageText = skippedImgNames_.join('\n') + QStringLiteral("\n\n");
+    alert.informativeText = QStringLiteral("Tavrik can not process these images, because %1x%2 crop frame is too big. \n\n"
+                                           "- select other images or adjust crop frame to appropriate size -")
+                                .arg(ui->cropWidthTxtFld->text(), ui->cropHightTxtFld->text());
+    alert.buttons = {QStringLiteral("OK")};
+    AlertPresenter::shared().runModal(alert);
+}
+
+void MultiResizeConvrtWC::showSkippedAlertForCrop(int tag)
+{
+    AlertSpec alert;
+    alert.style = AlertSpec::Style::Informational;
+    alert.messageText = QStringLiteral("These images will be skipped:");
+    alert.informativeText =
+        QStringLiteral("%1\n\n* %2x%3 crop frame dimensions are too big for the images listed above. \n"
+                       "Please change width or height values, or just click Continue to proceed")
+            .arg(skippedImgNames_.join('\n') + QStringLiteral("\n\n"), ui->cropWidthTxtFld->text(), ui->cropHightTxtFld->text());
+    alert.buttons = {QStringLiteral("Continue"), QStringLiteral("Back")};
+    if (AlertPresenter::shared().runModal(alert) == AlertFirstButtonReturn)
+        continueCrop(tag);
+}
+
+void MultiResizeConvrtWC::cropMultiImgs_alignment_shouldPReview(const QString& folder, int alignment, bool)
+{
+    QStringList paths = imgsToResConvrt_;
+    // The skipped images go by their paths: another image of the same name elsewhere is cropped.
+    for (const QString& skipped : skippedCropPaths_)
+        paths.removeAll(skipped);
+    if (paths.isEmpty())
+        return;
+    const Size frame{double(BatchCrop::givenSide(ui->cropWidthTxtFld->text())),
+                     double(BatchCrop::givenSide(ui->cropHightTxtFld->text()))};
+    proceedImgs_toCropAndSave_cropSize_align(paths, folder, frame, alignment);
+}
+
+void MultiResizeConvrtWC::proceedImgs_toCropAndSave_cropSize_align(const QStringList& paths, const QString& folder,
+                                                                   Size cropSize, int alignment)
+{
+    showProcessingProgressLabelTxt_showNumOfImgs(QStringLiteral("Cropping images..."), false);
+    const BatchCrop::Request request{long(cropSize.width), long(cropSize.height), alignment};
+    runThenFinish<QStringList>([paths, folder, request] { return BatchCrop::run(paths, folder, request); },
+                               [this, folder](QStringList written) {
+                                   // Crops into the Desktop stand in plain view: nothing to reveal or announce.
+                                   const bool desktop = QDir::cleanPath(folder) == QDir::cleanPath(Utils::getDesktopFolderPath());
+                                   revealInFinderPaths_ = desktop ? QStringList() : written;
+                                   BatchReport::reportRun(BatchReport::Operation::Crop, revealInFinderPaths_, folder);
+                               });
+}
+
+void MultiResizeConvrtWC::openCropSheet()
+{
+    if (!cropOnebyOnePanel_)
+        cropOnebyOnePanel_ = new CropOneByOnePanel(this);
+    CropOneByOnePanel* sheet = cropOnebyOnePanel_;
+    sheet->fillPresets(SizePresets::readPresets(Utils::cropFramesPlistPath()));
+    sheet->setImgPathsToProcess(imgsToResConvrt_);
+    sheet->beginSheet(ui->cropWidthTxtFld->text(), ui->cropHightTxtFld->text(), Utils::saveImgsToPicsValue(),
+                      [this, sheet](int returnCode) {
+                          logLine(returnCode == 0 ? "Cancel button tapped" : "Done button tapped");
+                          if (cropOnebyOnePanel_ == sheet)
+                              cropOnebyOnePanel_ = nullptr;
+                          sheet->deleteLater();
+                      });
 }

@@ -1,38 +1,66 @@
 #!/bin/sh
-# Times Tavrik's scale-and-encode beside vipsthumbnail, ImageMagick and GraphicsMagick on the same
-# generated 24-megapixel photo-like image: best wall time of RUNS runs and peak memory.
-# Usage: bench/peers.sh BUILD_DIR [WIDTH] [RUNS]   (BUILD_DIR configured with -DTAVRIK_BENCH=ON)
+# Times Tavrik's pixel work beside tools that do the same job, on generated photo-like images:
+# best wall time of RUNS runs, its peak memory, and Tavrik's ratios to the peer.
+# Usage: bench/peers.sh BUILD_DIR [RUNS]   (BUILD_DIR configured with -DTAVRIK_BENCH=ON)
 set -eu
 
-build=${1:?usage: bench/peers.sh BUILD_DIR [WIDTH] [RUNS]}
-width=${2:-1600}
-runs=${3:-5}
-tavrik="$build/bench/pixels_scale_encode"
-[ -x "$tavrik" ] || { echo "build $tavrik first (cmake -DTAVRIK_BENCH=ON; ninja pixels_scale_encode)" >&2; exit 1; }
+build=${1:?usage: bench/peers.sh BUILD_DIR [RUNS]}
+runs=${2:-5}
+bench="$build/bench"
+for tool in pixels_scale_encode pixels_screen_picture pixels_pdf pixels_threads qt_scaled_reader; do
+    [ -x "$bench/$tool" ] || { echo "build $bench/$tool first (cmake -DTAVRIK_BENCH=ON)" >&2; exit 1; }
+done
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
 . "$(dirname "$0")/photo_and_measure.sh"
-make_photo png
+make_photo
+# A translucent PNG: the photo with an alpha of smooth shapes.
+vips perlin "$work/p1.v" 6000 4000 --cell-size 250 --seed 1
+vips copy "$work/photo.jpg" "$work/photo.v"
+vips linear "$work/p1.v" "$work/alpha.v" 100 155 --uchar
+vips bandjoin "$work/photo.v $work/alpha.v" "$work/rgba.png"
+# 50 megapixels.
+vips resize "$work/photo.jpg" "$work/big.jpg[Q=92]" 1.4434
+# Many 11-megapixel photos for the PDF and the threaded run.
+vips resize "$work/photo.jpg" "$work/small.jpg[Q=92]" 0.6667
+mkdir "$work/pages" "$work/many" "$work/out-t" "$work/out-v"
+for i in $(seq -w 1 40); do cp "$work/small.jpg" "$work/pages/page$i.jpg"; done
+for i in $(seq -w 1 50); do cp "$work/small.jpg" "$work/many/photo$i.jpg"; done
 
-for input in photo.jpg photo.png; do
-    in="$work/$input"
-    out_ext=jpg
-    echo "== $input -> ${width}px wide JPEG (quality 80), best of $runs"
-    printf '%-16s %10s %12s\n' tool seconds "peak MiB"
-    : > "$work/results"
-    for tool in tavrik vipsthumbnail imagemagick graphicsmagick; do
-        case $tool in
-            tavrik) set -- "$tavrik" "$in" "$work/t.$out_ext" "$width" ;;
-            vipsthumbnail) set -- vipsthumbnail "$in" -s "${width}x" -o "$work/v.$out_ext[Q=80]" ;;
-            imagemagick) set -- convert "$in" -filter Lanczos -resize "${width}x" -quality 80 "$work/m.$out_ext" ;;
-            graphicsmagick) set -- gm convert "$in" -filter Lanczos -resize "${width}x" -quality 80 "$work/g.$out_ext" ;;
-        esac
-        set -- $(measure "$@")
-        echo "$tool $1 $2" >> "$work/results"
-        printf '%-16s %10s %12d\n' "$tool" "$1" $(($2 / 1024))
-    done
-    awk '$1 == "tavrik" { t = $2 } $1 != "tavrik" && (f == "" || $2 < f) { f = $2; n = $1 }
-         END { if (f > 0) printf "tavrik / fastest peer (%s): %.2fx\n", n, t / f }' "$work/results"
+printf '%-34s %8s %8s  %-22s %8s %8s  %6s %6s\n' case "tavrik s" MiB peer "peer s" MiB time memory
+# Runs Tavrik's command ($1, a string) and the peer's ($3), then prints one line of the table.
+compare() {
+    name=$1; tavrik=$2; peer_name=$3; peer=$4
+    set -- $(measure sh -c "$tavrik"); t_time=$1; t_mem=$2
+    set -- $(measure sh -c "$peer"); p_time=$1; p_mem=$2
+    if [ -n "${peer_memory:-}" ]; then p_mem=$peer_memory; fi
+    printf '%-34s %8s %8d  %-22s %8s %8d  %5.2fx %5.2fx\n' "$name" "$t_time" $((t_mem / 1024)) "$peer_name" "$p_time" \
+        $((p_mem / 1024)) "$(echo "$t_time / $p_time" | bc -l)" "$(echo "$t_mem / $p_mem" | bc -l)"
+}
+
+compare "6000x4000 JPEG -> 1000 wide, q80" "$bench/pixels_scale_encode $work/photo.jpg $work/t.jpg 1000" \
+    vipsthumbnail "vipsthumbnail $work/photo.jpg -s 1000x -o $work/v.jpg[Q=80]"
+compare "6000x4000 JPEG -> 1000x800, q80" "$bench/pixels_scale_encode $work/photo.jpg $work/t.jpg 1000 800" \
+    vipsthumbnail "vipsthumbnail $work/photo.jpg -s 1000x800! -o $work/v.jpg[Q=80]"
+compare "6000x4000 RGBA PNG -> 1000 wide" "$bench/pixels_scale_encode $work/rgba.png $work/t.png 1000" \
+    "vips resize" "vips resize $work/rgba.png $work/v.png 0.16667"
+compare "50 MP JPEG -> screen picture" "$bench/pixels_screen_picture $work/big.jpg" \
+    "Qt scaled reader" "$bench/qt_scaled_reader $work/big.jpg 4096"
+pages=$(ls "$work"/pages/*.jpg | tr '\n' ' ')
+if command -v img2pdf >/dev/null; then
+    compare "40 photos -> one PDF" "$bench/pixels_pdf $work/t.pdf $pages" img2pdf "img2pdf -o $work/i.pdf $pages"
+fi
+compare "40 photos -> one PDF" "$bench/pixels_pdf $work/t.pdf $pages" "cat (plain read)" "cat $pages > $work/c.pdf"
+
+# Eight separate processes run at once; their memory adds up, so the peer's peak is eight times
+# the largest single process.
+many=$(ls "$work"/many/*.jpg | tr '\n' ' ')
+: > "$work/each"
+for f in $work/many/*.jpg; do
+    /usr/bin/time -a -o "$work/each" -f "%M" vipsthumbnail "$f" -s 1600x -o "$work/out-v/%s.jpg[Q=80]"
 done
+peer_memory=$(($(sort -n "$work/each" | tail -1) * 8))
+compare "50 photos -> 1600 wide, 8 at once" "$bench/pixels_threads 8 $work/out-t 1600 $many" \
+    "vipsthumbnail x8 procs" "ls $work/many/*.jpg | xargs -P8 -n1 sh -c 'vipsthumbnail \"\$0\" -s 1600x -o $work/out-v/%s.jpg[Q=80]'"

@@ -18,7 +18,7 @@ measure() {
     best_time=""; best_memory=""
     i=0
     while [ $i -lt "$runs" ]; do
-        /usr/bin/time -f "%e %M" -o "$work/time" "$@" >/dev/null 2>&1
+        /usr/bin/time -f "%e %M" -o "$work/time" "$@" >/dev/null 2>&1 || { echo "failed: $*" >&2; exit 1; }
         read -r t m < "$work/time"
         if [ -z "$best_time" ] || [ "$(echo "$t < $best_time" | bc)" = 1 ]; then best_time=$t; fi
         if [ -z "$best_memory" ] || [ "$m" -lt "$best_memory" ]; then best_memory=$m; fi

@@ -1,48 +1,92 @@
 #include "MXButton.h"
 
 #include <QPainter>
-#include <QPainterPath>
+#include <cmath>
 
 MXButton::MXButton(QWidget* parent) : QPushButton(parent)
 {
     setFlat(true);
-    highlightColor_ = palette().color(QPalette::Highlight);
-    backgroundColor_ = palette().color(QPalette::Button);
-    textColor_ = palette().color(QPalette::ButtonText);
     setCursor(Qt::PointingHandCursor);
+    setCornerRadius(4.0);
+    setBackgroundColor(QColor::fromRgbF(0.0f, 0.0f, 0.0f, 0.3f));
+    setHighlightColor(QColor::fromRgbF(0.0f, 0.0f, 0.0f, 0.3f));
+    setTextColor(QColor::fromRgbF(0.2f, 0.2f, 0.2f, 0.9f));
+    setHighlightTextColor(QColor::fromRgbF(0.2f, 0.2f, 0.2f, 0.5f));
+    setPadding({2, 13, 2, 13});
+    QFont systemFont = font();
+    systemFont.setPixelSize(13);
+    setFont(systemFont);
 }
 
-void MXButton::setHighlightColor(const QColor& color)
+MXButton::MXButton(const QColor& highlightColor, QWidget* parent) : MXButton(parent)
 {
-    highlightColor_ = color;
+    setHighlightColor(highlightColor);
+    setHighlightTextColor(highlightColor);
+}
+
+void MXButton::setCornerRadius(double radius)
+{
+    cell_.setCornerRadius(radius);
     update();
 }
 
 void MXButton::setBackgroundColor(const QColor& color)
 {
-    backgroundColor_ = color;
+    cell_.setBackground(color);
+    QPalette colours = palette();
+    colours.setColor(QPalette::Button, color);
+    setPalette(colours);
+    update();
+}
+
+void MXButton::setHighlightColor(const QColor& color)
+{
+    cell_.setHighlightColor(color);
     update();
 }
 
 void MXButton::setTextColor(const QColor& color)
 {
-    textColor_ = color;
+    cell_.setTextColor(color);
     update();
 }
 
-void MXButton::setCornerRadius(double radius)
+void MXButton::setHighlightTextColor(const QColor& color)
 {
-    cornerRadius_ = radius;
+    cell_.setHighlightTextColor(color);
     update();
+}
+
+void MXButton::setPadding(EdgeInsets padding)
+{
+    cell_.setPadding(padding);
+    updateGeometry();
+    update();
+}
+
+void MXButton::setSubpixelAntialiasing(bool on)
+{
+    subpixelAntialiasing_ = on;
+    update();
+}
+
+QFont MXButton::titleFont() const
+{
+    QFont titleFont = font();
+    if (!subpixelAntialiasing_)
+        titleFont.setStyleStrategy(QFont::StyleStrategy(QFont::NoSubpixelAntialias | QFont::NoAntialias));
+    return titleFont;
+}
+
+QSize MXButton::sizeHint() const
+{
+    const QSizeF size = cell_.cellSizeForBounds(*this);
+    return {int(std::ceil(size.width())), int(std::ceil(size.height()))};
 }
 
 void MXButton::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    QPainterPath shape;
-    shape.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), cornerRadius_, cornerRadius_);
-    painter.fillPath(shape, isDown() ? highlightColor_ : backgroundColor_);
-    painter.setPen(isEnabled() ? textColor_ : palette().color(QPalette::Disabled, QPalette::ButtonText));
-    painter.drawText(rect(), Qt::AlignCenter, text());
+    painter.setFont(titleFont());
+    cell_.drawWithFrame(painter, QRectF(rect()), *this);
 }

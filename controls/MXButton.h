@@ -1,6 +1,9 @@
 #pragma once
-// A push button drawn in its own colours: a rounded background, a highlight while pressed, and
-// its own text colour.
+// A flat call-to-action button: a rounded colour-filled background, a highlight colour while
+// pressed, padding around its title and a switch for font smoothing. Every MXButton, also one a
+// window layout creates, starts with the same defaults; its cell does the drawing.
+
+#include "MXButtonCell.h"
 
 #include <QColor>
 #include <QPushButton>
@@ -9,22 +12,35 @@ class MXButton : public QPushButton {
     Q_OBJECT
 public:
     explicit MXButton(QWidget* parent = nullptr);
+    // The defaults, with this colour for both the highlight and the highlighted text.
+    explicit MXButton(const QColor& highlightColor, QWidget* parent = nullptr);
 
-    void setHighlightColor(const QColor& color);
-    void setBackgroundColor(const QColor& color);
-    void setTextColor(const QColor& color);
+    double cornerRadius() const { return cell_.cornerRadius(); }
     void setCornerRadius(double radius);
-    QColor highlightColor() const { return highlightColor_; }
-    QColor backgroundColor() const { return backgroundColor_; }
-    QColor textColor() const { return textColor_; }
-    double cornerRadius() const { return cornerRadius_; }
+    QColor backgroundColor() const { return cell_.background(); }
+    // Also the palette's button colour, so what the style draws agrees with the rounded fill.
+    void setBackgroundColor(const QColor& color);
+    QColor highlightColor() const { return cell_.highlightColor(); }
+    void setHighlightColor(const QColor& color);
+    QColor textColor() const { return cell_.textColor(); }
+    void setTextColor(const QColor& color);
+    QColor highlightTextColor() const { return cell_.highlightTextColor(); }
+    void setHighlightTextColor(const QColor& color);
+    EdgeInsets padding() const { return cell_.padding(); }
+    void setPadding(EdgeInsets padding);
+    bool subpixelAntialiasing() const { return subpixelAntialiasing_; }
+    void setSubpixelAntialiasing(bool on);
+    // The font titles are drawn in: unsmoothed when font smoothing is off.
+    QFont titleFont() const;
+    const MXButtonCell& cell() const { return cell_; }
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override { return sizeHint(); }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    QColor highlightColor_;
-    QColor backgroundColor_;
-    QColor textColor_;
-    double cornerRadius_ = 0;
+    MXButtonCell cell_;
+    bool subpixelAntialiasing_ = true;
 };

@@ -5,6 +5,8 @@
 #include "Alert.h"
 #include "Bundle.h"
 #include "ColorWell.h"
+#include "CropFrameGeometry.h"
+#include "CropImageArea.h"
 #include "CropSuper.h"
 #include "CropView.h"
 #include "Defaults.h"
@@ -37,8 +39,6 @@
 
 namespace {
 
-// Room around the image view inside the background view, so the crop frame's handles fit.
-constexpr int imageAreaPadding = 12;
 constexpr int undoSyncDelayMs = 100;
 // Enough digits for any side the editor can hold.
 constexpr int sizeFieldDigits = 5;
@@ -109,17 +109,8 @@ AKPaintView* ImageEditorBase::paintView() const
 void ImageEditorBase::windowDidLoad()
 {
     // The background view holds, bottom to top: the image, the canvas, the crop frame.
-    auto* imageArea = new QVBoxLayout(ui->windBckgrView);
-    imageArea->setContentsMargins(imageAreaPadding, imageAreaPadding, imageAreaPadding, imageAreaPadding);
-    imageArea->addWidget(ui->imgToRotateOrCrop);
     ui->paintView->raise();
-    ui->imgCropView->raise();
-    ui->windBckgrView->setCropV(ui->imgCropView);
-    ui->imgCropView->setDelegate(this);
-    ui->windBckgrView->setAutoFillBackground(true);
-    QPalette area = ui->windBckgrView->palette();
-    area.setColor(QPalette::Window, QColor(0x3a, 0x3b, 0x3e));
-    ui->windBckgrView->setPalette(area);
+    setUpCropImageArea(ui->windBckgrView, ui->imgToRotateOrCrop, ui->imgCropView, this);
 
     paintControl_ = new AKPaintControl(ui->paintView, this);
     modalOverlay_ = new JMModalOverlay(this);
@@ -279,33 +270,21 @@ void ImageEditorBase::resizeEvent(QResizeEvent* event)
 
 bool ImageEditorBase::imageMetrics(Size* pixelSize, float* pixelsPerPoint, float* displayScale)
 {
-    const std::shared_ptr<Image> image = ui->imgToRotateOrCrop->image();
-    if (!image)
+    CropFrameGeometry::Metrics m;
+    if (!CropFrameGeometry::measure(ui->imgToRotateOrCrop->image(), boundsOf(ui->imgToRotateOrCrop), &m))
         return false;
-    const Size pixels = Utils::pixelSizeForImg(image);
-    const Size points = image->size();
-    const float scale = getScaleForRealImgSize_incell(points, boundsOf(ui->imgToRotateOrCrop));
-    if (pixels.width < 1 || pixels.height < 1 || !(points.width > 0) || !(scale > 0))
-        return false;
-    *pixelSize = pixels;
-    *pixelsPerPoint = float(pixels.width / points.width);
-    *displayScale = scale;
+    *pixelSize = m.pixels;
+    *pixelsPerPoint = m.pixelsPerPoint;
+    *displayScale = m.displayScale;
     return true;
 }
 
 QString ImageEditorBase::getcropImgSizeDimensions()
 {
-    Size pixels;
-    float r = 0;
-    float s = 0;
-    if (!imageMetrics(&pixels, &r, &s))
+    CropFrameGeometry::Metrics m;
+    if (!CropFrameGeometry::measure(ui->imgToRotateOrCrop->image(), boundsOf(ui->imgToRotateOrCrop), &m))
         return {};
-    const Rect crop = ui->imgCropView->cropFrame();
-    // The whole-image frame reaches out to whole points, which at a small display scale are
-    // several pixels: never report more than the image has.
-    const long width = std::min(std::lroundf((float(crop.width()) / s) * r), long(pixels.width));
-    const long height = std::min(std::lroundf(r * (float(crop.height()) / s)), long(pixels.height));
-    return QStringLiteral("%1x%2").arg(width).arg(height);
+    return CropFrameGeometry::cropSizeText(ui->imgCropView->cropFrame(), m);
 }
 
 void ImageEditorBase::updateCropSizeValues()
@@ -443,12 +422,8 @@ void ImageEditorBase::UndoManagerChange()
 
 void ImageEditorBase::clampCropSizeField(QLineEdit* field, double limit)
 {
-    if (textFieldDoubleValue(field->text()) <= limit)
-        return;
-    // The character just typed made the side too large: drop it, or fall back to the whole side.
-    QString text = field->text();
-    text.chop(1);
-    field->setText(textFieldDoubleValue(text) > limit ? integerText(long(limit)) : text);
+    if (const QString within = sideTextWithin(field->text(), limit); within != field->text())
+        field->setText(within);
 }
 
 void ImageEditorBase::textDidChange()
@@ -482,12 +457,10 @@ void ImageEditorBase::textDidChange()
     clampCropSizeField(widthField, pixels.width);
     clampCropSizeField(heightField, pixels.height);
 
-    const double w = textFieldFloatValue(widthField->text()) * s / r;
-    const double h = textFieldFloatValue(heightField->text()) * s / r;
     CropView* cropView = ui->imgCropView;
-    const Point origin = cropView->frame().origin;
-    const Rect typed = Rect{origin.x + cropMargin, origin.y + cropMargin, w, h}.insetBy(-cropMargin, -cropMargin);
-    cropView->setFrame(cropView->ensureInsideBoundsFrame(typed));
+    const Size typed{textFieldFloatValue(widthField->text()), textFieldFloatValue(heightField->text())};
+    cropView->setFrame(cropView->ensureInsideBoundsFrame(
+        CropFrameGeometry::cropViewFrameForPixelSize(cropView->frame().origin, typed, {pixels, r, s}, cropMargin)));
 }
 
 void ImageEditorBase::textDidEndEditing()

@@ -2,6 +2,7 @@
 
 #include "ImageEditorBase.h"
 
+#include "CropFrameGeometry.h"
 #include "CropView.h"
 #include "Dispatch.h"
 #include "ITSwitch.h"
@@ -100,10 +101,8 @@ void ImageEditorBase::cropfrPopUpBtnAction()
         return;
     }
     CropView* cropView = ui->imgCropView;
-    const Point origin = cropView->frame().origin;
-    const Rect frame = Rect{origin.x + cropMargin, origin.y + cropMargin, size.width * s / r, size.height * s / r}
-                           .insetBy(-cropMargin, -cropMargin);
-    cropView->setFrame(cropView->ensureInsideBoundsFrame(frame));
+    cropView->setFrame(cropView->ensureInsideBoundsFrame(
+        CropFrameGeometry::cropViewFrameForPixelSize(cropView->frame().origin, size, {pixels, r, s}, cropMargin)));
     updateCropSizeValues();
     setDeleteCropFrameShown(true);
 }

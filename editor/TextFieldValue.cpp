@@ -21,3 +21,11 @@ long textFieldIntegerValue(const QString& text)
     constexpr double limit = double(std::numeric_limits<int>::max());
     return long(std::clamp(value, -limit, limit));
 }
+
+QString sideTextWithin(const QString& text, double limit)
+{
+    if (textFieldDoubleValue(text) <= limit)
+        return text;
+    const QString shorter = text.left(text.size() - 1);
+    return textFieldDoubleValue(shorter) > limit ? QString::number(long(limit)) : shorter;
+}

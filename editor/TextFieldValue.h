@@ -8,3 +8,6 @@ double textFieldDoubleValue(const QString& text);
 inline float textFieldFloatValue(const QString& text) { return float(textFieldDoubleValue(text)); }
 // The value's integer part.
 long textFieldIntegerValue(const QString& text);
+// A side typed past `limit`: the character just typed made it too large, so it is dropped, or
+// the text falls back to the whole limit. Text within the limit comes back unchanged.
+QString sideTextWithin(const QString& text, double limit);

@@ -24,4 +24,24 @@ inline const QString loginAtLaunchKey = QStringLiteral("loginAtLaunchBoolKey");
 inline const QString filePathsInfoKey = QStringLiteral("filePaths");
 inline const QString tellFriendInfoKey = QStringLiteral("Tellfriend");
 
+// Stored flags of the further facilities.
+inline const QString exclAllButFinderKey = QStringLiteral("kExclAllButFinder");
+inline const QString someMDHAactionHappenedKey = QStringLiteral("someMDHAactionHappened");
+inline const QString futureDevHappyAlertDateKey = QStringLiteral("futureDevHappyAlertDateForNewUser");
+inline const QString savefutureDateKey = QStringLiteral("savefutureDate");
+inline const QString lumbrastIsOffKey = QStringLiteral("kLumbrastIsOffKey");
+inline const QString startEditingOnceCreatedKey = QStringLiteral("kStartEditingOnceCreated");
+
+// Posted when a window should stay open a little longer; the user info tells whether it may close.
+inline const QString shouldNotCloseYetNotification = QStringLiteral("shouldNotCloseYetNotif");
+inline const QString closeYetInfoKey = QStringLiteral("closeYet");
+
+// Keys of the desktop-picture history and of the time-saved statistics.
+inline const QString currentWallpaperKey = QStringLiteral("curWP");
+inline const QString oldWallpaper1Key = QStringLiteral("oldWP1");
+inline const QString oldWallpaper2Key = QStringLiteral("oldWP2");
+inline const QString totalSecSavedKey = QStringLiteral("totalSecSaved");
+inline const QString weeklySecSavedKey = QStringLiteral("weeklySecSaved");
+inline const QString weeklyLastSaveDateKey = QStringLiteral("weeklyLastSaveDate");
+
 } // namespace Utils

@@ -1,6 +1,7 @@
 #include "UtilsRendering.h"
 
 #include "BitmapEncoding.h"
+#include "ImagingFailure.h"
 #include "UtilsImageInfo.h"
 
 #include <cmath>
@@ -49,6 +50,14 @@ std::shared_ptr<Image> scaleImage_toSize(const std::shared_ptr<Image>& img, Size
         return nullptr;
     const Size pixels = bitmap->pixelSize();
     const double pixelsPerPoint = pixels.width / bitmap->size().width;
+    const Size points{size.width / pixelsPerPoint, size.height / pixelsPerPoint};
+    // Down to whole pixels: a file not decoded yet is scaled while it is decoded.
+    if (size.width <= pixels.width && size.height <= pixels.height
+        && size.width == std::floor(size.width) && size.height == std::floor(size.height)) {
+        return guardImaging("Scaling image", std::shared_ptr<Image>(), [&] {
+            return std::make_shared<Image>(points, std::vector{bitmap->scaledWhileDecoding(int(size.width), int(size.height), points)});
+        });
+    }
     // Rendered once, so a loaded file's pixels stream through without a full-size copy.
     // Clamped first, so the scaled edges keep their colour instead of fading out.
     const FilterImage scaled = FilterImage::fromBitmapForOnePass(*bitmap)
@@ -56,7 +65,7 @@ std::shared_ptr<Image> scaleImage_toSize(const std::shared_ptr<Image>& img, Size
                                    .lanczosScaled(size.width / pixels.width, size.height / pixels.height)
                                    // Whole pixels only: a fraction of a pixel is dropped, never rounded up.
                                    .cropped(Rect(0, 0, std::floor(size.width), std::floor(size.height)));
-    return NSImageFromCIImage_targSize(scaled, {size.width / pixelsPerPoint, size.height / pixelsPerPoint});
+    return NSImageFromCIImage_targSize(scaled, points);
 }
 
 std::shared_ptr<Image> combineBgIm_withIm(const std::shared_ptr<Image>& bgImage, const std::shared_ptr<Image>& fgImage)

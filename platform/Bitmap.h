@@ -10,6 +10,10 @@
 #include <mutex>
 #include <vips/vips8>
 
+// Exactly width × height pixels, Lanczos-scaled; translucent pixels are scaled premultiplied, so
+// the colour of transparent ones does not bleed into their neighbours.
+vips::VImage scaledExactly(const vips::VImage& pixels, int width, int height);
+
 class Bitmap {
 public:
     Bitmap(vips::VImage pixels, Size pointSize);
@@ -21,6 +25,12 @@ public:
     // only scaled once, never holds its full-size pixels in memory. The source must give
     // pixelSize pixels, and may throw the library's error.
     static std::shared_ptr<Bitmap> deferred(PixelSource source, Size pixelSize, Size pointSize, bool opaque);
+    // Exactly width × height upright pixels, Lanczos-scaled, made while decoding the file at the
+    // smallest size that still covers them; same bands as a PixelSource gives. May throw the
+    // library's error.
+    using ScaledSource = std::function<vips::VImage(int width, int height)>;
+    static std::shared_ptr<Bitmap> deferred(PixelSource source, ScaledSource scaled, Size pixelSize, Size pointSize,
+                                            bool opaque);
 
     // A rendering's output: 8-bit RGBA with premultiplied alpha, kept as it is; pixels() then
     // answers the straight-alpha view of it.
@@ -36,6 +46,12 @@ public:
     // without their alpha band.
     vips::VImage pixelsForOnePass() const;
     vips::VImage premultipliedPixelsForOnePass() const;
+    // A bitmap in memory of exactly width × height pixels, Lanczos-scaled. Pixels of a file not
+    // decoded yet are scaled as the file is decoded, holding neither the full-size pixels nor a
+    // full-size premultiplied copy. Throws the library's error.
+    std::shared_ptr<Bitmap> scaledWhileDecoding(int width, int height, Size pointSize) const;
+    // The same pixels as a pipeline to be read once (straight alpha, no alpha band when opaque).
+    vips::VImage scaledPixelsWhileDecoding(int width, int height) const;
 
     int pixelsWide() const { return int(pixelSize_.width); }
     int pixelsHigh() const { return int(pixelSize_.height); }
@@ -51,6 +67,7 @@ private:
     // Shared by copies of the bitmap, so the pixels are decoded at most once for all of them.
     struct Deferred {
         PixelSource source;
+        ScaledSource scaled;
         std::mutex mutex;
         vips::VImage decoded;  // null until first asked for
     };

@@ -79,6 +79,13 @@ void Defaults::setValue(const QString& key, const QVariant& value)
     writeLocked();
 }
 
+void Defaults::removeValue(const QString& key)
+{
+    QMutexLocker lock(&mutex_);
+    if (values_.remove(key) > 0)
+        writeLocked();
+}
+
 bool Defaults::synchronize()
 {
     QMutexLocker lock(&mutex_);

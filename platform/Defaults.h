@@ -27,6 +27,7 @@ public:
     // Each change is written to the file at once.
     void setValue(const QString& key, const QVariant& value);
     void setBool(const QString& key, bool value) { setValue(key, value); }
+    void removeValue(const QString& key);
 
     // Writes the settings out; true when the file holds them.
     bool synchronize();

@@ -2,7 +2,9 @@
 
 #include "ImagingFailure.h"
 
+#include <algorithm>
 #include <cmath>
+#include <functional>
 #include <string>
 
 namespace {
@@ -55,8 +57,30 @@ vips::VOption* loadOptions()
     return vips::VImage::option()->set("access", VIPS_ACCESS_SEQUENTIAL)->set("fail_on", VIPS_FAIL_ON_TRUNCATED);
 }
 
+// The loader's option that decodes at a reduced size, leaving at least `stored` pixels (the
+// target in the file's own orientation): JPEG scales by 1/2, 1/4 or 1/8 as it decodes, WebP by
+// any factor. Nothing for other formats.
+void shrinkWhileDecoding(vips::VOption* options, const vips::VImage& header, Size stored)
+{
+    const std::string loader = header.get_typeof(VIPS_META_LOADER) ? header.get_string(VIPS_META_LOADER) : "";
+    if (loader.rfind("jpegload", 0) == 0) {
+        int shrink = 8;
+        const auto covers = [&](int by) {
+            return (header.width() + by - 1) / by >= stored.width && (header.height() + by - 1) / by >= stored.height;
+        };
+        while (shrink > 1 && !covers(shrink))
+            shrink /= 2;
+        if (shrink > 1)
+            options->set("shrink", shrink);
+    } else if (loader.rfind("webpload", 0) == 0) {
+        const double scale = std::max(stored.width / header.width(), stored.height / header.height());
+        if (scale < 1)
+            options->set("scale", scale);
+    }
+}
+
 // An image whose pixels the source gives when first used; its sizes come from the file's header.
-std::shared_ptr<Image> imageOf(Bitmap::PixelSource source, const vips::VImage& file)
+std::shared_ptr<Image> imageOf(Bitmap::PixelSource source, Bitmap::ScaledSource scaled, const vips::VImage& file)
 {
     const double dpi = resolutionOf(file);
     const double w = file.width();
@@ -65,7 +89,7 @@ std::shared_ptr<Image> imageOf(Bitmap::PixelSource source, const vips::VImage& f
     const Size pointSize{pixelSize.width * 72.0 / dpi, pixelSize.height * 72.0 / dpi};
     // Building the colour conversion reads no pixel, yet tells whether an alpha band comes out.
     const bool opaque = toSrgb(file).bands() == 3;
-    auto bitmap = Bitmap::deferred(std::move(source), pixelSize, pointSize, opaque);
+    auto bitmap = Bitmap::deferred(std::move(source), std::move(scaled), pixelSize, pointSize, opaque);
     return std::make_shared<Image>(pointSize, std::vector{bitmap});
 }
 
@@ -88,14 +112,23 @@ std::shared_ptr<VipsBlob> contentsOf(const QString& path)
 // Reads the header now; the pixels are decoded from the bytes when first used.
 std::shared_ptr<Image> imageOverBytes(const std::shared_ptr<VipsBlob>& bytes, const std::string& loader)
 {
-    const auto open = [bytes, loader] {
+    const auto open = [bytes, loader](const std::function<void(vips::VOption*)>& more) {
         vips::VImage file;
-        vips::VImage::call(loader.c_str(), loadOptions()->set("buffer", bytes.get())->set("out", &file));
+        vips::VOption* options = loadOptions()->set("buffer", bytes.get())->set("out", &file);
+        more(options);
+        vips::VImage::call(loader.c_str(), options);
         return file;
     };
-    const vips::VImage header = open();
+    const auto noMore = [](vips::VOption*) {};
+    const vips::VImage header = open(noMore);
     refuseOversized(header);
-    return imageOf([open] { return uprightSrgb(open()); }, header);
+    const bool swaps = orientationSwapsSides(header);
+    const auto scaled = [open, header, swaps](int width, int height) {
+        const Size stored = swaps ? Size{double(height), double(width)} : Size{double(width), double(height)};
+        const vips::VImage file = open([&](vips::VOption* options) { shrinkWhileDecoding(options, header, stored); });
+        return scaledExactly(uprightSrgb(file), width, height);
+    };
+    return imageOf([open, noMore] { return uprightSrgb(open(noMore)); }, scaled, header);
 }
 
 // A format the library reads only from a file: decoded whole now.
@@ -104,7 +137,7 @@ std::shared_ptr<Image> imageDecodedFromPath(const QString& path)
     const vips::VImage file = vips::VImage::new_from_file(path.toUtf8().constData(), loadOptions());
     refuseOversized(file);
     const vips::VImage pixels = uprightSrgb(file).copy_memory();
-    return imageOf([pixels] { return pixels; }, file);
+    return imageOf([pixels] { return pixels; }, nullptr, file);
 }
 
 // The loader that reads these bytes; none for an empty file or a format read only from files.

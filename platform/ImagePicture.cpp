@@ -3,6 +3,7 @@
 #include "ImagingFailure.h"
 
 #include <algorithm>
+#include <cmath>
 
 QImage screenPictureOf(const Image& image, int largestSide)
 {
@@ -11,11 +12,15 @@ QImage screenPictureOf(const Image& image, int largestSide)
         return {};
     return guardImaging("Making the screen picture", QImage(), [&] {
         const int longest = std::max(bitmap->pixelsWide(), bitmap->pixelsHigh());
+        const double scale = double(largestSide) / longest;
         // A picture that fits is the image's own pixels, which stay decoded for the editing that
-        // follows; a bigger one streams through the scale without a full-size copy.
+        // follows; a bigger one is scaled while the file is decoded, without a full-size copy.
         vips::VImage rgba = longest <= largestSide
                                 ? bitmap->premultipliedPixels()
-                                : bitmap->premultipliedPixelsForOnePass().resize(double(largestSide) / longest);
+                                : bitmap->scaledPixelsWhileDecoding(std::max(1, int(std::lround(bitmap->pixelsWide() * scale))),
+                                                                    std::max(1, int(std::lround(bitmap->pixelsHigh() * scale))));
+        if (rgba.bands() == 4 && !bitmap->isOpaque() && longest > largestSide)
+            rgba = rgba.premultiply();
         if (rgba.format() != VIPS_FORMAT_UCHAR)
             rgba = rgba.rint().cast(VIPS_FORMAT_UCHAR);
         if (rgba.bands() == 3)

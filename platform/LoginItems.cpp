@@ -1,10 +1,12 @@
 #include "LoginItems.h"
 
 #include "Bundle.h"
+#include "DesktopEntries.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 #include <QStandardPaths>
 
@@ -70,25 +72,10 @@ bool writeEntry(const QString& path, const QString& executable)
 // An entry the desktop would start: not hidden, and not switched off in the desktop's settings.
 bool isEnabledEntry(const QString& path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+    if (!QFileInfo(path).isReadable())
         return false;
-    bool inMainGroup = false;
-    while (!file.atEnd()) {
-        const QString line = QString::fromUtf8(file.readLine()).trimmed();
-        if (line.startsWith('[')) {
-            inMainGroup = line == "[Desktop Entry]";
-            continue;
-        }
-        const qsizetype equals = line.indexOf('=');
-        if (!inMainGroup || equals < 0)
-            continue;
-        const QString key = line.left(equals).trimmed();
-        const QString value = line.mid(equals + 1).trimmed();
-        if ((key == "Hidden" && value == "true") || (key == "X-GNOME-Autostart-enabled" && value == "false"))
-            return false;
-    }
-    return true;
+    const QMap<QString, QString> entry = DesktopEntries::mainGroup(path);
+    return entry.value("Hidden") != "true" && entry.value("X-GNOME-Autostart-enabled") != "false";
 }
 
 } // namespace

@@ -157,12 +157,14 @@ bool PdfDocument::appendJpegPage(const QByteArray& jpegFile)
     });
     if (!carried)
         return false;
-    // Cairo takes the page's pixels from the attached bytes; this surface is never filled.
-    cairo_surface_t* picture = cairo_image_surface_create(CAIRO_FORMAT_RGB24, int(pixels.width), int(pixels.height));
+    // Cairo takes the page's pixels, and their size, from the attached bytes; the surface stands
+    // for them as a single pixel stretched over the page. A surface of the photo's size would be
+    // copied whole by cairo though never filled, costing about what decoding would.
+    cairo_surface_t* picture = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 1, 1);
     auto* bytes = new QByteArray(jpegFile);
     cairo_surface_set_mime_data(picture, CAIRO_MIME_TYPE_JPEG, reinterpret_cast<const unsigned char*>(bytes->constData()),
                                 (unsigned long)bytes->size(), [](void* b) { delete static_cast<QByteArray*>(b); }, bytes);
-    return drawPage(picture, pixels, {pixels.width * 72.0 / dpi, pixels.height * 72.0 / dpi});
+    return drawPage(picture, {1, 1}, {pixels.width * 72.0 / dpi, pixels.height * 72.0 / dpi});
 }
 
 bool PdfDocument::writeToFile()

@@ -36,7 +36,7 @@ protected:
     FakeWorkspace::Record* workspace = nullptr;
 };
 
-enum class Start { Resize, Rename, Convert, Merge };
+enum class Start { Resize, Rename, Convert, Merge, Crop };
 
 struct Case {
     const char* name;
@@ -57,6 +57,8 @@ TEST_F(BatchReportsTest, EachOperationReportsByItsRow)
         {"resize", Start::Resize, false, false, false, "Batch resize complete!", "..home/out", false},
         {"resize revealed", Start::Resize, true, false, false, "Batch resize complete!", "..home/out", true},
         {"resize to Desktop", Start::Resize, true, true, true, "Batch resize complete!", "..home/Desktop", false},
+        {"crop", Start::Crop, true, false, false, "Images have been cropped successfully!", "..home/out", true},
+        {"crop, reveal off", Start::Crop, false, true, false, "Images have been cropped successfully!", "..home/out", false},
         {"rename", Start::Rename, true, false, false, "Batch rename complete!", "..home/out", true},
         {"convert, switch off", Start::Convert, true, false, false, "", "", false},
         {"convert", Start::Convert, true, true, false, "Image conversion complete!", "..home/out", false},
@@ -78,6 +80,7 @@ TEST_F(BatchReportsTest, EachOperationReportsByItsRow)
         window->mergeIntoOnePDF()->setChecked(c.start == Start::Merge);
         window->widthTextField()->setText("10");
         window->renameImageTxtFld()->setText("n");
+        window->cropWidthTxtFld()->setText("10");
         const int shownBefore = int(fake->shown().size());
         workspace->reveals.clear();
 
@@ -86,6 +89,7 @@ TEST_F(BatchReportsTest, EachOperationReportsByItsRow)
         case Start::Rename: QTest::mouseClick(window->renameImgsBtn(), Qt::LeftButton); break;
         case Start::Convert: QTest::mouseClick(window->convertButton(2), Qt::LeftButton); break;
         case Start::Merge: QTest::mouseClick(window->convertButton(5), Qt::LeftButton); break;
+        case Start::Crop: QTest::mouseClick(window->startCropBtn(), Qt::LeftButton); break;
         }
         finish();
         const QStringList written = window->revealInFinderPaths();
@@ -103,4 +107,37 @@ TEST_F(BatchReportsTest, EachOperationReportsByItsRow)
         }
         EXPECT_EQ(workspace->reveals, c.revealsWritten ? QList<QStringList>{written} : QList<QStringList>{});
     }
+}
+
+TEST_F(BatchReportsTest, CropCountsWhatItWroteAndStaysQuietOnTheDesktop)
+{
+    setPreference("revealImgsInFinderSwitch", true);
+    setPreference("enableUserNotifWhenDoneSwitch", true);
+    alerts->answers = {AlertFirstButtonReturn};
+    window->setImgsToResConvrt({writeImage(file("in/p.jpg"), photoPixels(1000, 800)),
+                                writeImage(file("in/small.png"), photoPixels(64, 48)),
+                                writeBytes(file("in/broken.jpg"), "not an image")});
+    window->cropWidthTxtFld()->setText("100");
+    usePictures(true);
+    QTest::mouseClick(window->startCropBtn(), Qt::LeftButton);
+    finish();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !fake->shown().isEmpty(); }, 5000));
+    EXPECT_EQ(alerts->shown.size(), 1);
+    EXPECT_EQ(fake->shown().last().summary, "Images have been cropped successfully!");
+    EXPECT_EQ(fake->shown().last().body, "..Pictures/Tavrik");
+    EXPECT_EQ(workspace->reveals, QList<QStringList>{{QDir(pictures()).filePath("p.jpg")}});
+
+    // Into the Desktop the crops are written, but nothing is announced or revealed.
+    const int shownBefore = int(fake->shown().size());
+    workspace->reveals.clear();
+    usePictures(false);
+    panel->answer = Utils::getDesktopFolderPath();
+    QDir().mkpath(panel->answer);
+    alerts->answers = {AlertFirstButtonReturn};
+    QTest::mouseClick(window->startCropBtn(), Qt::LeftButton);
+    finish();
+    QTest::qWait(200);
+    EXPECT_TRUE(QFile::exists(QDir(panel->answer).filePath("p.jpg")));
+    EXPECT_EQ(fake->shown().size(), shownBefore);
+    EXPECT_TRUE(workspace->reveals.isEmpty());
 }

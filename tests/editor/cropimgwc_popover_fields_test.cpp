@@ -10,6 +10,7 @@
 
 #include <QAbstractButton>
 #include <QSlider>
+#include <QTest>
 #include <gtest/gtest.h>
 
 using namespace cropimgwc;
@@ -22,6 +23,8 @@ protected:
     {
         openImage(editor, makeImageFile(home, "popover.jpg", 1000, 750, 72));
         editor.show();
+        // The window's first layout can land late on a loaded machine; measure after it.
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&editor));
         QCoreApplication::processEvents();
     }
     void show(Popover* popover)

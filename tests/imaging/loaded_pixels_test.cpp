@@ -244,3 +244,66 @@ TEST_F(LoadedPixelsTest, APdfIsSpooledBesideItsDestination)
     EXPECT_TRUE(written);
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), (QStringList{"photo.pdf", "photo.png"}));
 }
+
+TEST_F(LoadedPixelsTest, ScalingWhileDecodingMatchesScalingTheWholeDecode)
+{
+    // Gradients with hard-edged blocks, so both smooth areas and edges are compared.
+    const VImage base = uprightPhoto(2400, 1600);
+    const auto block = [](int w, int h, std::vector<double> rgb) {
+        return VImage::black(w, h).new_from_image(rgb).cast(VIPS_FORMAT_UCHAR);
+    };
+    const VImage photo = base.insert(block(500, 400, {250, 40, 40}), 300, 200)
+                             .insert(block(600, 500, {20, 220, 60}), 1500, 900)
+                             .copy(VImage::option()->set("interpretation", VIPS_INTERPRETATION_sRGB))
+                             .copy_memory();
+    const VImage alpha = (VImage::xyz(2400, 1600)[0] * (200.0 / 2400) + 55).cast(VIPS_FORMAT_UCHAR);
+    VImage turned = storedFor(photo, 6).copy();
+    turned.set(VIPS_META_ORIENTATION, 6);
+    struct Case {
+        const char* name;
+        VImage stored;
+    };
+    const Case cases[] = {{"photo.jpg[Q=95]", photo},
+                          {"photo.webp[Q=95]", photo},
+                          {"photo.png", photo.bandjoin(alpha)},
+                          {"turned.jpg[Q=95]", turned}};
+    for (const Case& c : cases) {
+        const QString file = path(QString::fromLatin1(c.name).section('[', 0, 0));
+        c.stored.write_to_file(path(c.name).toUtf8().constData());
+        // The whole file decoded upright and scaled premultiplied, as the library does it alone.
+        VImage whole = VImage::new_from_file(file.toUtf8().constData()).autorot();
+        for (const Size target : {Size{500, 333}, Size{1200, 800}, Size{701, 450}}) {
+            VImage reference = whole.bands() == 4 ? whole.premultiply() : whole;
+            reference = reference.resize(target.width / whole.width(), VImage::option()
+                                                                           ->set("vscale", target.height / whole.height())
+                                                                           ->set("kernel", VIPS_KERNEL_LANCZOS3));
+            if (whole.bands() == 4)
+                reference = reference.unpremultiply();
+            const std::string where = std::string(c.name) + " to " + std::to_string(int(target.width));
+            const auto scaled = Utils::scaleImage_toSize(Image::fromFile(file), target);
+            ASSERT_TRUE(scaled) << where;
+            const VImage& pixels = scaled->firstBitmap()->pixels();
+            ASSERT_EQ(pixels.width(), int(target.width)) << where;
+            ASSERT_EQ(pixels.height(), int(target.height)) << where;
+            EXPECT_LT(meanDifference(pixels, reference), 1.5) << where;
+            // Decoders that scale as they go treat hard edges a little differently.
+            EXPECT_LT(worstDifference(pixels, reference), 64) << where;
+            if (whole.bands() == 4) {
+                EXPECT_LT((pixels[3].cast(VIPS_FORMAT_FLOAT) - reference[3]).abs().max(), 2) << where;
+            }
+        }
+    }
+    EXPECT_EQ(logged, std::vector<std::string>{});
+}
+
+TEST_F(LoadedPixelsTest, AJpegCarriedIntoAPdfFillsItsPage)
+{
+    uprightPhoto(1200, 1600).write_to_file(path("photo.jpg").toUtf8().constData());
+    ASSERT_TRUE(PdfExport::doExportAsPDF_toDestPath(path("photo.jpg"), path("photo.pdf")));
+    ASSERT_TRUE(run("pdfimages", {"-list", path("photo.pdf")}).contains(" jpeg "));
+    // Drawn at 9 dpi, the 1200 × 1600-point page is 150 × 200 pixels.
+    run("pdftoppm", {"-r", "9", "-png", "-singlefile", path("photo.pdf"), path("shown")});
+    const VImage shown = VImage::new_from_file(path("shown.png").toUtf8().constData());
+    const VImage expected = uprightPhoto(1200, 1600).resize(0.125, VImage::option()->set("kernel", VIPS_KERNEL_LINEAR));
+    EXPECT_LT(meanDifference(shown, expected), 3);
+}

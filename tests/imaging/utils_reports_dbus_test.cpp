@@ -87,15 +87,28 @@ TEST_F(ReportsTest, MilestonesAtExactlyFiftyHundredHundredFiftyAndTwoHundred)
     ASSERT_EQ(fake->shown().size(), expected);
     ASSERT_EQ(delivered.size(), expected);
 
-    const qint64 milestones[] = {50, 100, 150, 200};
-    for (int i = 0; i < expected; ++i) {
-        const QString title = QStringLiteral("You've edited over %1 images with Tavrik!").arg(milestones[i]);
-        EXPECT_EQ(fake->shown()[i].summary, title);
-        EXPECT_EQ(fake->shown()[i].body, "Well done!");
-        EXPECT_EQ(fake->shown()[i].actions.last(), "Tell a friend");
-        EXPECT_EQ(notifications[i].userInfo,
-                  (QVariantMap{{"totalImgsSaved", milestones[i]}, {"Tellfriend", "Tellfriend"}}));
+    // Each post is its own asynchronous call, so they may land in any order; which ones came is
+    // what counts.
+    QStringList titles;
+    for (const auto& shown : fake->shown()) {
+        titles << shown.summary;
+        EXPECT_EQ(shown.body, "Well done!");
+        EXPECT_EQ(shown.actions.last(), "Tell a friend");
     }
+    QList<qint64> counts;
+    for (const UserNotification& notification : notifications) {
+        counts << notification.userInfo.value("totalImgsSaved").toLongLong();
+        EXPECT_EQ(notification.userInfo.value("Tellfriend"), "Tellfriend");
+    }
+    titles.sort();
+    std::sort(counts.begin(), counts.end());
+    const qint64 milestones[] = {50, 100, 150, 200};
+    QStringList expectedTitles;
+    for (int i = 0; i < expected; ++i)
+        expectedTitles << QStringLiteral("You've edited over %1 images with Tavrik!").arg(milestones[i]);
+    expectedTitles.sort();
+    EXPECT_EQ(titles, expectedTitles);
+    EXPECT_EQ(counts, QList<qint64>(std::begin(milestones), std::begin(milestones) + expected));
 }
 
 TEST_F(ReportsTest, RevealShowsTheOneFile)

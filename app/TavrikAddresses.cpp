@@ -1,0 +1,73 @@
+#include "TavrikAddresses.h"
+
+#include "Bundle.h"
+#include "Sharing.h"
+#include "Workspace.h"
+
+#include <QUrl>
+
+namespace TavrikAddresses {
+
+namespace {
+
+// A value inside a mail link. Left as is, "#" would end the link at "#freeDownload" and "&",
+// "=" or "?" would start a new field, so the body would arrive cut short.
+QString linkValue(QString text)
+{
+    text.replace(' ', QStringLiteral("%20"));
+    text.replace('#', QStringLiteral("%23"));
+    text.replace('&', QStringLiteral("%26"));
+    text.replace('=', QStringLiteral("%3D"));
+    text.replace('?', QStringLiteral("%3F"));
+    return text;
+}
+
+const QString recommendationSubject = QStringLiteral("Tavrik - a great app to share and edit images");
+
+} // namespace
+
+QString mailLink(const QString& address, const QString& subject)
+{
+    return QStringLiteral("mailto:") + linkValue(address) + QStringLiteral("?Subject=") + linkValue(subject);
+}
+
+QString mailLink(const QString& address, const QString& subject, const QString& body)
+{
+    return mailLink(address, subject) + QStringLiteral("&body=") + linkValue(body);
+}
+
+QString tellAFriendMailLink()
+{
+    const QString body = QStringLiteral("Hi, %0A I've recently come across this Mac app called Tavrik. %0A It allows "
+                                        "you to share, resize, crop and change image orientation really fast and "
+                                        "easy! %0A You can download it here - ") +
+                         webAddress + QStringLiteral(" #freeDownload :-) ");
+    return mailLink({}, recommendationSubject, body);
+}
+
+QString contactSupportMailLink()
+{
+    return mailLink(supportAddress, QStringLiteral("Tavrik Contact us"));
+}
+
+QString feedbackMailLink()
+{
+    return mailLink(supportAddress, QStringLiteral("Tavrik Feedback"));
+}
+
+QString bundleResource(const QString& fileName)
+{
+    return Bundle::main().bundlePath() + QStringLiteral("/Contents/Resources/") + fileName;
+}
+
+void openLink(const QString& link)
+{
+    Workspace::shared().openURL(QUrl::fromEncoded(link.toUtf8(), QUrl::StrictMode));
+}
+
+void recommendVia(const QString& serviceName)
+{
+    Sharing::performService(serviceName, {bundleResource(QStringLiteral("Tavrik_share.png"))});
+}
+
+} // namespace TavrikAddresses

@@ -1,0 +1,21 @@
+// The peer for the screen picture: Qt's image reader asked for a picture at most SIDE pixels a
+// side, which lets its JPEG reader scale while decoding.
+// Usage: qt_scaled_reader INPUT SIDE
+
+#include <QGuiApplication>
+#include <QImageReader>
+#include <cstdio>
+#include <cstdlib>
+
+int main(int argc, char** argv)
+{
+    if (argc != 3) {
+        std::fprintf(stderr, "usage: %s INPUT SIDE\n", argv[0]);
+        return 2;
+    }
+    QImageReader reader(QString::fromUtf8(argv[1]));
+    reader.setAutoTransform(true);
+    const QSize full = reader.size();
+    reader.setScaledSize(full.scaled(QSize(std::atoi(argv[2]), std::atoi(argv[2])), Qt::KeepAspectRatio));
+    return reader.read().isNull() ? 1 : 0;
+}

@@ -1,0 +1,28 @@
+#include "CropImageArea.h"
+
+#include "CropSuper.h"
+#include "CropView.h"
+#include "ImageView.h"
+
+#include <QVBoxLayout>
+
+namespace {
+
+// Room around the image view inside the area, so the crop frame's handles fit.
+constexpr int imageAreaPadding = 12;
+
+} // namespace
+
+void setUpCropImageArea(CropSuper* area, ImageView* image, CropView* cropView, CropViewDelegate* delegate)
+{
+    auto* layout = new QVBoxLayout(area);
+    layout->setContentsMargins(imageAreaPadding, imageAreaPadding, imageAreaPadding, imageAreaPadding);
+    layout->addWidget(image);
+    cropView->raise();
+    area->setCropV(cropView);
+    cropView->setDelegate(delegate);
+    area->setAutoFillBackground(true);
+    QPalette palette = area->palette();
+    palette.setColor(QPalette::Window, QColor(0x3a, 0x3b, 0x3e));
+    area->setPalette(palette);
+}

@@ -1,0 +1,240 @@
+// The crop sheet over the batch window, stepping through a list of real files: the frame per
+// image, alignment, typed sides, crop, save and skip, and the end of the list.
+
+#include "BatchFixture.h"
+#include "CropOneByOnePanel.h"
+#include "CropView.h"
+#include "EditorNames.h"
+#include "FakeWorkspace.h"
+#include "ImageView.h"
+#include "Log.h"
+
+#include <QComboBox>
+
+using namespace batchtest;
+
+namespace {
+
+class CropSheetTest : public BatchWindowTest {
+protected:
+    void SetUp() override
+    {
+        BatchWindowTest::SetUp();
+        setLogSink([this](const std::string& line) { logged << QString::fromStdString(line); });
+        setSwitch(window->cropPreviewSwitch(), true);
+    }
+    void TearDown() override
+    {
+        setLogSink({});
+        BatchWindowTest::TearDown();
+    }
+    CropOneByOnePanel* open(const QString& width, const QString& height)
+    {
+        window->cropWidthTxtFld()->setText(width);
+        window->cropHightTxtFld()->setText(height);
+        QTest::mouseClick(window->startCropBtn(), Qt::LeftButton);
+        return window->cropOnebyOnePanel();
+    }
+    QAbstractButton* button(CropOneByOnePanel* sheet, const char* name)
+    {
+        return sheet->findChild<QAbstractButton*>(name);
+    }
+    QString fields(CropOneByOnePanel* sheet)
+    {
+        return sheet->cropSizeWidthTF()->text() + "x" + sheet->cropSizeHeightTF()->text();
+    }
+    int ends() const { return int(logged.count("Cancel button tapped") + logged.count("Done button tapped")); }
+
+    QStringList logged;
+};
+
+// The mean of each band over a square of `side` pixels at (x, y) from the top left, upright.
+std::vector<double> patchMean(const QString& path, int x, int y, int side)
+{
+    const vips::VImage image = vips::VImage::new_from_file(path.toUtf8().constData()).autorot();
+    std::vector<double> means;
+    for (int band = 0; band < 3; ++band)
+        means.push_back(image.extract_area(x, y, side, side)[band].avg());
+    return means;
+}
+
+} // namespace
+
+TEST_F(CropSheetTest, OpensWithTheBatchFrameWhenItFitsTheFirstImage)
+{
+    window->setImgsToResConvrt({writeImage(file("in/a.png"), photoPixels(1000, 800)),
+                                writeImage(file("in/b.png"), photoPixels(1000, 800))});
+    struct Case {
+        QString width, height, shown;
+    };
+    const Case cases[] = {
+        {"100", "50", "100x50"},
+        {"", "", "1000x800"},
+        {"1001", "50", "1000x800"},
+        {"100", "", "100x800"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE((c.width + "x" + c.height).toStdString());
+        CropOneByOnePanel* sheet = open(c.width, c.height);
+        ASSERT_TRUE(sheet);
+        EXPECT_TRUE(sheet->isVisible());
+        EXPECT_EQ(sheet->windowModality(), Qt::WindowModal);
+        EXPECT_EQ(sheet->parentWidget(), window.get());
+        EXPECT_EQ(fields(sheet), c.shown);
+        EXPECT_EQ(sheet->getcropImgSizeDimensions(), c.shown);
+        // No busy state and no too-small check on this road.
+        EXPECT_TRUE(alerts->shown.isEmpty());
+        EXPECT_FALSE(window->stillrunninOper());
+        QTest::keyClick(sheet, Qt::Key_W, Qt::ControlModifier);
+        EXPECT_FALSE(sheet->isVisible());
+        // The batch window hears of the end on its next turn, and lets the sheet go.
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !window->cropOnebyOnePanel(); }, 2000));
+        EXPECT_EQ(logged.count("Cancel button tapped"), 1);
+        logged.clear();
+    }
+}
+
+TEST_F(CropSheetTest, StepsThroughPhotosAlignsCropsSavesAndSkipsTheUnreadable)
+{
+    // Stored 1200 × 900 sideways: upright it is 900 × 1200.
+    const QString photo = writeImage(file("in/photo.jpg"), photoPixels(1200, 900), 6);
+    const QString broken = writeBytes(file("in/broken.jpg"), "not an image");
+    const QString shade = writeImage(file("in/shade.png"), photoPixels(1000, 800));
+    window->setImgsToResConvrt({photo, broken, shade});
+    setPreference("saveImgsToPics", true);
+    CropOneByOnePanel* sheet = open("300", "200");
+    ASSERT_TRUE(sheet);
+    EXPECT_TRUE(sheet->saveToPicsSwitch()->isOn());
+    EXPECT_EQ(Utils::pixelSizeForImg(sheet->imgToRotateOrCrop()->image()), (Size{900, 1200}));
+    // The next image is made ready while this one is worked on.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return sheet->preparedImgIndex() == 1; }, 5000));
+
+    // Top right, then Return in a size field crops: the photo's top-right 300 × 200 pixels.
+    QTest::mouseClick(button(sheet, "alignTopRightBtn"), Qt::LeftButton);
+    EXPECT_EQ(fields(sheet), "300x200");
+    sheet->cropSizeWidthTF()->setFocus();
+    QTest::keyClick(sheet->cropSizeWidthTF(), Qt::Key_Return);
+    EXPECT_EQ(Utils::pixelSizeForImg(sheet->imgToRotateOrCrop()->image()), (Size{300, 200}));
+    const std::weak_ptr<Image> first = sheet->imgToRotateOrCrop()->image();
+    QTest::mouseClick(button(sheet, "saveBtn"), Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return sheet->currentImgIndex() == 1; }, 10000));
+    const QString saved = QDir(pictures()).filePath("photo.jpg");
+    const Decoded out = decode(saved);
+    EXPECT_EQ((std::pair{out.width, out.height}), (std::pair{300, 200}));
+    EXPECT_EQ(out.loader, "jpegload");
+    const std::vector<double> corner = patchMean(saved, 284, 0, 16);
+    const std::vector<double> source = patchMean(photo, 884, 0, 16);
+    for (int band = 0; band < 3; ++band)
+        EXPECT_NEAR(corner[size_t(band)], source[size_t(band)], 6) << band;
+
+    // The unreadable file shows empty with no frame; saving writes nothing; Skip moves on.
+    EXPECT_FALSE(sheet->imgToRotateOrCrop()->image());
+    EXPECT_FALSE(sheet->imgCropView()->isVisible());
+    EXPECT_EQ(fields(sheet), "x");
+    QTest::keyClick(sheet, Qt::Key_Return);
+    QTest::mouseClick(button(sheet, "alignCenterBtn"), Qt::LeftButton);
+    QTest::mouseClick(button(sheet, "saveBtn"), Qt::LeftButton);
+    QTest::qWait(100);
+    EXPECT_EQ(sheet->currentImgIndex(), 1);
+    EXPECT_EQ(namesIn(pictures()), QStringList{"photo.jpg"});
+    QTest::mouseClick(button(sheet, "skipBtn"), Qt::LeftButton);
+    EXPECT_EQ(sheet->currentImgIndex(), 2);
+    // Only the shown image and the next are held: the first one has gone.
+    EXPECT_TRUE(first.expired());
+
+    // Typing: a side past the image drops its last character; Down stops at 1.
+    QLineEdit* width = sheet->cropSizeWidthTF();
+    width->setFocus();
+    width->clear();
+    QTest::keyClicks(width, "5000");
+    EXPECT_EQ(width->text(), "500");
+    for (const char* low : {"1", "0"}) {
+        width->setText(low);
+        QTest::keyClick(width, Qt::Key_Down);
+        EXPECT_EQ(width->text(), low);
+    }
+    width->setText("1");
+    QTest::keyClick(width, Qt::Key_Up);
+    EXPECT_EQ(width->text(), "2");
+
+    // A preset larger than the image is refused and the frame covers the image again.
+    sheet->fillPresets({"select size", "4000x", "1000x"});
+    sheet->cropFramesPopUpBtn()->setCurrentIndex(1);
+    sheet->cropfrPopUpBtnAction();
+    EXPECT_EQ(sheet->imageSmallerThanFrameSelectedLbl()->text(), "Image is smaller than the frame selected");
+    EXPECT_EQ(sheet->cropFramesPopUpBtn()->currentIndex(), 0);
+    EXPECT_EQ(fields(sheet), "1000x800");
+    sheet->cropFramesPopUpBtn()->setCurrentIndex(2);
+    sheet->cropfrPopUpBtnAction();
+    EXPECT_EQ(fields(sheet), "1000x800");
+
+    // Saving the last image ends the sheet, once, even when more clicks follow.
+    QTest::mouseClick(button(sheet, "alignBottomLeftBtn"), Qt::LeftButton);
+    QTest::mouseClick(button(sheet, "saveBtn"), Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return sheet->sheetEnded(); }, 10000));
+    sheet->skipThisImageAndMoveOnToTheNextOne();
+    sheet->saveCropRotateResult();
+    sheet->cancelAllClicked();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !window->cropOnebyOnePanel(); }, 2000));
+    QTest::qWait(50);
+    EXPECT_EQ(ends(), 1);
+    EXPECT_EQ(namesIn(pictures()), (QStringList{"photo.jpg", "shade.png"}));
+    EXPECT_FALSE(window->stillrunninOper());
+}
+
+TEST_F(CropSheetTest, BackOnTheFirstAndSkipOnTheLastEndTheSheetOnTheNextTurn)
+{
+    window->setImgsToResConvrt({writeImage(file("in/a.png"), photoPixels(1000, 800)),
+                                writeImage(file("in/b.jpg"), photoPixels(1200, 1000))});
+    const char* roads[] = {"backBtn", "skipBtn"};
+    for (const char* road : roads) {
+        SCOPED_TRACE(road);
+        logged.clear();
+        CropOneByOnePanel* sheet = open("", "");
+        ASSERT_TRUE(sheet);
+        if (QString(road) == "skipBtn")
+            QTest::mouseClick(button(sheet, road), Qt::LeftButton);
+        EXPECT_FALSE(sheet->sheetEnded());
+        QTest::mouseClick(button(sheet, road), Qt::LeftButton);
+        EXPECT_TRUE(sheet->sheetEnded());
+        EXPECT_EQ(ends(), 0);  // not yet: on the next turn of the event loop
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !window->cropOnebyOnePanel(); }, 2000));
+        EXPECT_EQ(ends(), 1);
+    }
+    // Each opening is a fresh sheet; typing in the batch window never reaches it.
+    CropOneByOnePanel* sheet = open("100", "100");
+    ASSERT_TRUE(sheet);
+    window->cropWidthTxtFld()->setText("");
+    QTest::keyClicks(window->cropWidthTxtFld(), "7");
+    EXPECT_EQ(fields(sheet), "100x100");
+}
+
+TEST_F(CropSheetTest, SavePanelWritesTheChosenFileRevealsItAndStaysOnAFailedWrite)
+{
+    FakeWorkspace::Record& workspace = FakeWorkspace::install();
+    setPreference("revealImgsInFinderSwitch", true);
+    const QString photo = writeImage(file("in/photo.jpg"), photoPixels(1200, 900), 6);
+    window->setImgsToResConvrt({photo, writeImage(file("in/shade.png"), photoPixels(1000, 800))});
+    CropOneByOnePanel* sheet = open("500", "");
+    ASSERT_TRUE(sheet);
+    EXPECT_FALSE(sheet->saveToPicsSwitch()->isOn());
+
+    // A folder that cannot be written: the alert names the file and the sheet stays on the image.
+    savePanel->answer = "/proc/tavrik/cut.jpg";
+    QTest::mouseClick(button(sheet, "saveBtn"), Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !alerts->shown.isEmpty(); }, 10000));
+    EXPECT_EQ(alerts->shown[0].messageText, "cut.jpg could not be saved");
+    EXPECT_EQ(sheet->currentImgIndex(), 0);
+    ASSERT_EQ(savePanel->shown.size(), 1);
+    EXPECT_EQ(savePanel->shown[0].nameFieldValue, "photo");
+    EXPECT_EQ(savePanel->shown[0].allowedFileTypes, QStringList{"jpg"});
+
+    savePanel->answer = file("out/cut.jpg");
+    QTest::mouseClick(button(sheet, "saveBtn"), Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return sheet->currentImgIndex() == 1; }, 10000));
+    // Not cropped before saving: the image is saved as shown, whole and upright.
+    const Decoded out = decode(file("out/cut.jpg"));
+    EXPECT_EQ((std::pair{out.width, out.height}), (std::pair{900, 1200}));
+    EXPECT_EQ(workspace.reveals, QList<QStringList>{{file("out/cut.jpg")}});
+    Workspace::setShared(nullptr);
+}

@@ -1,0 +1,103 @@
+#include "MXButton.h"
+
+#include <QApplication>
+#include <QImage>
+#include <gtest/gtest.h>
+
+namespace {
+
+// A title-free colour probe: the pixel in the middle of the left padding.
+QColor paddingPixel(const QImage& shot) { return shot.pixelColor(5, shot.height() / 2); }
+
+bool hasTitlePixels(const QImage& shot, const QColor& fill)
+{
+    for (int y = 2; y < shot.height() - 2; ++y)
+        for (int x = 20; x < shot.width() - 20; ++x)
+            if (shot.pixelColor(x, y) != fill)
+                return true;
+    return false;
+}
+
+QImage shotOf(MXButton& button)
+{
+    return button.grab().toImage().convertToFormat(QImage::Format_ARGB32);
+}
+
+} // namespace
+
+TEST(MXButton, StartsWithItsDefaults)
+{
+    MXButton button;
+    EXPECT_DOUBLE_EQ(button.cornerRadius(), 4.0);
+    EXPECT_EQ(button.backgroundColor(), QColor::fromRgbF(0, 0, 0, 0.3f));
+    EXPECT_EQ(button.highlightColor(), QColor::fromRgbF(0, 0, 0, 0.3f));
+    EXPECT_EQ(button.textColor(), QColor::fromRgbF(0.2f, 0.2f, 0.2f, 0.9f));
+    EXPECT_EQ(button.highlightTextColor(), QColor::fromRgbF(0.2f, 0.2f, 0.2f, 0.5f));
+    const EdgeInsets padding = button.padding();
+    EXPECT_EQ((std::array{padding.top, padding.left, padding.bottom, padding.right}), (std::array{2.0, 13.0, 2.0, 13.0}));
+    EXPECT_EQ(button.font().pixelSize(), 13);
+    EXPECT_TRUE(button.subpixelAntialiasing());
+
+    const QColor green = QColor::fromRgbF(0, 0.8f, 0.3f, 0.7f);
+    MXButton highlighted(green);
+    EXPECT_EQ(highlighted.highlightColor(), green);
+    EXPECT_EQ(highlighted.highlightTextColor(), green);
+    EXPECT_DOUBLE_EQ(highlighted.cornerRadius(), 4.0);
+}
+
+TEST(MXButton, BackgroundColourReachesTheBezelAndThePalette)
+{
+    MXButton button;
+    const QColor blue(20, 60, 200);
+    button.setBackgroundColor(blue);
+    EXPECT_EQ(button.cell().background(), blue);
+    EXPECT_EQ(button.palette().color(QPalette::Button), blue);
+}
+
+TEST(MXButton, SizeGrowsByThePaddingAndTheTitleKeepsInsideIt)
+{
+    MXButton button;
+    button.setText("Free Download");
+    const QSizeF bare = MXButtonCell::cellSize(button);
+    const QSizeF padded = button.cell().cellSizeForBounds(button);
+    EXPECT_DOUBLE_EQ(padded.width() - bare.width(), 26);
+    EXPECT_DOUBLE_EQ(padded.height() - bare.height(), 4);
+    EXPECT_GE(button.sizeHint().width(), padded.width());
+    EXPECT_EQ(button.cell().titleRectForBounds(QRectF(0, 0, 100, 30)), QRectF(13, 2, 74, 26));
+}
+
+TEST(MXButton, DrawsRoundedFillTitleAndHighlight)
+{
+    MXButton button;
+    button.setText("Tutorial");
+    button.resize(120, 30);
+    const QColor background(200, 40, 40);
+    const QColor highlight(40, 200, 40);
+    button.setBackgroundColor(background);
+    button.setHighlightColor(highlight);
+    button.setCornerRadius(10);
+
+    const QImage normal = shotOf(button);
+    EXPECT_EQ(paddingPixel(normal), background);
+    EXPECT_NE(normal.pixelColor(0, 0), background) << "the corner lies outside the rounded fill";
+    EXPECT_TRUE(hasTitlePixels(normal, background));
+
+    button.setDown(true);
+    const QImage pressed = shotOf(button);
+    EXPECT_EQ(paddingPixel(pressed), highlight) << "an opaque highlight covers the bezel";
+    EXPECT_TRUE(hasTitlePixels(pressed, highlight)) << "the title is drawn again over the highlight";
+
+    button.setTextColor(QColor());
+    EXPECT_TRUE(hasTitlePixels(shotOf(button), highlight)) << "pressed, the title shows without a text colour";
+    button.setDown(false);
+    EXPECT_FALSE(hasTitlePixels(shotOf(button), background)) << "no text colour, no title at rest";
+}
+
+TEST(MXButton, FontSmoothingSwitch)
+{
+    MXButton button;
+    EXPECT_FALSE(button.titleFont().styleStrategy() & QFont::NoAntialias);
+    button.setSubpixelAntialiasing(false);
+    EXPECT_TRUE(button.titleFont().styleStrategy() & QFont::NoAntialias);
+    EXPECT_TRUE(button.titleFont().styleStrategy() & QFont::NoSubpixelAntialias);
+}
