@@ -13,6 +13,7 @@
 #include "Log.h"
 #include "OnlyIntegerValueFormatter.h"
 #include "SavePanel.h"
+#include "Sheet.h"
 #include "SizePresets.h"
 #include "TextFieldValue.h"
 #include "Utils.h"
@@ -25,9 +26,7 @@
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QPointer>
-#include <QScreen>
 #include <QSignalBlocker>
-#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -133,15 +132,7 @@ void CropOneByOnePanel::beginSheet(const QString& batchWidthText, const QString&
     ended_ = false;
     currentImgIndex_ = 0;
     ui->saveToPicsSwitch->setOn(saveToPics);
-    // A sheet hangs from the top of its window, centred on it.
-    if (const QWidget* window = parentWidget()) {
-        const QRect over = window->geometry();
-        const QRect screen = window->screen()->availableGeometry();
-        // A sheet wider than its window still stays on the screen.
-        const int x = std::clamp(over.x() + (over.width() - width()) / 2, screen.left(),
-                                 std::max(screen.left(), screen.right() + 1 - width()));
-        move(x, over.y());
-    }
+    placeSheet(this, parentWidget());
     open();
     showImageAt(0);
     const Size first = Utils::imgDimenssionsWithImageIOFromPath(imgPathsToProcess_.value(0));

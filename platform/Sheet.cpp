@@ -1,6 +1,8 @@
 #include "Sheet.h"
 
 #include <QPointer>
+#include <QScreen>
+#include <algorithm>
 
 namespace {
 
@@ -27,12 +29,25 @@ SheetSession* sessionOf(const QDialog* sheet)
 
 } // namespace
 
+void placeSheet(QWidget* sheet, const QWidget* parentWindow)
+{
+    if (!parentWindow)
+        return;
+    const QRect over = parentWindow->geometry();
+    const QRect screen = parentWindow->screen()->availableGeometry();
+    const int x = std::clamp(over.x() + (over.width() - sheet->width()) / 2, screen.left(),
+                             std::max(screen.left(), screen.right() + 1 - sheet->width()));
+    sheet->move(x, over.y());
+}
+
 void beginSheet(QDialog* sheet, QWidget* parentWindow, std::function<void(int)> completionHandler)
 {
     delete sessionOf(sheet);
     sheet->setParent(parentWindow, sheet->windowFlags());
     sheet->setWindowModality(Qt::WindowModal);
     new SheetSession(sheet, parentWindow, std::move(completionHandler));
+    sheet->adjustSize();
+    placeSheet(sheet, parentWindow);
     sheet->show();
 }
 

@@ -6,6 +6,9 @@
 #include <QDialog>
 #include <functional>
 
+// Hangs `sheet` from the top of `parentWindow`, centred on it, and on the screen even when wider.
+void placeSheet(QWidget* sheet, const QWidget* parentWindow);
+
 // Shows `sheet` window-modal on `parentWindow` (which becomes its parent).
 void beginSheet(QDialog* sheet, QWidget* parentWindow, std::function<void(int returnCode)> completionHandler);
 
