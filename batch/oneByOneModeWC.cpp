@@ -74,8 +74,11 @@ void oneByOneModeWC::showCurrentImage(std::function<void()> shown)
             shown();
     };
     if (loader_->preparedPath() != path || path.isEmpty()) {
-        // Nothing of the previous image stays on screen to be cropped or saved under this name.
+        // Nothing of the previous image stays on screen to be cropped or saved under this name,
+        // nor its size in the fields; an unreadable file leaves them so.
         ui->imgToRotateOrCrop->setImage(nullptr);
+        ui->cropSizeWidthTF->clear();
+        ui->cropSizeHeightTF->clear();
         makeCropViewFitImgBounds();
     }
     loader_->request(path, pathAt(currentImgIndex_ + 1), show);
@@ -93,6 +96,9 @@ void oneByOneModeWC::applyOpeningCropSize(const QString& widthText, const QStrin
         ui->cropSizeWidthTF->setText(widthText);
         ui->cropSizeHeightTF->setText(heightText);
     }
+    // An image that cannot be measured has no side to offer.
+    if (pixels.width < 1 || pixels.height < 1)
+        return;
     if (widthText.isEmpty())
         ui->cropSizeWidthTF->setText(QString::number(long(pixels.width)));
     if (heightText.isEmpty())

@@ -244,6 +244,7 @@ TEST_F(OneByOneSheetTest, ASaveWithNothingToWriteStaysOnTheImage)
     ASSERT_TRUE(sheet);
     QTest::qWait(500);
     ASSERT_FALSE(sheet->imgToRotateOrCrop()->image());
+    EXPECT_EQ(sheet->cropSizeWidthTF()->text() + sheet->cropSizeHeightTF()->text(), "");
     saveAndWait();
     EXPECT_EQ(sheet->currentImgIndex(), 0);
     EXPECT_FALSE(QFile::exists(pictures() + "/broken.jpg"));
