@@ -1,5 +1,7 @@
 #include "Bitmap.h"
 
+#include "PremultipliedBytes.h"
+
 namespace {
 
 Size sizeOf(const vips::VImage& pixels)
@@ -32,8 +34,8 @@ vips::VImage scaledExactly(const vips::VImage& pixels, int width, int height)
         return scaled(pixels);
     // Scaled premultiplied, so the colour of transparent pixels does not bleed into their
     // neighbours; premultiplied values are rounded to 8 bits first, as a rendering keeps them,
-    // since floating-point samples would quadruple the pipeline's buffers for no visible gain.
-    return scaled(pixels.premultiply().rint().cast(VIPS_FORMAT_UCHAR)).unpremultiply().rint().cast(VIPS_FORMAT_UCHAR);
+    // and computed in integers, since every source pixel passes through this step.
+    return scaled(premultipliedBytes(pixels)).unpremultiply().rint().cast(VIPS_FORMAT_UCHAR);
 }
 
 Bitmap::Bitmap(vips::VImage pixels, Size pointSize)
