@@ -66,17 +66,25 @@ TEST_F(CropImgWCPopoverFieldsTest, ResizeFieldsKeepTheImageProportions)
 
 TEST_F(CropImgWCPopoverFieldsTest, TypingInAPopoverFieldAppliesTheCropAndBrushSizes)
 {
-    const QList<QLineEdit*> fields = {editor.resizeWTxtFld(), editor.resizeHtxtFld(), editor.frameToSaveWidthTxtfld(),
-                                      editor.frameToSaveHeightTxtfld()};
+    // Return in a resize field resizes the image off the main thread. Typed at the image's own size
+    // there is nothing to resize: a smaller image landing during a later case would clamp its crop size.
+    struct Case {
+        QLineEdit* field;
+        const char* typed;
+    };
+    const Case cases[] = {{editor.resizeWTxtFld(), "1000"},
+                          {editor.resizeHtxtFld(), "750"},
+                          {editor.frameToSaveWidthTxtfld(), "64"},
+                          {editor.frameToSaveHeightTxtfld(), "64"}};
     int width = 100;
-    for (QLineEdit* field : fields) {
+    for (const auto& [field, typed] : cases) {
         SCOPED_TRACE(field->objectName().toStdString());
         show(field == editor.resizeWTxtFld() || field == editor.resizeHtxtFld() ? editor.resizeimgPopover()
                                                                                 : editor.addSizePopOver());
         // Set without typing: only the pop-over field's change can apply them.
         editor.cropSizeWidthTF()->setText(QString::number(width));
         editor.brusSizeLbl()->setText("10");
-        typeInto(field, "64");
+        typeInto(field, typed);
         EXPECT_NEAR(cropWidthInPixels(), width, 0.01);
         QTest::keyClick(field, Qt::Key_Return);
         EXPECT_EQ(editor.brushSizeSlider()->value(), 10);
