@@ -20,8 +20,10 @@ QString renameToFreeName(const QString& from, const QString& folder, const QStri
                          const QString& extension, int* error)
 {
     for (int attempt = 0; attempt < 100; ++attempt) {
+        // Joined by hand: the directory helper takes a name starting with ":" for a resource path
+        // and would hand it back alone, so the file would land in the working directory.
         const QString target =
-            QDir(folder).filePath(Utils::nameForNewFileOrFolder_defaultName_fileExtension(folder, baseName, extension));
+            folder + "/" + Utils::nameForNewFileOrFolder_defaultName_fileExtension(folder, baseName, extension);
         if (::renameat2(AT_FDCWD, QFile::encodeName(from).constData(), AT_FDCWD,
                         QFile::encodeName(target).constData(), RENAME_NOREPLACE)
             == 0)

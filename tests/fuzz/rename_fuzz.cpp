@@ -4,6 +4,7 @@
 #include "BatchRename.h"
 #include "FuzzInput.h"
 
+#include <QDebug>
 #include <QDir>
 #include <QFileInfo>
 
@@ -27,8 +28,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const QStringList left = QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
     if (refused && (!written.isEmpty() || !left.isEmpty()))
         abort();
-    if (written.size() > 1 || left.size() != written.size())
+    if (written.size() > 1 || left.size() != written.size()) {
+        qWarning() << "written" << written << "left" << left;
         abort();  // a staged copy was left behind
+    }
     if (!written.isEmpty() && QFileInfo(written.first()).canonicalPath() != QFileInfo(folder).canonicalFilePath())
         abort();
     if (!QFileInfo::exists(source))
