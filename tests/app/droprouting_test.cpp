@@ -320,6 +320,8 @@ TEST_F(DropRoutingTest, AnUnreadableImageIsReportedAndOpensNoEditor)
             files.setFileNames({path});
             drop(files);
             ASSERT_TRUE(QTest::qWaitFor([&] { return !alerts.shown.isEmpty(); }, 5000));
+            QCoreApplication::processEvents();
+            ASSERT_EQ(alerts.shown.size(), 1) << "one message, nothing else";
             const AlertSpec& alert = alerts.shown.first();
             EXPECT_EQ(alert.messageText, QString("\u201c%1\u201d could not be opened").arg(QFileInfo(path).fileName()));
             EXPECT_EQ(alert.informativeText, "The file is damaged or is not an image Tavrik can read.");
