@@ -40,6 +40,8 @@ AppDelegate::~AppDelegate()
 
 void AppDelegate::applicationDidFinishLaunching()
 {
+    // A run that was killed never emptied its work folder; only one copy runs, so nothing in it is in use.
+    Utils::cleanUPTepmFileOperationsFolder();
     UpdateAndFeedback::sendTrackingReport();
     UpdateAndFeedback::setupIssuesController(true);
     launchAtLogInAlertIfNeeded();

@@ -56,7 +56,7 @@ QStringList run(const QStringList& paths, const QString& folder, const Request& 
     if (request.tag == pdfTag) {
         // In list order, so of two images with one base name the later one's PDF stays.
         for (const QString& path : paths)
-            PdfExport::doExportAsPDF_toDestPath(path, QDir(folder).filePath(QFileInfo(path).completeBaseName() + ".pdf"));
+            PdfExport::doExportAsPDF_toDestPath(path, folder + "/" + QFileInfo(path).completeBaseName() + ".pdf");
         return written;
     }
     const std::optional<unsigned> type = fileTypeForTag(request.tag);
@@ -81,7 +81,7 @@ QStringList run(const QStringList& paths, const QString& folder, const Request& 
 QString mergedPdfPathIn(const QString& folder, const QStringList& paths)
 {
     const QString base = paths.isEmpty() ? QString() : QFileInfo(paths.first()).completeBaseName();
-    return QDir(folder).filePath(Utils::nameForNewFileOrFolder_defaultName_fileExtension(folder, base, "pdf"));
+    return folder + "/" + Utils::nameForNewFileOrFolder_defaultName_fileExtension(folder, base, "pdf");
 }
 
 bool merge(const QStringList& paths, const QString& pdfPath)

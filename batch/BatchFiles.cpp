@@ -1,6 +1,7 @@
 #include "BatchFiles.h"
 
 #include "UtilsFileNames.h"
+#include "UtilsWorkFolder.h"
 
 #include <QDir>
 #include <QFile>
@@ -8,6 +9,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
+#include <sys/stat.h>
 
 namespace BatchFiles {
 
@@ -18,8 +20,10 @@ QString renameToFreeName(const QString& from, const QString& folder, const QStri
                          const QString& extension, int* error)
 {
     for (int attempt = 0; attempt < 100; ++attempt) {
+        // Joined by hand: the directory helper takes a name starting with ":" for a resource path
+        // and would hand it back alone, so the file would land in the working directory.
         const QString target =
-            QDir(folder).filePath(Utils::nameForNewFileOrFolder_defaultName_fileExtension(folder, baseName, extension));
+            folder + "/" + Utils::nameForNewFileOrFolder_defaultName_fileExtension(folder, baseName, extension);
         if (::renameat2(AT_FDCWD, QFile::encodeName(from).constData(), AT_FDCWD,
                         QFile::encodeName(target).constData(), RENAME_NOREPLACE)
             == 0)
@@ -31,11 +35,23 @@ QString renameToFreeName(const QString& from, const QString& folder, const QStri
     return {};
 }
 
+// The work folder when a rename can carry a file from there to the folder: a run killed midway
+// then leaves its temporary files where the next start empties them, not among the user's files.
+QString stagingFolderFor(const QString& folder)
+{
+    const QString work = Utils::createTempFileOperationsFolderIfneeded();
+    struct stat workInfo {}, folderInfo {};
+    const bool sameDevice = !work.isEmpty() && ::stat(QFile::encodeName(work).constData(), &workInfo) == 0
+                            && ::stat(QFile::encodeName(folder).constData(), &folderInfo) == 0
+                            && workInfo.st_dev == folderInfo.st_dev;
+    return sameDevice ? work : folder;
+}
+
 } // namespace
 
 QString newStagingPath(const QString& folder)
 {
-    QTemporaryFile file(QDir(folder).filePath(QStringLiteral(".tavrik-batch-XXXXXX")));
+    QTemporaryFile file(QDir(stagingFolderFor(folder)).filePath(QStringLiteral(".tavrik-batch-XXXXXX")));
     file.setAutoRemove(false);
     if (!file.open())
         return {};

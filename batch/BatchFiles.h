@@ -1,7 +1,8 @@
 #pragma once
 // How batch outputs reach their folder: each is first finished under a hidden temporary name in
-// the destination folder, then given its free name there in one rename that never replaces a
-// file. A failed encode or copy thus leaves nothing behind, and no output overwrites anything.
+// the work folder (or the destination folder, when it is on another file system), then given its
+// free name in the destination in one rename that never replaces a file. A failed encode or copy
+// thus leaves nothing behind, and no output overwrites anything.
 
 #include <QByteArray>
 #include <QString>
@@ -15,11 +16,11 @@ struct Staged {
     QString extension;  // kept as given; empty adds no dot
 };
 
-// A new empty temporary file in the folder; empty when the folder cannot take one.
+// A new empty temporary file from which a rename reaches the folder; empty when none can be made.
 QString newStagingPath(const QString& folder);
-// The bytes in a temporary file of the folder; empty path when nothing could be written.
+// The bytes in a temporary file for the folder; empty path when nothing could be written.
 QString stageBytes(const QString& folder, const QByteArray& bytes);
-// A copy of the file in a temporary file of the folder; empty path when the copy failed.
+// A copy of the file in a temporary file for the folder; empty path when the copy failed.
 QString stageCopy(const QString& folder, const QString& source);
 
 // Renames the staged file to the first free name in the folder; the final path, or empty (the

@@ -87,12 +87,14 @@ QString stageResized(const QString& source, const QString& folder, int width, in
         const double dpi =
             resolutionOf(vips::VImage::new_from_file(file.constData(), vips::VImage::option()->set("access", VIPS_ACCESS_SEQUENTIAL)));
         // Shrinks while decoding where the format allows, turns the image upright and brings an
-        // embedded colour profile to sRGB, all in one streaming pipeline.
+        // embedded colour profile to sRGB, all in one streaming pipeline. A truncated or damaged
+        // file fails instead of being written out with grey or garbled rows.
         vips::VImage pixels = vips::VImage::thumbnail(file.constData(), width,
                                                       vips::VImage::option()
                                                           ->set("height", height)
                                                           ->set("size", VIPS_SIZE_FORCE)
-                                                          ->set("export_profile", "srgb"));
+                                                          ->set("export_profile", "srgb")
+                                                          ->set("fail_on", VIPS_FAIL_ON_TRUNCATED));
         if (pixels.interpretation() != VIPS_INTERPRETATION_sRGB)
             pixels = pixels.colourspace(VIPS_INTERPRETATION_sRGB);
         if (pixels.format() != VIPS_FORMAT_UCHAR)

@@ -6,6 +6,8 @@
 
 #include <QDateTime>
 #include <QFile>
+#include <cmath>
+#include <limits>
 
 namespace SizePresets {
 
@@ -55,7 +57,12 @@ bool writePresets(const QString& path, const QStringList& list)
 
 long proportionalSide(double side, double value, double otherSide)
 {
-    return long(float(side) * (float(value) / float(otherSide)));
+    const float scaled = float(side) * (float(value) / float(otherSide));
+    // A side of 0 or an absurd typed value makes no number a long can hold: no side (0) rather than
+    // an undefined conversion.
+    if (!std::isfinite(scaled) || std::abs(scaled) >= float(std::numeric_limits<long>::max()))
+        return 0;
+    return long(scaled);
 }
 
 Size croFrSizeFromString_imgPixSize(const QString& preset, Size imgPixSize, MissingSide missing)

@@ -39,13 +39,6 @@ QByteArray readProperty(xcb_connection_t* c, xcb_window_t window, xcb_atom_t pro
     return value;
 }
 
-// The suggested name, cut down to one path component: a source never writes outside the folder.
-QString safeName(const QByteArray& suggested)
-{
-    const QString name = QFileInfo(QString::fromUtf8(suggested).trimmed()).fileName();
-    return name.isEmpty() || name == "." || name == ".." ? QStringLiteral("Untitled") : name;
-}
-
 // "F": the source could not write the file; take its data and write the file here.
 bool writeFetchedData(const QMimeData& data, const QString& path)
 {
@@ -60,6 +53,12 @@ bool writeFetchedData(const QMimeData& data, const QString& path)
 }
 
 } // namespace
+
+QString safeName(const QByteArray& suggested)
+{
+    const QString name = QFileInfo(QString::fromUtf8(suggested).trimmed()).fileName();
+    return name.isEmpty() || name == "." || name == ".." ? QStringLiteral("Untitled") : name;
+}
 
 bool isOffered(const QMimeData& data)
 {

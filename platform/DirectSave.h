@@ -3,6 +3,7 @@
 // file; the drop target tells it where to write the file and asks it to; the source answers "S"
 // (saved), "F" (could not: fetch the data and write it yourself) or "E" (error).
 
+#include <QByteArray>
 #include <QStringList>
 
 class QMimeData;
@@ -13,6 +14,10 @@ inline constexpr char format[] = "XdndDirectSave0";
 
 // Whether the drag offers its file through the protocol.
 bool isOffered(const QMimeData& data);
+
+// The name a source suggests, cut down to one path component: a source never writes outside the
+// folder it is given.
+QString safeName(const QByteArray& suggested);
 
 // Asks the source of the drag now being dropped to write its file into `folder`; answers the
 // name written there, or nothing. Only valid while the drop is being handled.

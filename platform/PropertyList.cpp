@@ -30,11 +30,11 @@ QVariant toVariant(plist_t node)
         return v;
     }
     case PLIST_STRING: {
-        char* s = nullptr;
-        plist_get_string_val(node, &s);
-        QString v = QString::fromUtf8(s ? s : "");
-        free(s);
-        return v;
+        // A string holding a NUL character makes the copying getter abort the program; the
+        // pointer getter reads any string.
+        uint64_t length = 0;
+        const char* s = plist_get_string_ptr(node, &length);
+        return s ? QString::fromUtf8(s, qsizetype(length)) : QString();
     }
     case PLIST_DATA: {
         char* d = nullptr;

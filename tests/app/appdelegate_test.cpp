@@ -163,26 +163,31 @@ TEST_F(AppDelegateTest, NotificationClicksFollowTheirTable)
     }
 }
 
-TEST_F(AppDelegateTest, WakeAndQuitEmptyTheWorkFolder)
+TEST_F(AppDelegateTest, LaunchWakeAndQuitEmptyTheWorkFolder)
 {
     Defaults::standard().setBool("showLoginAtLaunchBoolKey", true);
     Defaults::standard().setBool("kDontShowIntroSlider", true);
-    AppDelegate delegate;
-    delegate.applicationDidFinishLaunching();
     const QString folder = Utils::createTempFileOperationsFolderIfneeded();
     auto scratch = [&] {
         QDir().mkpath(folder + "/ABCD/inner");
         QFile file(folder + "/ABCD/inner/photo.png");
         file.open(QIODevice::WriteOnly);
+        QFile(folder + "/.tavrik-batch-Xy12Zq").open(QIODevice::WriteOnly);
     };
+
+    // What a killed run left behind.
+    scratch();
+    AppDelegate delegate;
+    delegate.applicationDidFinishLaunching();
+    EXPECT_TRUE(QDir(folder).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot));
 
     scratch();
     NotificationCenter::workspaceCenter().post(WorkspaceDidWakeNotification);
-    EXPECT_TRUE(QDir(folder).isEmpty());
+    EXPECT_TRUE(QDir(folder).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot));
 
     scratch();
     delegate.applicationWillTerminate();
-    EXPECT_TRUE(QDir(folder).isEmpty());
+    EXPECT_TRUE(QDir(folder).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot));
     EXPECT_TRUE(QFileInfo(folder).isDir());
 }
 

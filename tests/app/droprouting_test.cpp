@@ -290,6 +290,19 @@ TEST_F(DropRoutingTest, AnUnreadableImageIsReportedAndOpensNoEditor)
     const QString cut = writePhoto("in/cut.jpg");
     QFile cutFile(cut);
     ASSERT_TRUE(cutFile.resize(cutFile.size() / 3));
+    // Whole, with a valid header, but its compressed pixels overwritten halfway.
+    const QString damaged = writePhoto("in/damaged.png");
+    QFile damagedFile(damaged);
+    ASSERT_TRUE(damagedFile.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(damagedFile.seek(damagedFile.size() / 2));
+    damagedFile.write(QByteArray(64, '\x5a'));
+    damagedFile.close();
+    const QString random = home.filePath("in/random.jpg");
+    QFile randomFile(random);
+    ASSERT_TRUE(randomFile.open(QIODevice::WriteOnly));
+    for (int i = 0; i < 4096; ++i)
+        randomFile.putChar(char((i * 2654435761u) >> 13));
+    randomFile.close();
 
     std::vector<std::string> log;
     setLogSink([&](const std::string& line) { log.push_back(line); });
@@ -299,7 +312,7 @@ TEST_F(DropRoutingTest, AnUnreadableImageIsReportedAndOpensNoEditor)
         if (editorOpen) {
             ASSERT_NE(dropImageFile(good), nullptr);
         }
-        for (const QString& path : {empty, text, cut}) {
+        for (const QString& path : {empty, text, cut, damaged, random}) {
             SCOPED_TRACE(testing::Message() << path.toStdString() << (editorOpen ? " over an open editor" : ""));
             alerts.shown.clear();
             log.clear();
@@ -307,6 +320,8 @@ TEST_F(DropRoutingTest, AnUnreadableImageIsReportedAndOpensNoEditor)
             files.setFileNames({path});
             drop(files);
             ASSERT_TRUE(QTest::qWaitFor([&] { return !alerts.shown.isEmpty(); }, 5000));
+            QCoreApplication::processEvents();
+            ASSERT_EQ(alerts.shown.size(), 1) << "one message, nothing else";
             const AlertSpec& alert = alerts.shown.first();
             EXPECT_EQ(alert.messageText, QString("\u201c%1\u201d could not be opened").arg(QFileInfo(path).fileName()));
             EXPECT_EQ(alert.informativeText, "The file is damaged or is not an image Tavrik can read.");

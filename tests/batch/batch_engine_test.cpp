@@ -1,11 +1,16 @@
+#include "BatchConvert.h"
 #include "BatchEngine.h"
 #include "BatchRename.h"
 #include "BatchResize.h"
 
+#include "TestHome.h"
+
+#include <QDir>
 #include <QSemaphore>
 #include <atomic>
 #include <numeric>
 #include <gtest/gtest.h>
+#include <vips/vips8>
 
 TEST(BatchEngine, HandsResultsBackInListOrderWhateverOrderTheyFinishIn)
 {
@@ -88,4 +93,27 @@ TEST(BatchRename, NamesFromPrefixNameAndSuffixAndRefusesNamesThatLeaveTheFolder)
     for (const R& request : refused)
         EXPECT_FALSE(BatchRename::refusalFor(request).isEmpty()) << request.prefix.toStdString() << request.name.toStdString();
     EXPECT_TRUE(BatchRename::refusalFor(R{"2015.", "a b", "_v.2", false}).isEmpty()) << "single dots are fine";
+}
+
+TEST(BatchOutputs, NamesStartingWithAColonStayInTheChosenFolder)
+{
+    TestHome home;
+    QDir().mkpath(home.filePath("in"));
+    QDir().mkpath(home.filePath("out"));
+    QDir().mkpath(home.filePath("cwd"));
+    const QString previous = QDir::currentPath();
+    QDir::setCurrent(home.filePath("cwd"));
+    const QString source = home.filePath("in/:beach.png");
+    vips::VImage::black(1200, 900, vips::VImage::option()->set("bands", 3)).write_to_file(source.toUtf8().constData());
+    const QString out = home.filePath("out");
+
+    EXPECT_EQ(BatchRename::run({source}, out, {"", ":", "", false}), QStringList{out + "/:.png"});
+    EXPECT_EQ(BatchRename::run({source}, out, {}), QStringList{out + "/:beach.png"});
+    EXPECT_EQ(BatchConvert::run({source}, out, {2, 50}), QStringList{out + "/:beach.jpg"});
+    BatchConvert::run({source}, out, {BatchConvert::pdfTag, 50});
+    EXPECT_EQ(BatchConvert::mergedPdfPathIn(out, {source}), out + "/:beach 1.pdf");
+    EXPECT_EQ(QDir(out).entryList(QDir::Files, QDir::Name),
+              (QStringList{":.png", ":beach.jpg", ":beach.pdf", ":beach.png"}));
+    EXPECT_TRUE(QDir(home.filePath("cwd")).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot));
+    QDir::setCurrent(previous);
 }

@@ -242,6 +242,57 @@ TEST_F(BatchWindowTest, MergeWithoutAnyPageWritesNothingAndCancelLeavesTheWindow
     EXPECT_TRUE(windowIsIdle());
 }
 
+TEST_F(BatchWindowTest, EveryKindOfUnreadableFileIsPassedOverWithoutAMessage)
+{
+    const QString good = writeImage(file("in/good.jpg"), photoPixels(1200, 900), 6);
+    QByteArray png = encoded(photoPixels(1000, 800), ".png");
+    const QByteArray jpeg = encoded(photoPixels(1000, 800), ".jpg");
+    QByteArray noise(4096, 0);
+    for (int i = 0; i < noise.size(); ++i)
+        noise[i] = char((i * 2654435761u) >> 13);
+    const QStringList bad = {
+        writeBytes(file("in/empty.png"), {}),
+        writeBytes(file("in/notes.png"), "Shopping list: bread, milk\n"),
+        writeBytes(file("in/cut.jpg"), jpeg.left(jpeg.size() / 3)),
+        writeBytes(file("in/damaged.png"), png.replace(png.size() / 2, 64, QByteArray(64, '\x5a'))),
+        writeBytes(file("in/random.png"), noise),
+    };
+    window->setImgsToResConvrt(QStringList{bad[0], bad[1], good} + bad.mid(2));
+    window->widthTextField()->setText("400");
+    usePictures(true);
+
+    struct Case {
+        const char* what;
+        std::function<void()> start;
+        QString written;
+    };
+    const Case cases[] = {
+        {"resize", [&] { QTest::mouseClick(window->resizeDoneBtn(), Qt::LeftButton); }, "good.jpg"},
+        {"convert", [&] { QTest::mouseClick(window->convertButton(1), Qt::LeftButton); }, "good.png"},
+        {"merge",
+         [&] {
+             window->mergeIntoOnePDF()->setChecked(true);
+             QTest::mouseClick(window->convertButton(5), Qt::LeftButton);
+         },
+         "empty.pdf"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.start();
+        finish();
+        EXPECT_EQ(window->revealInFinderPaths(), QStringList{pictures() + "/" + c.written})
+            << "counted: the good one only; " << window->revealInFinderPaths().join(",").toStdString();
+        EXPECT_TRUE(alerts->shown.isEmpty());
+        EXPECT_TRUE(windowIsIdle());
+        EXPECT_TRUE(namesIn(pictures()).contains(c.written)) << namesIn(pictures()).join(",").toStdString();
+    }
+    EXPECT_EQ(namesIn(pictures()), (QStringList{"empty.pdf", "good.jpg", "good.png"})) << "nothing partial is left";
+    EXPECT_EQ(decode(pictures() + "/good.png").width, 900);
+    EXPECT_EQ(vips::VImage::new_from_file((pictures() + "/empty.pdf").toUtf8().constData()).get_int("n-pages"), 1);
+    for (const QString& path : bad)
+        EXPECT_TRUE(QFileInfo::exists(path)) << "sources stay";
+}
+
 TEST_F(BatchWindowTest, UnknownConvertTagAndFailuresLeaveTheBusyState)
 {
     window->setImgsToResConvrt({writeBytes(file("in/a.jpg"), "x"), writeBytes(file("in/b.jpg"), "y")});

@@ -47,6 +47,15 @@ INSTANTIATE_TEST_SUITE_P(
                       ParseCase{"x", MissingSide::KeepAspect, {1000, 800}},
                       ParseCase{"1200x100", MissingSide::ImageSide, {1200, 100}}));
 
+TEST(ProportionalSide, ASideNoLongCanHoldIsNoSide)
+{
+    EXPECT_EQ(SizePresets::proportionalSide(800, 640, 1000), 512);
+    // A 0 × 0 image, and a typed side far beyond any image.
+    EXPECT_EQ(SizePresets::proportionalSide(0, 640, 0), 0);
+    EXPECT_EQ(SizePresets::proportionalSide(800, 640, 0), 0);
+    EXPECT_EQ(SizePresets::proportionalSide(800, 1e30, 1000), 0);
+}
+
 TEST(ResizeTarget, NeedsBothSides)
 {
     EXPECT_EQ(SizePresets::resizeTarget("640", "512"), (Size{640, 512}));

@@ -68,3 +68,12 @@ TEST(PropertyList, EveryValueKindRoundTrips)
     EXPECT_EQ(map.value("list").toStringList(), (QStringList{"select size", "100x", "x200"}));
     EXPECT_EQ(map.value("nested").toMap().value("a").toLongLong(), 1);
 }
+
+TEST(PropertyList, AStringHoldingANulCharacterReadsWithoutEndingTheProgram)
+{
+    const QByteArray document = QByteArray("<?xml version=\"1.0\"?><plist version=\"1.0\"><array><string>640x")
+                                + QByteArray(4, '\0') + "480</string></array></plist>";
+    const auto parsed = parsePropertyList(document);
+    ASSERT_TRUE(parsed);
+    EXPECT_TRUE(parsed->toList().value(0).toString().startsWith("640x"));
+}

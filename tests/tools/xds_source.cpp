@@ -107,11 +107,13 @@ int main(int argc, char** argv)
             if (message->type == status && !dropped) {
                 if (!(message->data.data32[1] & 1)) {
                     std::fprintf(stderr, "xds_source: the target refused the drag\n");
+                    free(event);
                     return 3;
                 }
                 dropped = true;
                 send(target, atom("XdndDrop"), 0, XCB_CURRENT_TIME, 0, 0);
             } else if (message->type == finished) {
+                free(event);
                 return 0;
             }
         } else if (type == XCB_SELECTION_REQUEST) {
