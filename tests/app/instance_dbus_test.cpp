@@ -1,6 +1,7 @@
 // Starts the real program: one copy per session, a second launch hands its files over, and a
 // termination signal quits in order.
 
+#include "RunningTavrik.h"
 #include "Defaults.h"
 #include "TestHome.h"
 #include "Utils.h"
@@ -17,21 +18,6 @@ namespace {
 
 const QString program = QStringLiteral(TAVRIK_BUNDLE_DIR "/Contents/MacOS/Tavrik");
 
-bool waitFor(const std::function<bool()>& condition, int milliseconds = 10000)
-{
-    QDeadlineTimer deadline(milliseconds);
-    while (!condition()) {
-        if (deadline.hasExpired())
-            return false;
-        QThread::msleep(50);
-    }
-    return true;
-}
-
-bool tavrikIsOnTheBus()
-{
-    return QDBusConnection::sessionBus().interface()->isServiceRegistered("com.velantori.Tavrik");
-}
 
 } // namespace
 

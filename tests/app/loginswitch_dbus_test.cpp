@@ -2,6 +2,7 @@
 // application bundle, writes the autostart entry; what the entry runs starts Tavrik; flipped
 // back, the entry goes away.
 
+#include "RunningTavrik.h"
 #include "Defaults.h"
 #include "ITSwitch.h"
 #include "PopMenuContentViewController.h"
@@ -22,21 +23,6 @@ namespace {
 const QString entryName = QStringLiteral(".config/autostart/com.velantori.TavrikLoginHelper.desktop");
 constexpr const char* childVariable = "TAVRIK_LOGIN_SWITCH_CHILD";
 
-bool waitFor(const std::function<bool()>& condition, int milliseconds = 10000)
-{
-    QDeadlineTimer deadline(milliseconds);
-    while (!condition()) {
-        if (deadline.hasExpired())
-            return false;
-        QThread::msleep(50);
-    }
-    return true;
-}
-
-bool tavrikIsOnTheBus()
-{
-    return QDBusConnection::sessionBus().interface()->isServiceRegistered("com.velantori.Tavrik");
-}
 
 QString execPath(const QString& entry)
 {

@@ -1,3 +1,4 @@
+#include "RecordingHomeTest.h"
 #include "AXStatusItemPopup.h"
 #include "AppNames.h"
 #include "ControlsNames.h"
@@ -25,20 +26,8 @@ namespace {
 
 const QString autostartEntry = ".config/autostart/com.velantori.TavrikLoginHelper.desktop";
 
-class PanelTest : public FreshHomeTest {
+class PanelTest : public RecordingHomeTest {
 protected:
-    FakeWorkspace::Record& workspace = FakeWorkspace::install();
-    std::vector<std::string> log;
-
-    void SetUp() override
-    {
-        setLogSink([this](const std::string& line) { log.push_back(line); });
-    }
-    void TearDown() override
-    {
-        setLogSink({});
-        Workspace::setShared(nullptr);
-    }
     static void click(ITSwitch* control) { QTest::mouseClick(control, Qt::LeftButton, {}, QPoint(10, 10)); }
     bool logged(const std::string& line) const { return std::find(log.begin(), log.end(), line) != log.end(); }
 };

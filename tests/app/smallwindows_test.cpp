@@ -1,3 +1,4 @@
+#include "RecordingHomeTest.h"
 #include "AppNames.h"
 #include "Defaults.h"
 #include "FakeWorkspace.h"
@@ -19,21 +20,7 @@
 
 namespace {
 
-class SmallWindowsTest : public FreshHomeTest {
-protected:
-    FakeWorkspace::Record& workspace = FakeWorkspace::install();
-    std::vector<std::string> log;
-
-    void SetUp() override
-    {
-        setLogSink([this](const std::string& line) { log.push_back(line); });
-    }
-    void TearDown() override
-    {
-        setLogSink({});
-        Workspace::setShared(nullptr);
-    }
-};
+using SmallWindowsTest = RecordingHomeTest;
 
 } // namespace
 

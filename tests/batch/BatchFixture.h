@@ -12,6 +12,7 @@
 #include "SavePanel.h"
 #include "ScriptedAlerts.h"
 #include "ScriptedPanel.h"
+#include "ScriptedSavePanel.h"
 #include "TestHome.h"
 #include "Utils.h"
 
@@ -94,7 +95,7 @@ inline Decoded decode(const QString& path)
 }
 
 using ScriptedFolderPanel = ScriptedPanel<FolderPanelPresenter, FolderPanelSpec>;
-using ScriptedSavePanel = ScriptedPanel<SavePanelPresenter, SavePanelSpec>;
+
 
 // A window on a fresh list in a fresh home, filled the way the application fills it.
 class BatchWindowTest : public ::testing::Test {

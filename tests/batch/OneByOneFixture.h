@@ -79,7 +79,7 @@ protected:
     void saveAndWait()
     {
         QTest::mouseClick(sheet->saveBtn(), Qt::LeftButton);
-        QTest::qWaitFor([&] { return !sheet || !sheet->saveProgrIndic()->isVisible(); }, 20000);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !sheet || !sheet->saveProgrIndic()->isVisible(); }, 20000)) << "the save came back";
         QTest::qWait(50);
     }
     // A line drawn across the middle of the image in drawing mode.
