@@ -5,11 +5,11 @@
 #include "EditorNames.h"
 #include "EditorTransforms.h"
 #include "Image.h"
+#include "ImagingFailure.h"
 #include "TextFieldValue.h"
 #include "Utils.h"
 
 #include <QFileInfo>
-#include <new>
 
 namespace BatchCrop {
 
@@ -60,7 +60,8 @@ QStringList tooSmallPaths(const QStringList& paths, const Request& request)
 
 QString stageCropped(const QString& source, const QString& folder, const Request& request)
 {
-    try {
+    const std::string operation = "Cropping " + source.toStdString();
+    return guardImaging(operation.c_str(), QString(), [&]() -> QString {
         const std::shared_ptr<Image> image = Image::fromFile(source);
         if (!image)
             return {};
@@ -80,9 +81,7 @@ QString stageCropped(const QString& source, const QString& folder, const Request
             return {};
         return BatchFiles::stageBytes(folder, Utils::convertImg_toType_compressedBy(
                                                   cropped, Utils::getImageFileTypeFromPath(source), 1.0f));
-    } catch (const std::bad_alloc&) {
-        return {};
-    }
+    });
 }
 
 QStringList run(const QStringList& paths, const QString& folder, const Request& request)

@@ -4,11 +4,11 @@
 #include "BatchFiles.h"
 #include "BitmapEncoding.h"
 #include "Image.h"
+#include "ImagingFailure.h"
 #include "TextFieldValue.h"
 #include "UtilsImageInfo.h"
 
 #include <QFileInfo>
-#include <new>
 
 namespace BatchResize {
 
@@ -82,10 +82,13 @@ Plan planFor(const Request& request, Size imageSize)
 
 QString stageResized(const QString& source, const QString& folder, int width, int height)
 {
-    try {
+    const std::string operation = "Resizing " + source.toStdString();
+    return guardImaging(operation.c_str(), QString(), [&] {
         const QByteArray file = QFile::encodeName(source);
-        const double dpi =
-            resolutionOf(vips::VImage::new_from_file(file.constData(), vips::VImage::option()->set("access", VIPS_ACCESS_SEQUENTIAL)));
+        const vips::VImage header =
+            vips::VImage::new_from_file(file.constData(), vips::VImage::option()->set("access", VIPS_ACCESS_SEQUENTIAL));
+        refuseOversized(header);
+        const double dpi = resolutionOf(header);
         // Shrinks while decoding where the format allows, turns the image upright and brings an
         // embedded colour profile to sRGB, all in one streaming pipeline. A truncated or damaged
         // file fails instead of being written out with grey or garbled rows.
@@ -102,11 +105,7 @@ QString stageResized(const QString& source, const QString& folder, int width, in
         Bitmap bitmap(pixels, {width * 72.0 / dpi, height * 72.0 / dpi});
         bitmap.setOpaque(pixels.bands() == 3);
         return BatchFiles::stageBytes(folder, encodeBitmap(bitmap, Utils::getImageFileTypeFromPath(source), 1.0f));
-    } catch (const vips::VError&) {
-        vips_error_clear();
-    } catch (const std::bad_alloc&) {
-    }
-    return {};
+    });
 }
 
 Result run(const QStringList& paths, const QString& folder, const Request& request)

@@ -3,6 +3,7 @@
 #include "AKPaintControl.h"
 #include "BrushStamper.h"
 #include "Image.h"
+#include "ImagingFailure.h"
 #include "UndoManager.h"
 
 #include <QMouseEvent>
@@ -227,16 +228,12 @@ std::shared_ptr<Image> AKPaintView::snapshotWithSize(Size size)
     QImage straight = (onScreenFits ? rendered_ : replay(size)).convertToFormat(QImage::Format_RGBA8888);
     if (straight.isNull())
         return nullptr;
-    try {
+    return guardImaging("Taking the drawing", std::shared_ptr<Image>(), [&] {
         vips::VImage pixels =
             vips::VImage::new_from_memory(straight.bits(), size_t(straight.sizeInBytes()), w, h, 4, VIPS_FORMAT_UCHAR)
                 .copy(vips::VImage::option()->set("interpretation", VIPS_INTERPRETATION_sRGB))
                 .copy_memory();
         const Size pointSize{double(w), double(h)};
         return std::make_shared<Image>(pointSize, std::vector{std::make_shared<Bitmap>(pixels, pointSize)});
-    } catch (const vips::VError&) {
-        return nullptr;
-    } catch (const std::bad_alloc&) {
-        return nullptr;
-    }
+    });
 }

@@ -1,6 +1,7 @@
 #include "EditorOutput.h"
 
 #include "BitmapEncoding.h"
+#include "ImagingFailure.h"
 #include "PdfExport.h"
 #include "Utils.h"
 
@@ -8,7 +9,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QUuid>
-#include <new>
 
 namespace EditorOutput {
 
@@ -74,16 +74,12 @@ QByteArray encodeImage(const std::shared_ptr<Image>& img, unsigned fileType, flo
     const std::shared_ptr<Bitmap> bitmap = img ? img->firstBitmap() : nullptr;
     if (!bitmap)
         return {};
-    try {
+    return guardImaging("Encoding the image", QByteArray(), [&] {
         auto once = std::make_shared<Bitmap>(bitmap->pixelsForOnePass(), bitmap->size());
         once->setOpaque(bitmap->isOpaque());
         return Utils::convertImg_toType_compressedBy(std::make_shared<Image>(img->size(), std::vector{once}), fileType,
                                                      compressionFactor);
-    } catch (const vips::VError&) {
-        vips_error_clear();
-    } catch (const std::bad_alloc&) {
-    }
-    return {};
+    });
 }
 
 QByteArray encodeInSourceFormat(const std::shared_ptr<Image>& img, const QString& sourcePath)

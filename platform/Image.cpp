@@ -43,14 +43,6 @@ vips::VImage uprightSrgb(const vips::VImage& file)
     return orientationOf(file) == 1 ? colour : colour.copy_memory().autorot();
 }
 
-// Refuses a header that claims more pixels than Tavrik decodes, before anything decodes them.
-void refuseOversized(const vips::VImage& header)
-{
-    if (!isWithinPixelLimit(header.width(), header.height()))
-        throw vips::VError("image of " + std::to_string(header.width()) + "x" + std::to_string(header.height())
-                           + " pixels is larger than the pixel limit");
-}
-
 // Truncated or corrupt pixel data fails where it is read instead of showing grey or black.
 vips::VOption* loadOptions()
 {
@@ -156,6 +148,13 @@ std::string bufferLoaderFor(const std::shared_ptr<VipsBlob>& bytes)
 bool isWithinPixelLimit(double width, double height)
 {
     return width * height <= kLargestImagePixels;
+}
+
+void refuseOversized(const vips::VImage& header)
+{
+    if (!isWithinPixelLimit(header.width(), header.height()))
+        throw vips::VError("image of " + std::to_string(header.width()) + "x" + std::to_string(header.height())
+                           + " pixels is larger than the pixel limit");
 }
 
 Image::Image(Size pointSize, std::vector<std::shared_ptr<Bitmap>> representations)

@@ -39,6 +39,8 @@ private:
 // decoding, so a small file cannot make it allocate gigabytes.
 constexpr double kLargestImagePixels = 200'000'000;
 bool isWithinPixelLimit(double width, double height);
+// Throws the library's error for a header over the limit, so every reader fails the same way.
+void refuseOversized(const vips::VImage& header);
 
 // Upright pixel size of an image file from its header alone, without decoding its pixels.
 std::optional<Size> probeImageSize(const QString& path);

@@ -2,6 +2,7 @@
 #include "BatchEngine.h"
 #include "BatchRename.h"
 #include "BatchResize.h"
+#include "Log.h"
 
 #include "TestHome.h"
 
@@ -116,4 +117,21 @@ TEST(BatchOutputs, NamesStartingWithAColonStayInTheChosenFolder)
               (QStringList{":.png", ":beach.jpg", ":beach.pdf", ":beach.png"}));
     EXPECT_TRUE(QDir(home.filePath("cwd")).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot));
     QDir::setCurrent(previous);
+}
+
+TEST(BatchResize, AnImageOverThePixelLimitIsRefusedBeforeItsPixelsAreDecoded)
+{
+    TestHome home;
+    QDir().mkpath(home.filePath("out"));
+    // 15000 × 15000 black pixels: a real image of a few hundred kilobytes, over the limit.
+    const QString bomb = home.filePath("black.png");
+    vips::VImage::black(15000, 15000).write_to_file(bomb.toUtf8().constData(), vips::VImage::option()->set("compression", 1));
+    std::vector<std::string> logged;
+    setLogSink([&](const std::string& line) { logged.push_back(line); });
+    const BatchResize::Result result = BatchResize::run({bomb}, home.filePath("out"), {"400", "", false, false});
+    setLogSink(nullptr);
+    EXPECT_TRUE(result.written.isEmpty());
+    EXPECT_TRUE(QDir(home.filePath("out")).isEmpty());
+    ASSERT_EQ(logged.size(), 1u);
+    EXPECT_NE(logged.front().find("pixel limit"), std::string::npos) << logged.front();
 }
