@@ -26,6 +26,11 @@ long givenSide(const QString& text)
     return value > 0 ? value : 0;
 }
 
+QString givenSideText(const QString& text)
+{
+    return givenSide(text) > 0 ? text : QString();
+}
+
 Rect getImgRectForImgSize_cropFrameSize_alignment(Size img, Size frame, int alignment)
 {
     const double w = frame.width;

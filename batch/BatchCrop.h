@@ -12,6 +12,8 @@ namespace BatchCrop {
 
 // A side as typed: a number above 0, else 0, which stands for the image's own side.
 long givenSide(const QString& text);
+// The typed side as the sheets take it: empty where it stands for the image's own side.
+QString givenSideText(const QString& text);
 
 // The crop rectangle in pixels (origin bottom left, y up) of a frame of `frameSize` placed in an
 // image of `imgSize` by a CropAlignment; an unknown alignment centres it.

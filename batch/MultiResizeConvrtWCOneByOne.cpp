@@ -3,6 +3,7 @@
 #include "MultiResizeConvrtWC.h"
 
 #include "AKPaintView.h"
+#include "BatchCrop.h"
 #include "ITSwitch.h"
 #include "Log.h"
 #include "SegmentedControl.h"
@@ -40,7 +41,7 @@ void MultiResizeConvrtWC::oneByoneModeAction()
         oneByOneModeWC_ = nullptr;
     });
     // The crop fields are read now, while the first image is still being loaded.
-    const QString cropWidth = ui->cropWidthTxtFld->text();
-    const QString cropHeight = ui->cropHightTxtFld->text();
+    const QString cropWidth = BatchCrop::givenSideText(ui->cropWidthTxtFld->text());
+    const QString cropHeight = BatchCrop::givenSideText(ui->cropHightTxtFld->text());
     sheet->showCurrentImage([sheet, cropWidth, cropHeight] { sheet->applyOpeningCropSize(cropWidth, cropHeight); });
 }

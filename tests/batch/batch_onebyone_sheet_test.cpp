@@ -37,6 +37,7 @@ TEST_F(OneByOneSheetTest, OpensWithTheBatchCropFieldsAndIsReleasedWhenItEnds)
         {"", "", {900, 1200}},
         {"1000", "50", {900, 1200}},  // wider than the image: the frame covers it all
         {"100", "", {100, 1200}},
+        {"0", "50", {900, 50}},  // "0" is the image's own side, as in the batch crop
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(QString("%1 x %2").arg(c.width, c.height).toStdString());
@@ -50,7 +51,7 @@ TEST_F(OneByOneSheetTest, OpensWithTheBatchCropFieldsAndIsReleasedWhenItEnds)
         EXPECT_FALSE(sheet->sheetWindow()->isVisible());
         ASSERT_TRUE(waitReleased()) << "every opening starts from a new controller";
     }
-    EXPECT_EQ(loggedCount("Cancel button tapped"), 4);
+    EXPECT_EQ(loggedCount("Cancel button tapped"), 5);
 }
 
 TEST_F(OneByOneSheetTest, StepsThroughTheListWithTheNextImageReadyAndEndsOnceAtEitherEnd)

@@ -72,6 +72,9 @@ TEST_F(CropSheetTest, OpensWithTheBatchFrameWhenItFitsTheFirstImage)
         {"", "", "1000x800"},
         {"1001", "50", "1000x800"},
         {"100", "", "100x800"},
+        // "0" is the image's own side, as in the batch crop.
+        {"100", "0", "100x800"},
+        {"0", "0", "1000x800"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE((c.width + "x" + c.height).toStdString());
