@@ -2,7 +2,8 @@
 # Times the batch engine's resize (to WIDTH px wide, JPEG at the quality batch resize writes) on
 # COUNT generated 24-megapixel JPEGs beside vipsthumbnail run in parallel over the cores,
 # GraphicsMagick mogrify and ImageMagick mogrify; then the merge of the same photos into one PDF
-# beside `cat` of the inputs. Prints wall time, CPU time and peak memory of each run.
+# beside `cat` of the inputs, plain and flushed to the disk. Prints wall time, CPU time and peak memory of
+# each run, and the PDF's size against the inputs'.
 # Usage: bench/batch.sh BUILD_DIR [COUNT] [WIDTH]   (BUILD_DIR configured with -DTAVRIK_BENCH=ON)
 set -eu
 
@@ -69,5 +70,10 @@ echo "(peak memory is the largest single process; the parallel peers run $cores 
 
 header "merge into one PDF"
 run tavrik "$tavrik" merge "$work/in" "$work/out/merged.pdf"
+pdf_bytes=$(stat -c %s "$work/out/merged.pdf")
 run cat sh -c "cat '$work'/in/*.jpg > '$work/out/all'"
+# Tavrik flushes the PDF to the disk before it takes its name; the same copy made durable.
+run cat-then-sync sh -c "cat '$work'/in/*.jpg > '$work/out/all' && sync '$work/out/all'"
 ratios
+inputs_bytes=$(cat "$work"/in/*.jpg | wc -c)
+echo "PDF size: $pdf_bytes bytes, $(echo "scale=4; $pdf_bytes / $inputs_bytes" | bc) of the inputs' $inputs_bytes"

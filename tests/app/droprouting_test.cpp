@@ -23,6 +23,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QScreen>
 #include <QUuid>
 #include <QtTest/QTest>
@@ -225,6 +226,20 @@ TEST_F(DropRoutingTest, ASecondImageReusesTheEditorAndItsPresetsStayListedOnce)
     EXPECT_EQ(delegate->cropRotateWC(), editor);
     EXPECT_EQ(editor->cropFramesPopUpBtn()->count(), presets);
     EXPECT_EQ(editor->cropSizeWidthTF()->text(), "64");
+}
+
+TEST_F(DropRoutingTest, AClosedEditorIsLetGoAfterItsCloseAndTheNextDropMakesAFreshOne)
+{
+    QPointer<CropImgWC> editor = dropImageFile(writeImage(home.filePath("in/a.png")));
+    ASSERT_NE(editor, nullptr);
+    editor->close();
+    EXPECT_EQ(delegate->cropRotateWC(), nullptr);
+    EXPECT_FALSE(editor.isNull()) << "not deleted inside its own close";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return editor.isNull(); }, 2000));
+
+    CropImgWC* next = dropImageFile(writeImage(home.filePath("in/b.png"), {64, 48}));
+    ASSERT_NE(next, nullptr);
+    EXPECT_EQ(next->cropSizeWidthTF()->text(), "64");
 }
 
 TEST_F(DropRoutingTest, OnePromisedImageSpinsThenOpensTheEditor)

@@ -12,6 +12,7 @@
 #include "WidgetFrames.h"
 
 #include <QAbstractButton>
+#include <QComboBox>
 #include <QFile>
 #include <QSlider>
 #include <gtest/gtest.h>
@@ -208,6 +209,8 @@ TEST_F(CropImgWCTransformsTest, WindowKeys)
          [](CropImgWC& e, const Rect&) { EXPECT_EQ(rampSourceAt(*e.imgToRotateOrCrop()->image(), 0, 0), (Pixel{0, 0})); }},
         {"Ctrl+Left turns left", Qt::Key_Left, Qt::ControlModifier, size({900, 1200})},
         {"Ctrl+Right turns right", Qt::Key_Right, Qt::ControlModifier, size({900, 1200})},
+        {"Ctrl+R offers the resize", Qt::Key_R, Qt::ControlModifier,
+         [](CropImgWC& e, const Rect&) { EXPECT_TRUE(e.resizeimgPopover()->isShown()); }},
         {"Ctrl+S saves", Qt::Key_S, Qt::ControlModifier,
          [](CropImgWC&, const Rect&) {
              EXPECT_TRUE(QTest::qWaitFor([] { return QFile::exists(Utils::tavrikFolderInsidePictures() + "/keys.png"); }, 5000));
@@ -245,13 +248,16 @@ TEST_F(CropImgWCTransformsTest, ReturnInTheFields)
     QTest::keyClick(editor.cropSizeWidthTF(), Qt::Key_Return);
     EXPECT_EQ(pixelSize(), (Size{1200, 900}));
 
-    // A new preset's size is typed for the preset only.
+    // A new preset's size is typed for the preset only: Return adds it and crops nothing.
     QTest::mouseClick(editor.cropVisblSwitch(), Qt::LeftButton);
-    editor.addSizePopOver()->showRelativeToRect({}, &editor, Popover::Edge::MinY);
+    editor.addCropFrameSize(editor.addCropFrameView());
+    ASSERT_TRUE(editor.addSizePopOver()->isShown());
     typeInto(editor.frameToSaveWidthTxtfld(), "200");
+    typeInto(editor.frameToSaveHeightTxtfld(), "150");
     QTest::keyClick(editor.frameToSaveWidthTxtfld(), Qt::Key_Return);
     EXPECT_EQ(pixelSize(), (Size{1200, 900}));
-    editor.addSizePopOver()->close();
+    EXPECT_GE(editor.cropFramesPopUpBtn()->findText("200x150"), 1);
+    EXPECT_FALSE(editor.addSizePopOver()->isShown());
 
     typeInto(editor.cropSizeWidthTF(), "500");
     QTest::keyClick(editor.cropSizeWidthTF(), Qt::Key_Return);

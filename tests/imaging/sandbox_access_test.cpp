@@ -111,6 +111,14 @@ TEST_F(SandboxAccessTest, AFolderBookmarkServesWhatIsBelowIt)
     const QByteArray child = access->persistPermissionPath(home.filePath("lib/sub"));
     EXPECT_EQ(AppSandboxFileAccessPersist::bookmarkDataForURL(fileUrl(home.filePath("lib/sub/file.png"))), child);
     EXPECT_TRUE(Defaults::standard().contains(AppSandboxFileAccessPersist::keyForBookmarkDataForURL(fileUrl(home.filePath("lib")))));
+    // Both keys are stored verbatim in the settings file, as two entries.
+    ASSERT_TRUE(Defaults::standard().synchronize());
+    const Defaults reread(Defaults::standardPath());
+    for (const char* item : {"lib", "lib/sub"}) {
+        const QString key = AppSandboxFileAccessPersist::keyForBookmarkDataForURL(fileUrl(home.filePath(item)));
+        EXPECT_FALSE(reread.value(key).toByteArray().isEmpty()) << key.toStdString();
+        EXPECT_EQ(reread.value(key).toByteArray(), Defaults::standard().value(key).toByteArray()) << key.toStdString();
+    }
     AppSandboxFileAccessPersist::clearBookmarkDataForURL(fileUrl(home.filePath("lib/sub")));
     EXPECT_EQ(AppSandboxFileAccessPersist::bookmarkDataForURL(fileUrl(home.filePath("lib/sub/file.png"))), data);
 
