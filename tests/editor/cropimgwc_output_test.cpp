@@ -137,6 +137,23 @@ TEST_F(CropImgWCOutputTest, ThePngRewriteTakesTheSlidersShareOfItsRange)
     EXPECT_LT(QFileInfo(written).size(), stored / 4);
 }
 
+TEST_F(CropImgWCOutputTest, AWindowClosedDuringThePngRewriteStillGetsAWholeFile)
+{
+    // Noise compresses slowly, so the rewrite is still running when the window goes.
+    const vips::VImage noise =
+        vips::VImage::gaussnoise(1600, 1200, vips::VImage::option()->set("mean", 128.0)->set("sigma", 50.0)).cast(VIPS_FORMAT_UCHAR);
+    open("noise.png", true, noise.bandjoin(noise).bandjoin(noise));
+    openCompressPopover();
+    editor.compressFactorSlider()->setValue(100);
+    QTest::mouseClick(convertButton("convertPngBtn"), Qt::LeftButton);
+    editor.close();
+    const QString written = inPictures("noise.png");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QFile::exists(written); }, 20000));
+    EXPECT_EQ(probeImageSize(written), (Size{1600, 1200}));
+    EXPECT_EQ(vips::VImage::new_from_file(written.toUtf8().constData()).avg(),
+              vips::VImage::new_from_file(source.toUtf8().constData()).avg()) << "every pixel arrived";
+}
+
 TEST_F(CropImgWCOutputTest, TheSavedImageCarriesTheDrawingOnlyInDrawingModeAndReplacesWhole)
 {
     open("grey.png", true, editorfiles::filled(1200, 900, {128, 128, 128}));
