@@ -108,12 +108,13 @@ TEST_F(SmallWindowsTest, RatingExchangeWalksItsThreeQuestions)
         EXPECT_EQ(workspace.openedUrls, road.opened) << road.what;
     }
 
+    workspace.openedUrls.clear();
     RateQZWC stray;
     stray.rateQuestionLbl()->setText("Something else");
     stray.rateLeftBtnAction();
     stray.rateRightBtnAction();
     EXPECT_EQ(stray.rateQuestionLbl()->text(), "Something else");
-    EXPECT_TRUE(workspace.openedUrls.isEmpty() || workspace.openedUrls == roads[1].opened);
+    EXPECT_TRUE(workspace.openedUrls.isEmpty()) << "any other question opens nothing";
     // A layout-made button starts with the button defaults.
     EXPECT_DOUBLE_EQ(stray.rateLeftBtn()->cornerRadius(), 4.0);
     EXPECT_DOUBLE_EQ(stray.rateLeftBtn()->padding().right, 13);
