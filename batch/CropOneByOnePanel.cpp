@@ -10,6 +10,7 @@
 #include "EditorTransforms.h"
 #include "ITSwitch.h"
 #include "ImageView.h"
+#include "ListImageLoader.h"
 #include "Log.h"
 #include "OnlyIntegerValueFormatter.h"
 #include "SavePanel.h"
@@ -95,6 +96,11 @@ void CropOneByOnePanel::windowDidLoad()
     resize(minimumSize());
     layOutNow(this);
     connectControls();
+    // A file whose pixels fail to decode after it was shown: the sheet shows it empty.
+    connect(ui->imgToRotateOrCrop, &ImageView::imageUnreadable, this, [this] {
+        makeCropViewFitImgBounds();
+        updateCropSizeValues();
+    });
 }
 
 void CropOneByOnePanel::connectControls()
@@ -228,12 +234,11 @@ void CropOneByOnePanel::prepareImageAt(qint64 index)
     const QString path = imgPathsToProcess_[index];
     QPointer<CropOneByOnePanel> self(this);
     dispatch::globalAsync(dispatch::Priority::Default, [self, path, preparation, index] {
-        std::shared_ptr<Image> image = Image::fromFile(path);
-        QImage picture = image ? ImageView::previewOf(*image) : QImage();
-        dispatch::mainAsync(qApp, [self, preparation, index, image = std::move(image), picture = std::move(picture)] {
+        ListImageLoader::Prepared loaded = ListImageLoader::prepare(path);
+        dispatch::mainAsync(qApp, [self, preparation, index, loaded = std::move(loaded)] {
             if (!self || self->preparation_ != preparation)
                 return;
-            *self->prepared_ = {index, image, picture, true};
+            *self->prepared_ = {index, loaded.image, loaded.picture, true};
         });
     });
 }
@@ -288,6 +293,11 @@ Rect CropOneByOnePanel::boundsFrameForCropView(CropView* cropView)
 Rect CropOneByOnePanel::makeCropViewFitImgBounds()
 {
     layOutNow(this);
+    return fitCropViewToShownImage();
+}
+
+Rect CropOneByOnePanel::fitCropViewToShownImage()
+{
     CropFrameGeometry::Metrics m;
     // An image that cannot be measured shows empty, with no frame to place from a size of 0.
     const bool measurable = imageMetrics(&m);
@@ -308,6 +318,31 @@ void CropOneByOnePanel::updateCropSizeValues()
     const QStringList sides = getcropImgSizeDimensions().split(QLatin1Char('x'));
     ui->cropSizeWidthTF->setText(sides.size() == 2 ? sides[0] : QString());
     ui->cropSizeHeightTF->setText(sides.size() == 2 ? sides[1] : QString());
+}
+
+void CropOneByOnePanel::swapvaluesImgWH()
+{
+    writePixelSizeIntoFields(ui->imgToRotateOrCrop, ui->cropSizeWidthTF, ui->cropSizeHeightTF);
+}
+
+void CropOneByOnePanel::centerCropFrameInsideImgView()
+{
+    CropFrameGeometry::Metrics m;
+    if (!imageMetrics(&m))
+        return;
+    CropView* cropView = ui->imgCropView;
+    cropView->setFrame(cropView->ensureInsideBoundsFrame(boundsFrameForCropView(cropView)));
+}
+
+void CropOneByOnePanel::resizeImgView()
+{
+    placeImageViewToFit(ui->imgToRotateOrCrop);
+    fitCropViewToShownImage();
+}
+
+void CropOneByOnePanel::showAccessDeclinedByUserAlert()
+{
+    Utils::showAccessDeclinedByUserAlert();
 }
 
 void CropOneByOnePanel::sizeCropViewFromFields()
@@ -386,11 +421,7 @@ void CropOneByOnePanel::cropfrPopUpBtnAction()
 
 void CropOneByOnePanel::refreshCropSizeBtnAction()
 {
-    const Size pixels = Utils::pixelSizeForImg(ui->imgToRotateOrCrop->image());
-    if (pixels.width >= 1 && pixels.height >= 1) {
-        ui->cropSizeWidthTF->setText(integerText(long(pixels.width)));
-        ui->cropSizeHeightTF->setText(integerText(long(pixels.height)));
-    }
+    swapvaluesImgWH();
     makeCropViewFitImgBounds();
     ui->cropFramesPopUpBtn->setCurrentIndex(0);
     ui->cropFramesPopUpBtn->setEnabled(true);

@@ -54,6 +54,15 @@ public:
     void setImgPathsToProcess(const QStringList& paths) { imgPathsToProcess_ = paths; }
     qint64 currentImgIndex() const { return currentImgIndex_; }
     void setCurrentImgIndex(qint64 index) { currentImgIndex_ = index; }
+    // Held for whoever opens the sheet; the sheet itself never reads them.
+    QStringList revealInFinderPaths() const { return revealInFinderPaths_; }
+    void setRevealInFinderPaths(const QStringList& paths) { revealInFinderPaths_ = paths; }
+    QString parDestFolder() const { return parDestFolder_; }
+    void setParDestFolder(const QString& folder) { parDestFolder_ = folder; }
+    bool fromAnotherApp() const { return fromAnotherApp_; }
+    void setFromAnotherApp(bool fromAnotherApp) { fromAnotherApp_ = fromAnotherApp; }
+    bool imgIsAttachment() const { return imgIsAttachment_; }
+    void setImgIsAttachment(bool attachment) { imgIsAttachment_ = attachment; }
     // The preset pop-up's entries, "select size" first.
     void fillPresets(const QStringList& titles);
 
@@ -76,6 +85,13 @@ public:
     QString getcropImgSizeDimensions() const;
     void cropFrameWithAlignment(int alignment);
     bool isTextFieldInFocus(const QLineEdit* field) const;
+    // The fields set to the image's whole pixel size.
+    void swapvaluesImgWH();
+    // The crop frame over the whole shown image, kept inside its bounds.
+    void centerCropFrameInsideImgView();
+    // The image view placed for the image at 72 dpi on the sheet's screen, the crop frame fitted to it.
+    void resizeImgView();
+    void showAccessDeclinedByUserAlert();
 
     // CropViewDelegate.
     Rect boundsFrameForCropView(CropView* cropView) override;
@@ -90,6 +106,8 @@ public:
     void saveCropRotateResult();
     void skipThisImageAndMoveOnToTheNextOne();
     void goBackToPrevImage();
+    // Wired to nothing and does nothing; the back button's action is goBackToPrevImage().
+    void goBackToPrevImg() {}
     void cancelAllClicked();
     void saveToPicsSwAction();
     void revealTavrikPicsSavefolder();
@@ -98,6 +116,8 @@ public:
     // A key typed in a size field; true when it was a command handled here.
     bool control_textView_doCommandBySelector(QLineEdit* field, QKeyEvent* event);
     void textDidChange();
+    // Both size fields may always be typed in.
+    bool textShouldBeginEditing(const QLineEdit*) const { return true; }
 
 public Q_SLOTS:
     void reject() override;
@@ -117,6 +137,8 @@ private:
     void showImageAt(qint64 index);
     void prepareImageAt(qint64 index);
     void advanceBy(qint64 step);
+    // makeCropViewFitImgBounds without the layout pass, which would move the image view back.
+    Rect fitCropViewToShownImage();
     // The crop frame sized from the fields, from its current origin.
     void sizeCropViewFromFields();
     // The crop frame sized to a crop of that many image pixels, from its current origin.
@@ -128,6 +150,10 @@ private:
     std::unique_ptr<Ui::CropOneByOnePanel> ui;
     QStringList imgPathsToProcess_;
     qint64 currentImgIndex_ = 0;
+    QStringList revealInFinderPaths_;
+    QString parDestFolder_;
+    bool fromAnotherApp_ = false;
+    bool imgIsAttachment_ = false;
     Completion completion_;
     bool ended_ = false;
     bool saving_ = false;

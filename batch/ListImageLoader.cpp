@@ -13,6 +13,9 @@ ListImageLoader::Prepared ListImageLoader::prepare(const QString& path)
     Prepared prepared{path, Image::fromFile(path), {}};
     if (prepared.image)
         prepared.picture = ImageView::previewOf(*prepared.image);
+    // A header that reads with pixels that do not (a file cut short or damaged) is no image either.
+    if (prepared.picture.isNull())
+        prepared.image = nullptr;
     return prepared;
 }
 

@@ -68,6 +68,11 @@ void oneByOneModeWC::showCurrentImage(std::function<void()> shown)
         if (generation != imageGeneration())
             return;
         ui->imgToRotateOrCrop->setImage(prepared.image, prepared.picture);
+        // An unreadable item has no size to show, nor the last image's.
+        if (!prepared.image) {
+            ui->cropSizeWidthTF->clear();
+            ui->cropSizeHeightTF->clear();
+        }
         makeCropViewFitImgBounds();
         updateCropSizeValues();
         if (shown)
@@ -146,8 +151,8 @@ void oneByOneModeWC::windowWillClose()
     clearForClose();
 }
 
-void oneByOneModeWC::resizeEvent(QResizeEvent* event)
+void oneByOneModeWC::resizeImgView()
 {
     logLine("dpiForWindow > %f", Utils::dpiForWindow(sheetWindow_));
-    ImageEditorBase::resizeEvent(event);
+    ImageEditorBase::resizeImgView();
 }

@@ -54,17 +54,31 @@ public:
     void saveCropRotateResult() override;
     // The window closed by the user: what it showed goes.
     void windowWillClose();
+    // Logs the window's screen resolution first.
+    void resizeImgView() override;
 
     // The list item whose screen copy waits ready; empty when none does.
     QString preparedImagePath() const;
 
 protected:
+    // Where the sheet parts from the editor.
+    // Command-W ends the sheet.
     void closeRequested() override { cancelAllClicked(); }
+    // A revert brings the file back under the drawing.
     bool revertClearsDrawing() const override { return false; }
+    // The sheet stays open after a conversion, whatever the close switch says.
     bool conversionMayCloseWindow() const override { return false; }
+    // A conversion written where the save panel said is not revealed nor announced.
     bool reportsPanelConversions() const override { return false; }
+    // Fitting the crop frame leaves the brush controls as they are.
     bool fitSyncsBrushControls() const override { return false; }
-    void resizeEvent(QResizeEvent* event) override;
+    // The bounds frame is the shown image grown by the margin, fractions and all.
+    bool roundsBoundsFrame() const override { return false; }
+    // After a resize the strokes scale with the canvas.
+    bool rescalesStrokesOnResize() const override { return false; }
+    // "Already exists" is shown but not logged.
+    bool logsExistingPreset() const override { return false; }
+    // The drawing-mode switch works as the editor's (frame hidden, canvas painting): idle, it would leave the brush unusable.
 
 private:
     void moveBy(qint64 step);

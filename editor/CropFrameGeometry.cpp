@@ -39,4 +39,27 @@ Rect cropViewFrameForPixelSize(Point origin, Size pixelSize, const Metrics& m, d
     return Rect{origin.x + margin, origin.y + margin, w, h}.insetBy(-margin, -margin);
 }
 
+Rect imageViewFrameToFit(Size pixelSize, double dpi, const Rect& area)
+{
+    if (!(dpi > 0))
+        return {};
+    const double w = pixelSize.width * 72 / dpi;
+    const double h = pixelSize.height * 72 / dpi;
+    if (!(w >= 1) || !(h >= 1))
+        return {};
+    const float bx = float(area.minX());
+    const float by = float(area.minY());
+    const float bw = float(area.width());
+    const float bh = float(area.height());
+    if (w <= bw && h <= bh)
+        return {std::roundf(bx + (bw - float(w)) / 2), std::roundf(by + (bh - float(h)) / 2), w, h};
+    const float aspect = float(w) / float(h);
+    if (aspect <= bw / bh) {
+        const float fittedWidth = std::roundf(aspect * bh);
+        return {std::roundf(bx + (bw - fittedWidth) / 2), std::roundf(by), fittedWidth, bh};
+    }
+    const float fittedHeight = std::roundf(bw / aspect);
+    return {std::roundf(bx), std::roundf(by + (bh - fittedHeight) / 2), bw, fittedHeight};
+}
+
 } // namespace CropFrameGeometry

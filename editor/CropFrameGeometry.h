@@ -28,4 +28,9 @@ QString cropSizeText(const Rect& cropFrame, const Metrics& metrics);
 // `pixelSize` image pixels.
 Rect cropViewFrameForPixelSize(Point origin, Size pixelSize, const Metrics& metrics, double margin);
 
+// The image view's frame inside `area` for an image of `pixelSize` shown at 72 dpi on a screen of
+// `dpi`: its own size, centred, when it fits; else fitted to the area by its aspect ratio and
+// centred across. The zero rectangle when a side comes to less than one point.
+Rect imageViewFrameToFit(Size pixelSize, double dpi, const Rect& area);
+
 } // namespace CropFrameGeometry

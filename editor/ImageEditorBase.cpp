@@ -186,7 +186,7 @@ void ImageEditorBase::connectControls()
         connect(button, &QAbstractButton::clicked, this, [this, button] { changeCropAlignment(button); });
     ui->saveToPicturesSwitch->setAction([this](ITSwitch* sender) { saveToPicsToggle(sender); });
     connect(ui->revealPicsFolderBtn, &QAbstractButton::clicked, this, &ImageEditorBase::revealTavrikPicsSavefolder);
-    ui->cropVisblSwitch->setAction([this](ITSwitch*) { applyDrawingMode(); });
+    ui->cropVisblSwitch->setAction([this](ITSwitch*) { changeCropVisbleValue(); });
     connectTransformControls();
     connectOutputControls();
     connectPresetControls();
@@ -201,6 +201,11 @@ void ImageEditorBase::startNewImage()
     paintView()->update();
     if (compressSinglePopOver_->isShown())
         compressSinglePopOver_->close();
+}
+
+void ImageEditorBase::changeCropVisbleValue()
+{
+    applyDrawingMode();
 }
 
 void ImageEditorBase::applyDrawingMode()
@@ -236,6 +241,8 @@ Rect ImageEditorBase::getImgRect()
 Rect ImageEditorBase::boundsFrameForCropView(CropView* cropView)
 {
     const Rect image = convertRect(getImgRectInsideImgView(), ui->imgToRotateOrCrop, cropView->parentWidget());
+    if (!roundsBoundsFrame())
+        return image.insetBy(-cropMargin, -cropMargin);
     // Whole points out to the far edges, so a fractional origin cannot leave the image's last
     // column or row outside the crop rectangle.
     const float x = std::floor(float(image.minX()));
@@ -247,6 +254,11 @@ Rect ImageEditorBase::boundsFrameForCropView(CropView* cropView)
 Rect ImageEditorBase::makeCropViewFitImgBounds(bool rescaleStrokes)
 {
     layOutNow(this);
+    return fitCropViewToShownImage(rescaleStrokes);
+}
+
+Rect ImageEditorBase::fitCropViewToShownImage(bool rescaleStrokes)
+{
     applyDrawingMode();
     const Rect frame = boundsFrameForCropView(ui->imgCropView);
     ui->imgCropView->setFrame(frame);
@@ -258,6 +270,12 @@ Rect ImageEditorBase::makeCropViewFitImgBounds(bool rescaleStrokes)
     if (fitSyncsBrushControls())
         syncBrushControlsWithCanvas();
     return ui->imgCropView->frame();
+}
+
+void ImageEditorBase::resizeImgView()
+{
+    placeImageViewToFit(ui->imgToRotateOrCrop);
+    fitCropViewToShownImage(false);
 }
 
 void ImageEditorBase::resizeEvent(QResizeEvent* event)
@@ -298,11 +316,7 @@ void ImageEditorBase::updateCropSizeValues()
 
 void ImageEditorBase::swapvaluesImgWH()
 {
-    const Size pixels = Utils::pixelSizeForImg(ui->imgToRotateOrCrop->image());
-    if (pixels.width < 1 || pixels.height < 1)
-        return;
-    ui->cropSizeWidthTF->setText(integerText(long(pixels.width)));
-    ui->cropSizeHeightTF->setText(integerText(long(pixels.height)));
+    writePixelSizeIntoFields(ui->imgToRotateOrCrop, ui->cropSizeWidthTF, ui->cropSizeHeightTF);
 }
 
 bool ImageEditorBase::isTextFieldInFocus(const QLineEdit* field) const

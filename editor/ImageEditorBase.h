@@ -126,6 +126,9 @@ public:
     void updateCropSizeValues();
     void swapvaluesImgWH();
     bool isTextFieldInFocus(const QLineEdit* field) const;
+    // The image view placed for the image at 72 dpi on the window's screen, and the crop frame
+    // fitted to it.
+    virtual void resizeImgView();
 
     // Crop alignment, a CropAlignment; the crop rectangle's corner meets the image's corner, and
     // any other value gives an empty rectangle.
@@ -156,6 +159,12 @@ public:
     // Another program came to the front: the share overlay gives way to it.
     void foremostAppActivated(const QString& bundleIdentifier);
     void closeVisibleModalOverlay();
+    // Any of the window's fields may be typed in.
+    bool textShouldBeginEditing(const QLineEdit*) const { return true; }
+    // The window came to the front: nothing changes.
+    void windowDidBecomeKey() {}
+    // The drawing-mode switch: on, the crop frame hides and the canvas takes the mouse.
+    void changeCropVisbleValue();
 
     void showAccessDeclinedByUserAlert();
 
@@ -226,6 +235,12 @@ protected:
     virtual bool reportsPanelConversions() const { return true; }
     // Whether fitting the crop frame reads the brush size back from the canvas.
     virtual bool fitSyncsBrushControls() const { return true; }
+    // Whether the crop frame's bounds reach out to whole points around the shown image.
+    virtual bool roundsBoundsFrame() const { return true; }
+    // Whether the strokes keep their width on screen when a resize changes the canvas's size.
+    virtual bool rescalesStrokesOnResize() const { return true; }
+    // Whether adding a preset that is already listed is logged.
+    virtual bool logsExistingPreset() const { return true; }
 
     // A new image takes the place of the old: the drawing, its undo history and an open
     // compression pop-over belong to the old one and go; work started for it is not applied.
@@ -247,6 +262,8 @@ private:
     void windowDidLoad();
     void connectControls();
     void applyDrawingMode();
+    // makeCropViewFitImgBounds without the layout pass, which would move the image view back.
+    Rect fitCropViewToShownImage(bool rescaleStrokes);
     // The brush's sprite diameter, with the spacing that keeps strokes solid.
     void setBrushPointSize(float pointSize);
     void syncBrushControlsWithCanvas();

@@ -7,6 +7,7 @@
 #include "Dispatch.h"
 #include "ITSwitch.h"
 #include "ImageView.h"
+#include "Log.h"
 #include "Popover.h"
 #include "SizePresets.h"
 #include "Utils.h"
@@ -127,6 +128,8 @@ void ImageEditorBase::addUserSize()
         showTransientMessage(ui->saveFrameMsgLbl, noValueMessage);
         return;
     case SizePresets::AddResult::AlreadyExists:
+        if (logsExistingPreset())
+            logLine("CrFrame Already exists");
         showTransientMessage(ui->saveFrameMsgLbl, alreadyExistsMessage);
         return;
     case SizePresets::AddResult::NotWritten:
@@ -159,9 +162,7 @@ void ImageEditorBase::deleteCropFrame()
 
 void ImageEditorBase::refreshCropSizeBtnAction()
 {
-    const Size pixels = Utils::pixelSizeForImg(ui->imgToRotateOrCrop->image());
-    ui->cropSizeHeightTF->setText(QString::number(long(pixels.height)));
-    ui->cropSizeWidthTF->setText(QString::number(long(pixels.width)));
+    swapvaluesImgWH();
     makeCropViewFitImgBounds();
     const QSignalBlocker quiet(ui->cropFramesPopUpBtn);
     ui->cropFramesPopUpBtn->setCurrentIndex(0);
@@ -241,7 +242,7 @@ void ImageEditorBase::resizeDonePressed()
             }
             self->ui->imgToRotateOrCrop->setImage(scaled, picture);
             self->resizeimgPopover_->close();
-            self->makeCropViewFitImgBounds(true);
+            self->makeCropViewFitImgBounds(self->rescalesStrokesOnResize());
             self->updateCropSizeValues();
         });
     });

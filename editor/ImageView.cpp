@@ -59,11 +59,18 @@ void ImageView::setImageWithInterimPicture(std::shared_ptr<Image> image, QImage 
     dispatch::globalAsync(dispatch::Priority::High, [self, image] {
         QImage fine = previewOf(*image);
         dispatch::mainAsync(qApp, [self, image, fine = std::move(fine)] {
-            if (self && self->image_ == image && !fine.isNull()) {
-                self->picture_ = fine;
-                self->shown_ = {};
-                self->update();
+            if (!self || self->image_ != image)
+                return;
+            if (fine.isNull()) {
+                if (self->picture_.isNull()) {
+                    self->image_ = nullptr;
+                    Q_EMIT self->imageUnreadable();
+                }
+                return;
             }
+            self->picture_ = fine;
+            self->shown_ = {};
+            self->update();
         });
     });
 }

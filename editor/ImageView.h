@@ -23,6 +23,8 @@ public:
     // and when it is coarser than the image's own picture, or null, that picture is made off the
     // main thread and takes its place if the image is still the one shown. An image too large to
     // be held whole keeps the interim picture, so its full-size pixels are not made for the screen.
+    // Given no interim picture, an image whose pixels turn out unreadable leaves the view empty,
+    // and imageUnreadable() tells so.
     void setImageWithInterimPicture(std::shared_ptr<Image> image, QImage interim);
     const QImage& picture() const { return picture_; }
 
@@ -33,6 +35,9 @@ public:
     // The rectangle the image is drawn in, in this view's coordinates (y up); empty without an
     // image or when a side of it is under one point.
     Rect imageRect() const;
+
+Q_SIGNALS:
+    void imageUnreadable();
 
 protected:
     void paintEvent(QPaintEvent* event) override;

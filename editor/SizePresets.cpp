@@ -105,10 +105,8 @@ AddResult addPreset(const QString& path, const QString& widthText, const QString
     if (widthText.isEmpty() && heightText.isEmpty())
         return AddResult::NoValue;
     const QString preset = presetString(widthText, heightText);
-    if (list->contains(preset)) {
-        logLine("CrFrame Already exists");
+    if (list->contains(preset))
         return AddResult::AlreadyExists;
-    }
     QStringList added = *list;
     added << preset;
     if (!writePresets(path, added))

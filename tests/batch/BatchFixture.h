@@ -76,6 +76,24 @@ inline QByteArray contentOf(const QString& path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
+// One file of each kind that is named as an image but cannot be read: empty, text named .png, a
+// JPEG cut short, a PNG with bytes overwritten mid-file, and 4 KiB of random bytes.
+inline QStringList writeUnreadableFiles(const QString& folder)
+{
+    QByteArray png = encoded(photoPixels(1000, 800), ".png");
+    const QByteArray jpeg = encoded(photoPixels(1000, 800), ".jpg");
+    QByteArray noise(4096, 0);
+    for (int i = 0; i < noise.size(); ++i)
+        noise[i] = char((i * 2654435761u) >> 13);
+    return {
+        writeBytes(folder + "/empty.png", {}),
+        writeBytes(folder + "/notes.png", "Shopping list: bread, milk\n"),
+        writeBytes(folder + "/cut.jpg", jpeg.left(jpeg.size() / 3)),
+        writeBytes(folder + "/damaged.png", png.replace(png.size() / 2, 64, QByteArray(64, '\x5a'))),
+        writeBytes(folder + "/random.png", noise),
+    };
+}
+
 struct Decoded {
     int width = 0;
     int height = 0;
@@ -135,6 +153,19 @@ protected:
     void setSwitch(ITSwitch* control, bool on) { control->setOn_animated(on, false); }
     void usePictures(bool on) { setSwitch(window->saveImgsToPicsSwitch(), on); }
     void setPreference(const char* key, bool on) { Defaults::standard().setBool(QString::fromLatin1(key), on); }
+    // A sheet's save-to-Pictures switch clicked each way: it makes the Pictures folder and stores
+    // its state.
+    void expectClicksStoreSaveToPics(ITSwitch* control)
+    {
+        for (bool on : {true, false}) {
+            SCOPED_TRACE(on);
+            QDir(pictures()).removeRecursively();
+            if (control->isOn() != on)
+                QTest::mouseClick(control, Qt::LeftButton);
+            EXPECT_EQ(Utils::saveImgsToPicsValue(), on);
+            EXPECT_TRUE(QDir(pictures()).exists());
+        }
+    }
 
     // Lets the running operation finish and its report block run.
     void finish()

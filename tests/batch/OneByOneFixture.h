@@ -14,6 +14,7 @@
 
 #include <QDialog>
 #include <QPointer>
+#include <algorithm>
 #include <mutex>
 
 namespace batchtest {
@@ -73,6 +74,11 @@ protected:
         const std::lock_guard<std::mutex> hold(logMutex);
         return logged.count(line);
     }
+    qsizetype loggedStartingWith(const QString& start)
+    {
+        const std::lock_guard<std::mutex> hold(logMutex);
+        return std::count_if(logged.begin(), logged.end(), [&](const QString& line) { return line.startsWith(start); });
+    }
     void skip() { QTest::mouseClick(sheet->skipBtn(), Qt::LeftButton); }
     void back() { QTest::mouseClick(sheet->backBtn(), Qt::LeftButton); }
     // Clicks the save button and waits until the write, if any, has come back.
@@ -82,15 +88,16 @@ protected:
         EXPECT_TRUE(QTest::qWaitFor([&] { return !sheet || !sheet->saveProgrIndic()->isVisible(); }, 20000)) << "the save came back";
         QTest::qWait(50);
     }
-    // A line drawn across the middle of the image in drawing mode.
-    void drawAcrossTheMiddle()
+    // A line drawn across the middle of the image in drawing mode, in the sheet or `window`.
+    void drawAcrossTheMiddle() { drawAcrossTheMiddle(*sheet); }
+    static void drawAcrossTheMiddle(ImageEditorBase& window)
     {
-        if (!sheet->cropVisblSwitch()->isOn())
-            QTest::mouseClick(sheet->cropVisblSwitch(), Qt::LeftButton);
-        sheet->brushColorWell()->setColor({1, 0, 0, 1});
-        sheet->colorChanged();
-        sheet->brushSizeSlider()->setValue(20);
-        AKPaintView* canvas = sheet->paintView();
+        if (!window.cropVisblSwitch()->isOn())
+            QTest::mouseClick(window.cropVisblSwitch(), Qt::LeftButton);
+        window.brushColorWell()->setColor({1, 0, 0, 1});
+        window.colorChanged();
+        window.brushSizeSlider()->setValue(20);
+        AKPaintView* canvas = window.paintView();
         const auto press = [canvas](QEvent::Type type, QPointF at, Qt::MouseButton button, Qt::MouseButtons buttons) {
             QMouseEvent event(type, at, canvas->mapToGlobal(at), button, buttons, Qt::NoModifier);
             QApplication::sendEvent(canvas, &event);

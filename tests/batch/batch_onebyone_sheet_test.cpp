@@ -6,11 +6,18 @@
 #include "CropImgWC.h"
 #include "CropView.h"
 #include "ITSwitch.h"
+#include "JMModalOverlay.h"
 #include "Popover.h"
+#include "ShareModVC.h"
+#include "ShareSteps.h"
+#include "ShareTags.h"
+#include "Sharing.h"
 #include "UndoManager.h"
+#include "WidgetFrames.h"
 
 #include <QComboBox>
 #include <QLineEdit>
+#include <cmath>
 
 using namespace batchtest;
 
@@ -234,33 +241,51 @@ TEST_F(OneByOneSheetTest, TheSavePanelPathCancelsRevealsAndEndsOnceAfterTheLastI
 
 TEST_F(OneByOneSheetTest, ASaveWithNothingToWriteStaysOnTheImage)
 {
-    // An unreadable item shows no image: the save writes nothing and does not pass it.
+    // Every kind of unreadable item shows no image and empty fields, first in the list and after
+    // an image whose screen copy was made ready with it next: the save writes nothing and does
+    // not pass it; Skip goes on.
     Defaults::standard().setBool(Utils::saveImgsToPicsKey, true);
-    const QStringList list = {writeBytes(file("in/broken.jpg"), "not an image"),
-                              writeImage(file("in/still.gif"), photoPixels(1000, 800)),
-                              writeImage(file("in/hill.jpg"), photoPixels(1100, 1000))};
-    window->setImgsToResConvrt(list);
-    QTest::mouseClick(window->oneByOneBtn(), Qt::LeftButton);
-    sheet = window->findChild<oneByOneModeWC*>();
-    ASSERT_TRUE(sheet);
-    QTest::qWait(500);
-    ASSERT_FALSE(sheet->imgToRotateOrCrop()->image());
-    EXPECT_EQ(sheet->cropSizeWidthTF()->text() + sheet->cropSizeHeightTF()->text(), "");
-    saveAndWait();
-    EXPECT_EQ(sheet->currentImgIndex(), 0);
-    EXPECT_FALSE(QFile::exists(pictures() + "/broken.jpg"));
+    const QString hill = writeImage(file("in/hill.jpg"), photoPixels(1100, 1000));
+    const QString gif = writeImage(file("in/still.gif"), photoPixels(1000, 800));
+    const QStringList unreadable = writeUnreadableFiles(file("bad"));
+    for (const QString& bad : unreadable) {
+        SCOPED_TRACE(QFileInfo(bad).fileName().toStdString());
+        const QStringList list = {bad, hill, bad, gif};
+        window->setImgsToResConvrt(list);
+        QTest::mouseClick(window->oneByOneBtn(), Qt::LeftButton);
+        sheet = window->findChild<oneByOneModeWC*>();
+        ASSERT_TRUE(sheet);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return sheet->preparedImagePath() == hill; }, 10000)) << "the item was read";
+        for (qint64 index : {0, 2}) {
+            if (index == 2) {
+                ASSERT_TRUE(QTest::qWaitFor([&] { return sheet->preparedImagePath() == bad; }, 10000));
+                skip();
+            }
+            ASSERT_EQ(sheet->currentImgIndex(), index);
+            EXPECT_FALSE(sheet->imgToRotateOrCrop()->image());
+            EXPECT_EQ(sheet->cropSizeWidthTF()->text() + sheet->cropSizeHeightTF()->text(), "");
+            saveAndWait();
+            EXPECT_EQ(sheet->currentImgIndex(), index);
+            skip();
+            ASSERT_TRUE(waitShown(list[index + 1]));
+        }
+        EXPECT_TRUE(namesIn(pictures()).isEmpty());
+        EXPECT_TRUE(alerts->shown.isEmpty());
+        if (bad != unreadable.last()) {
+            QTest::mouseClick(sheet->cancelBtn(), Qt::LeftButton);
+            ASSERT_TRUE(waitReleased());
+        }
+    }
 
     // A GIF has no encoder for its own format: the write fails, the user is told and stays.
-    skip();
-    ASSERT_TRUE(waitShown(list[1]));
     saveAndWait();
-    EXPECT_EQ(sheet->currentImgIndex(), 1);
+    EXPECT_EQ(sheet->currentImgIndex(), 3);
     EXPECT_EQ(alerts->shown.size(), 1);
     EXPECT_FALSE(QFile::exists(pictures() + "/still.gif"));
     sheet->saveToPicturesSwitch()->setOn_animated(false, false);
     savePanel->answer = file("out/still.gif");
     saveAndWait();
-    EXPECT_EQ(sheet->currentImgIndex(), 1);
+    EXPECT_EQ(sheet->currentImgIndex(), 3);
     EXPECT_EQ(alerts->shown.size(), 2);
 }
 
@@ -322,4 +347,156 @@ TEST_F(OneByOneSheetTest, SizeFieldsStepDownToOneAndEachWindowHearsOnlyItsOwnFie
         EXPECT_EQ(c.bystander->resizeHtxtFld()->text(), "77");
         c.typedIn->resizeimgPopover()->close();
     }
+}
+
+TEST_F(OneByOneSheetTest, WhereTheSheetPartsFromTheEditor)
+{
+    const QStringList list = threeImages();
+    open(list);
+    CropImgWC editor;
+    editor.openImage(list[0], Image::fromFile(list[0]), {}, {});
+    editor.show();
+    QCoreApplication::processEvents();
+    const QString converted = pictures() + "/photo.jpg";
+    int panelConversions = 0;
+    const auto convertToJpeg = [&](ImageEditorBase& w) {
+        QFile::remove(converted);
+        w.convertImg2Type_comprFactor_imgPath(BitmapFileType::JPEG, 0.8f, w.sourcePath());
+    };
+
+    // Each step runs in the editor, then in the sheet; what it shows must differ only where the
+    // sheet has its own way.
+    struct Case {
+        const char* what;
+        std::function<QString(ImageEditorBase&)> observe;
+        QString editor;
+        QString sheet;
+    };
+    const Case cases[] = {
+        {"the bounds frame",
+         [](ImageEditorBase& w) {
+             const Rect image = w.getImgRect();
+             EXPECT_NE(std::floor(image.minY()), image.minY()) << "the shown image lies between whole points";
+             const Rect bounds = w.boundsFrameForCropView(w.imgCropView());
+             return bounds == image.insetBy(-5, -5) ? "exact" : bounds == bounds.integral() ? "whole points" : "?";
+         },
+         "whole points", "exact"},
+        {"the brush controls after a refit",
+         [](ImageEditorBase& w) {
+             w.brushSizeSlider()->setValue(20);
+             w.paintView()->setPointSize(33);
+             w.makeCropViewFitImgBounds();
+             return QString::number(w.brushSizeSlider()->value());
+         },
+         "33", "20"},
+        {"placing the image view",
+         [&](ImageEditorBase& w) {
+             w.resizeImgView();
+             const Rect view = frameInParent(w.imgToRotateOrCrop());
+             return QString("%1 logged, crop frame %2").arg(loggedStartingWith("dpiForWindow > "))
+                 .arg(w.imgCropView()->frame() == w.boundsFrameForCropView(w.imgCropView()) && view.width() > 0 ? "fitted" : "not fitted");
+         },
+         "0 logged, crop frame fitted", "1 logged, crop frame fitted"},
+        {"adding a listed preset",
+         [&](ImageEditorBase& w) {
+             w.frameToSaveWidthTxtfld()->setText("321");
+             w.frameToSaveHeightTxtfld()->clear();
+             w.addUserSize();  // the editor's turn adds it
+             w.addUserSize();
+             return QString("%1, logged %2").arg(w.saveFrameMsgLbl()->text()).arg(loggedCount("CrFrame Already exists"));
+         },
+         "Already exists, logged 1", "Already exists, logged 0"},
+        {"the strokes after a resize",
+         [](ImageEditorBase& w) {
+             drawAcrossTheMiddle(w);
+             const Size before = w.paintView()->paintSession()->steps().front().backingSize;
+             const Size canvas = frameInParent(w.paintView()).size;
+             w.showResizePopOver(w.resizeImBtn());
+             w.resizeWTxtFld()->setText("90");
+             w.resizeHtxtFld()->setText("120");
+             w.resizeDonePressed();
+             EXPECT_TRUE(QTest::qWaitFor([&] { return Utils::pixelSizeForImg(w.imgToRotateOrCrop()->image()).width == 90; }, 10000));
+             EXPECT_NE(frameInParent(w.paintView()).size, canvas) << "the canvas took a new size";
+             const Size after = w.paintView()->paintSession()->steps().front().backingSize;
+             w.revertCropChanges();
+             return after == before ? "scaled with the canvas" : "kept their width";
+         },
+         "kept their width", "scaled with the canvas"},
+        {"a revert",
+         [](ImageEditorBase& w) {
+             drawAcrossTheMiddle(w);
+             w.rotateBy90right();
+             w.revertCropChanges();
+             return w.paintView()->hasDrawings() ? "drawing kept" : "drawing gone";
+         },
+         "drawing gone", "drawing kept"},
+        {"the drawing-mode switch",  // kept as the editor's: off it would leave the brush unusable
+         [](ImageEditorBase& w) {
+             if (w.cropVisblSwitch()->isOn())
+                 QTest::mouseClick(w.cropVisblSwitch(), Qt::LeftButton);
+             QTest::mouseClick(w.cropVisblSwitch(), Qt::LeftButton);
+             const bool painting = w.imgCropView()->isHidden()
+                                   && !w.paintView()->testAttribute(Qt::WA_TransparentForMouseEvents);
+             QTest::mouseClick(w.cropVisblSwitch(), Qt::LeftButton);
+             return painting && !w.imgCropView()->isHidden() ? "switches" : "idle";
+         },
+         "switches", "switches"},
+        {"a conversion through the save panel, reveal on",
+         [&](ImageEditorBase& w) {
+             Defaults::standard().setBool(Utils::revealImgsInFinderSwitchKey, true);
+             w.saveToPicturesSwitch()->setOn_animated(false, false);
+             QDir().mkpath(file("out"));
+             savePanel->answer = file(QString("out/converted %1.jpg").arg(++panelConversions));
+             const qsizetype reveals = workspace->reveals.size();
+             w.convertImg2Type_comprFactor_imgPath(BitmapFileType::JPEG, 0.8f, w.sourcePath());
+             EXPECT_TRUE(QTest::qWaitFor([&] { return QFile::exists(savePanel->answer); }, 10000));
+             QTest::qWait(200);
+             return QString("%1 revealed").arg(workspace->reveals.size() - reveals);
+         },
+         "1 revealed", "0 revealed"},
+        {"a conversion into Pictures, close switch on",
+         [&](ImageEditorBase& w) {
+             Defaults::standard().setBool(Utils::closeShareSwitchKey, true);
+             w.saveToPicturesSwitch()->setOn_animated(true, false);
+             convertToJpeg(w);
+             EXPECT_TRUE(QTest::qWaitFor([&] { return QFile::exists(converted); }, 10000));
+             QTest::qWait(100);
+             return w.window()->isVisible() ? "open" : "closed";
+         },
+         "closed", "open"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (auto [w, expected] : {std::pair<ImageEditorBase*, QString>{&editor, c.editor}, {sheet.data(), c.sheet}}) {
+            {
+                const std::lock_guard<std::mutex> hold(logMutex);
+                logged.clear();
+            }
+            EXPECT_EQ(c.observe(*w), expected) << (w == &editor ? "editor" : "sheet");
+        }
+    }
+}
+
+TEST_F(OneByOneSheetTest, TheSwitchStoresItsSettingAndTheShareTagsAboveFiveCloseThePanel)
+{
+    QList<QStringList> launched;
+    Sharing::setLauncher([&](const QString& program, const QStringList& arguments) {
+        launched << (QStringList{program} + arguments);
+        return true;
+    });
+    const QStringList list = threeImages();
+    open(list);
+
+    expectClicksStoreSaveToPics(sheet->saveToPicturesSwitch());
+
+    // Tag 6 offers the desktop's services for the current item; a larger tag only closes the panel.
+    ASSERT_TRUE(shareAnd(*sheet, [&] { sheet->shareImgVC()->shareImgCompletion()(9); }));
+    EXPECT_TRUE(launched.isEmpty());
+    ASSERT_TRUE(shareAnd(*sheet, [&] { sheet->shareImgVC()->shareImgCompletion()(ShareWithMoreServices); }));
+    QMenu* picker = waitForSharingPicker();
+    ASSERT_TRUE(picker);
+    ASSERT_FALSE(picker->actions().isEmpty());
+    picker->actions()[0]->trigger();
+    EXPECT_EQ(launched, (QList<QStringList>{{"xdg-email", "--attach", Utils::pathForEditedImgToShare("photo.jpg")}}));
+    Sharing::setLauncher({});
 }

@@ -245,18 +245,7 @@ TEST_F(BatchWindowTest, MergeWithoutAnyPageWritesNothingAndCancelLeavesTheWindow
 TEST_F(BatchWindowTest, EveryKindOfUnreadableFileIsPassedOverWithoutAMessage)
 {
     const QString good = writeImage(file("in/good.jpg"), photoPixels(1200, 900), 6);
-    QByteArray png = encoded(photoPixels(1000, 800), ".png");
-    const QByteArray jpeg = encoded(photoPixels(1000, 800), ".jpg");
-    QByteArray noise(4096, 0);
-    for (int i = 0; i < noise.size(); ++i)
-        noise[i] = char((i * 2654435761u) >> 13);
-    const QStringList bad = {
-        writeBytes(file("in/empty.png"), {}),
-        writeBytes(file("in/notes.png"), "Shopping list: bread, milk\n"),
-        writeBytes(file("in/cut.jpg"), jpeg.left(jpeg.size() / 3)),
-        writeBytes(file("in/damaged.png"), png.replace(png.size() / 2, 64, QByteArray(64, '\x5a'))),
-        writeBytes(file("in/random.png"), noise),
-    };
+    const QStringList bad = writeUnreadableFiles(file("in"));
     window->setImgsToResConvrt(QStringList{bad[0], bad[1], good} + bad.mid(2));
     window->widthTextField()->setText("400");
     usePictures(true);

@@ -2,12 +2,14 @@
 // image, alignment, typed sides, crop, save and skip, and the end of the list.
 
 #include "BatchFixture.h"
+#include "CropFrameGeometry.h"
 #include "CropOneByOnePanel.h"
 #include "CropView.h"
 #include "EditorNames.h"
 #include "FakeWorkspace.h"
 #include "ImageView.h"
 #include "Log.h"
+#include "WidgetFrames.h"
 
 #include <QComboBox>
 
@@ -97,13 +99,12 @@ TEST_F(CropSheetTest, OpensWithTheBatchFrameWhenItFitsTheFirstImage)
     }
 }
 
-TEST_F(CropSheetTest, StepsThroughPhotosAlignsCropsSavesAndSkipsTheUnreadable)
+TEST_F(CropSheetTest, StepsThroughPhotosAlignsCropsAndSaves)
 {
     // Stored 1200 × 900 sideways: upright it is 900 × 1200.
     const QString photo = writeImage(file("in/photo.jpg"), photoPixels(1200, 900), 6);
-    const QString broken = writeBytes(file("in/broken.jpg"), "not an image");
     const QString shade = writeImage(file("in/shade.png"), photoPixels(1000, 800));
-    window->setImgsToResConvrt({photo, broken, shade});
+    window->setImgsToResConvrt({photo, shade});
     setPreference("saveImgsToPics", true);
     CropOneByOnePanel* sheet = open("300", "200");
     ASSERT_TRUE(sheet);
@@ -130,18 +131,6 @@ TEST_F(CropSheetTest, StepsThroughPhotosAlignsCropsSavesAndSkipsTheUnreadable)
     for (int band = 0; band < 3; ++band)
         EXPECT_NEAR(corner[size_t(band)], source[size_t(band)], 6) << band;
 
-    // The unreadable file shows empty with no frame; saving writes nothing; Skip moves on.
-    EXPECT_FALSE(sheet->imgToRotateOrCrop()->image());
-    EXPECT_FALSE(sheet->imgCropView()->isVisible());
-    EXPECT_EQ(fields(sheet), "x");
-    QTest::keyClick(sheet, Qt::Key_Return);
-    QTest::mouseClick(button(sheet, "alignCenterBtn"), Qt::LeftButton);
-    QTest::mouseClick(button(sheet, "saveBtn"), Qt::LeftButton);
-    QTest::qWait(100);
-    EXPECT_EQ(sheet->currentImgIndex(), 1);
-    EXPECT_EQ(namesIn(pictures()), QStringList{"photo.jpg"});
-    QTest::mouseClick(button(sheet, "skipBtn"), Qt::LeftButton);
-    EXPECT_EQ(sheet->currentImgIndex(), 2);
     // Only the shown image and the next are held: the first one has gone.
     EXPECT_TRUE(first.expired());
 
@@ -240,4 +229,98 @@ TEST_F(CropSheetTest, SavePanelWritesTheChosenFileRevealsItAndStaysOnAFailedWrit
     EXPECT_EQ((std::pair{out.width, out.height}), (std::pair{900, 1200}));
     EXPECT_EQ(workspace.reveals, QList<QStringList>{{file("out/cut.jpg")}});
     Workspace::setShared(nullptr);
+}
+
+TEST_F(CropSheetTest, EveryKindOfUnreadableFileShowsEmptyWritesNothingAndCanBeSkipped)
+{
+    const QString first = writeImage(file("in/first.png"), photoPixels(400, 300));
+    const QString last = writeImage(file("in/last.png"), photoPixels(500, 400));
+    setPreference("saveImgsToPics", true);
+    for (const QString& bad : writeUnreadableFiles(file("bad"))) {
+        // Reached before its screen copy was made, and after.
+        for (bool prepared : {false, true}) {
+            SCOPED_TRACE((QFileInfo(bad).fileName() + (prepared ? " prepared" : "")).toStdString());
+            window->setImgsToResConvrt({first, bad, last});
+            CropOneByOnePanel* sheet = open("", "");
+            ASSERT_TRUE(sheet);
+            if (prepared)
+                ASSERT_TRUE(QTest::qWaitFor([&] { return sheet->preparedImgIndex() == 1; }, 5000));
+            QTest::mouseClick(button(sheet, "skipBtn"), Qt::LeftButton);
+            ASSERT_EQ(sheet->currentImgIndex(), 1);
+            // A file cut short or damaged has a header that reads: it shows empty once its pixels fail.
+            EXPECT_TRUE(QTest::qWaitFor([&] { return !sheet->imgToRotateOrCrop()->image() && fields(sheet) == "x"; }, 5000))
+                << fields(sheet).toStdString();
+            EXPECT_FALSE(sheet->imgCropView()->isVisible());
+            QTest::keyClick(sheet, Qt::Key_Return);
+            for (const char* name : {"alignCenterBtn", "refreshCropSizeBtn", "cropBtn", "saveBtn"})
+                QTest::mouseClick(button(sheet, name), Qt::LeftButton);
+            QTest::qWait(100);
+            EXPECT_EQ(sheet->currentImgIndex(), 1);
+            EXPECT_EQ(fields(sheet), "x");
+            EXPECT_TRUE(namesIn(pictures()).isEmpty());
+            QTest::mouseClick(button(sheet, "skipBtn"), Qt::LeftButton);
+            EXPECT_EQ(Utils::pixelSizeForImg(sheet->imgToRotateOrCrop()->image()), (Size{500, 400}));
+            EXPECT_EQ(fields(sheet), "500x400");
+            QTest::keyClick(sheet, Qt::Key_W, Qt::ControlModifier);
+            ASSERT_TRUE(QTest::qWaitFor([&] { return !window->cropOnebyOnePanel(); }, 2000));
+        }
+    }
+    EXPECT_TRUE(alerts->shown.isEmpty());
+}
+
+TEST_F(CropSheetTest, KeptMembersAndTheSwitchThatStoresItsSetting)
+{
+    window->setImgsToResConvrt({writeImage(file("in/a.png"), photoPixels(1000, 800)),
+                                writeImage(file("in/b.png"), photoPixels(600, 900))});
+    CropOneByOnePanel* sheet = open("200", "100");
+    ASSERT_TRUE(sheet);
+
+    expectClicksStoreSaveToPics(sheet->saveToPicsSwitch());
+
+    // The frame back over the whole image, and the fields at its size, each by its own member.
+    sheet->centerCropFrameInsideImgView();
+    EXPECT_EQ(sheet->imgCropView()->frame(), sheet->boundsFrameForCropView(sheet->imgCropView()));
+    EXPECT_EQ(fields(sheet), "200x100") << "the fields are left as they were";
+    sheet->swapvaluesImgWH();
+    EXPECT_EQ(fields(sheet), "1000x800");
+    sheet->goBackToPrevImg();
+    EXPECT_FALSE(sheet->sheetEnded());
+
+    // The image view sized for the image at 72 dpi inside its area, the frame fitted to it.
+    QWidget* area = sheet->imgToRotateOrCrop()->parentWidget();
+    const Rect bounds = boundsOf(area);
+    sheet->resizeImgView();
+    const Rect placed = frameInParent(sheet->imgToRotateOrCrop());
+    const double dpi = Utils::dpiForWindow(sheet);
+    EXPECT_EQ(placed, CropFrameGeometry::imageViewFrameToFit({1000, 800}, dpi, bounds));
+    EXPECT_LE(placed.width(), bounds.width());
+    EXPECT_LE(placed.height(), bounds.height());
+    EXPECT_NEAR(placed.width() / placed.height(), 1.25, 0.01);
+    EXPECT_EQ(sheet->imgCropView()->frame(), sheet->boundsFrameForCropView(sheet->imgCropView()));
+
+    sheet->showAccessDeclinedByUserAlert();
+    ASSERT_EQ(alerts->shown.size(), 1);
+    EXPECT_EQ(alerts->shown[0].messageText, "Access to folder denied by user");
+    EXPECT_EQ(alerts->shown[0].buttons, QStringList{"Ok"});
+}
+
+TEST(ImageViewFrameToFit, KeepsASizeThatFitsAndFitsALargerOneByItsAspect)
+{
+    const Rect area{10, 20, 400, 300};
+    struct Case {
+        Size pixels;
+        double dpi;
+        Rect frame;
+    };
+    const Case cases[] = {
+        {{200, 100}, 72, {110, 120, 200, 100}},   // fits: centred
+        {{400, 200}, 144, {110, 120, 200, 100}},  // twice the dpi: half the points
+        {{800, 300}, 72, {10, 95, 400, 150}},     // wider than the area: its width
+        {{300, 600}, 72, {135, 20, 150, 300}},    // taller: its height
+        {{0.5, 100}, 72, {}},                     // a side under one point
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pixels.width);
+        EXPECT_EQ(CropFrameGeometry::imageViewFrameToFit(c.pixels, c.dpi, area), c.frame);
+    }
 }

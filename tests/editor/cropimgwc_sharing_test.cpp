@@ -6,9 +6,9 @@
 #include "ColorWell.h"
 #include "ITSwitch.h"
 #include "JMModalOverlay.h"
-#include "ModalSession.h"
 #include "ProgressIndicator.h"
 #include "ShareModVC.h"
+#include "ShareSteps.h"
 #include "ShareTags.h"
 #include "Sharing.h"
 #include "ViewTag.h"
@@ -16,7 +16,6 @@
 #include <QFile>
 #include <QMenu>
 #include <QPushButton>
-#include <QTimer>
 #include <gtest/gtest.h>
 
 using namespace cropimgwc;
@@ -59,24 +58,7 @@ protected:
                 return button;
         return nullptr;
     }
-    // Presses the share button and, once the panel's modal session runs (a nested event loop),
-    // does `step` inside it; true when the overlay has closed after that.
-    bool shareAnd(std::function<void()> step)
-    {
-        auto ran = std::make_shared<bool>(false);
-        auto* poll = new QTimer(&editor);
-        QObject::connect(poll, &QTimer::timeout, poll, [ran, poll, step] {
-            if (!ModalSession::modalWindow())
-                return;
-            poll->deleteLater();
-            poll->stop();
-            *ran = true;
-            step();
-        });
-        poll->start(10);
-        editor.showShareMenu();
-        return QTest::qWaitFor([&] { return *ran && !editor.modalOverlay()->isShown(); }, kWaitMs);
-    }
+    bool shareAnd(std::function<void()> step) { return ::shareAnd(editor, std::move(step), kWaitMs); }
 
     CropImgWC editor;
     QString path;
@@ -119,15 +101,8 @@ TEST_F(CropImgWCSharingTest, MoreServicesClosesTheOverlayThenOffersMail)
 {
     open("photo.png");
     ASSERT_TRUE(shareAnd([&] { QTest::mouseClick(panelButton(ShareWithMoreServices), Qt::LeftButton); }));
-    QMenu* picker = nullptr;
-    ASSERT_TRUE(QTest::qWaitFor(
-        [&] {
-            for (QWidget* widget : QApplication::topLevelWidgets())
-                if (auto* menu = qobject_cast<QMenu*>(widget); menu && menu->isVisible())
-                    picker = menu;
-            return picker != nullptr;
-        },
-        kWaitMs));
+    QMenu* picker = waitForSharingPicker(kWaitMs);
+    ASSERT_TRUE(picker);
     ASSERT_EQ(picker->actions().size(), 1);
     EXPECT_EQ(picker->actions()[0]->text(), "Mail");
     picker->actions()[0]->trigger();

@@ -1,0 +1,47 @@
+#pragma once
+// Driving the share panel of an editing window from a test.
+
+#include "ImageEditorBase.h"
+#include "JMModalOverlay.h"
+#include "ModalSession.h"
+
+#include <QApplication>
+#include <QMenu>
+#include <QTest>
+#include <QTimer>
+#include <functional>
+#include <memory>
+
+// Presses the window's share button and, once the panel's modal session runs (a nested event
+// loop), does `step` inside it; true when the overlay has closed after that.
+inline bool shareAnd(ImageEditorBase& window, std::function<void()> step, int waitMs = 20000)
+{
+    auto ran = std::make_shared<bool>(false);
+    auto* poll = new QTimer(&window);
+    QObject::connect(poll, &QTimer::timeout, poll, [ran, poll, step] {
+        if (!ModalSession::modalWindow())
+            return;
+        poll->deleteLater();
+        poll->stop();
+        *ran = true;
+        step();
+    });
+    poll->start(10);
+    window.showShareMenu();
+    return QTest::qWaitFor([&] { return *ran && !window.modalOverlay()->isShown(); }, waitMs);
+}
+
+// The picker of the desktop's services once it is on screen; null when none shows in time.
+inline QMenu* waitForSharingPicker(int waitMs = 20000)
+{
+    QMenu* picker = nullptr;
+    QTest::qWaitFor(
+        [&] {
+            for (QWidget* widget : QApplication::topLevelWidgets())
+                if (auto* menu = qobject_cast<QMenu*>(widget); menu && menu->isVisible())
+                    picker = menu;
+            return picker != nullptr;
+        },
+        waitMs);
+    return picker;
+}
