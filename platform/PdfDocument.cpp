@@ -6,6 +6,7 @@
 #include <cairo-pdf.h>
 #include <cairo.h>
 #include <cctype>
+#include <string>
 
 static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "cairo's 32-bit pixels are laid out as B, G, R, A here");
 
@@ -36,7 +37,13 @@ cairo_surface_t* cairoPicture(const Bitmap& bitmap)
     const cairo_format_t format = bitmap.isOpaque() ? CAIRO_FORMAT_RGB24 : CAIRO_FORMAT_ARGB32;
     cairo_surface_t* picture = cairo_image_surface_create_for_data(static_cast<unsigned char*>(pixels), format, width,
                                                                    bgra.height(), width * 4);
-    cairo_surface_set_user_data(picture, &pixelBufferKey, pixels, g_free);
+    // A side over cairo's limit gives an error surface, which keeps no user data.
+    if (cairo_surface_set_user_data(picture, &pixelBufferKey, pixels, g_free) != CAIRO_STATUS_SUCCESS) {
+        cairo_surface_destroy(picture);
+        g_free(pixels);
+        throw vips::VError("a page of " + std::to_string(width) + "x" + std::to_string(bgra.height())
+                           + " pixels is wider or taller than the PDF writer takes");
+    }
     return picture;
 }
 
@@ -57,7 +64,8 @@ QString profileDescription(const QByteArray& profile)
         if (type == "desc")
             return QString::fromLatin1(profile.mid(at + 12, qsizetype(u32(at + 8)))).trimmed();
         if (type == "mluc" && u32(at + 8) > 0) {
-            const QByteArray text = profile.mid(at + qsizetype(u32(at + 20)), qsizetype(u32(at + 24)));
+            // The first record's length is at 20, its offset from the tag's start at 24.
+            const QByteArray text = profile.mid(at + qsizetype(u32(at + 24)), qsizetype(u32(at + 20)));
             QString description;
             for (qsizetype c = 0; c + 1 < text.size(); c += 2)
                 description += QChar(char16_t(quint8(text[c]) << 8 | quint8(text[c + 1])));

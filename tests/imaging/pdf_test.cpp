@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QtEndian>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <thread>
@@ -97,6 +98,57 @@ TEST_F(PdfTest, JpegPagesCarryTheFilesBytesUnchanged)
     EXPECT_EQ((original == extracted).min(), 255);
 }
 
+// A colour profile holding nothing but its name: as plain text (version 2) or as the first of a
+// list of UTF-16 translations (version 4).
+QByteArray profileNamed(const QString& name, bool version4)
+{
+    const auto u32 = [](quint32 value) {
+        QByteArray bytes(4, '\0');
+        qToBigEndian(value, bytes.data());
+        return bytes;
+    };
+    QByteArray tag;
+    if (version4) {
+        QByteArray text;
+        for (const QChar c : name) {
+            text += char(c.unicode() >> 8);
+            text += char(c.unicode() & 0xff);
+        }
+        tag = "mluc" + u32(0) + u32(1) + u32(12) + "enUS" + u32(quint32(text.size())) + u32(28) + text;
+    } else {
+        tag = "desc" + u32(0) + u32(quint32(name.size() + 1)) + name.toLatin1() + '\0';
+    }
+    const QByteArray header = (u32(quint32(144 + tag.size())) + u32(0) + u32(version4 ? 0x04200000 : 0x02100000)
+                               + "mntrRGB XYZ ").leftJustified(36, '\0')
+                              + "acsp";
+    return header.leftJustified(128, '\0') + u32(1) + "desc" + u32(144) + u32(quint32(tag.size())) + tag;
+}
+
+TEST_F(PdfTest, OnlySrgbJpegsKeepTheirBytes)
+{
+    savePicture(path("plain.jpg"), 24, 16);
+    const struct {
+        const char* profile;
+        bool version4;
+        bool carried;
+    } cases[] = {{"sRGB IEC61966-2.1", false, true}, {"sRGB IEC61966-2.1", true, true}, {"Wide Gamut RGB", true, false}};
+    int round = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.profile + std::string(c.version4 ? " v4" : " v2"));
+        const QString photo = path(QString("photo%1.jpg").arg(++round));
+        VImage tagged = VImage::new_from_file(path("plain.jpg").toUtf8().constData()).copy();
+        const QByteArray profile = profileNamed(c.profile, c.version4);
+        vips_image_set_blob_copy(tagged.get_image(), VIPS_META_ICC_NAME, profile.constData(), size_t(profile.size()));
+        tagged.write_to_file(photo.toUtf8().constData());
+
+        const QString pdf = path(QString("out%1.pdf").arg(round));
+        PdfExport::doExportAsPDF_toDestPath(photo, pdf);
+        const QString images = path(QString("img%1").arg(round));
+        run("pdfimages", {"-all", pdf, images});
+        EXPECT_EQ(readAll(images + "-000.jpg") == readAll(photo), c.carried);
+    }
+}
+
 TEST_F(PdfTest, NoPageOrNoFolderWritesNothingAndLogs)
 {
     QFile(path("notes.txt")).open(QIODevice::WriteOnly);
@@ -109,6 +161,15 @@ TEST_F(PdfTest, NoPageOrNoFolderWritesNothingAndLogs)
     ASSERT_EQ(logged.size(), 2u);
     EXPECT_EQ(logged.back(), "Failed to save image as PDF to path> " + unreachable.toStdString());
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), (QStringList{"a.png", "notes.txt"}));
+}
+
+TEST_F(PdfTest, APictureWiderThanTheWriterTakesIsRefusedAndLogged)
+{
+    savePicture(path("strip.png"), 40000, 1);
+    EXPECT_FALSE(PdfExport::doExportAsPDF_toDestPath(path("strip.png"), path("strip.pdf")));
+    EXPECT_FALSE(QFileInfo::exists(path("strip.pdf")));
+    ASSERT_EQ(logged.size(), 2u);
+    EXPECT_EQ(logged.front(), "Making a PDF page failed: a page of 40000x1 pixels is wider or taller than the PDF writer takes");
 }
 
 TEST_F(PdfTest, ConcurrentExportsKeepTheirOwnPages)
