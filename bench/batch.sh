@@ -35,14 +35,20 @@ while [ $i -lt "$count" ]; do
 done
 echo "$count photos of 6000 x 4000, $(du -sm "$work/in" | cut -f1) MiB; $cores cores"
 
-# Runs the command once into a fresh output folder; appends "tool wall cpu peak_kib" to results.
+# Runs the command $repeat times (once by default), each into a fresh output folder, and appends
+# the fastest run's "tool wall cpu peak_kib" to results.
 run() {
     tool=$1; shift
-    rm -rf "$work/out"; mkdir "$work/out"
-    sync
-    /usr/bin/time -f "%e %U %S %M" -o "$work/time" "$@" >/dev/null 2>"$work/err" || { cat "$work/err" >&2; exit 1; }
-    read -r wall user sys peak < "$work/time"
-    cpu=$(echo "$user + $sys" | bc)
+    best=""
+    for attempt in $(seq "${repeat:-1}"); do
+        rm -rf "$work/out"; mkdir "$work/out"
+        sync
+        /usr/bin/time -f "%e %U %S %M" -o "$work/time" "$@" >/dev/null 2>"$work/err" || { cat "$work/err" >&2; exit 1; }
+        read -r t_wall user sys t_peak < "$work/time"
+        if [ -z "$best" ] || [ "$(echo "$t_wall < $wall" | bc)" = 1 ]; then
+            best=$attempt; wall=$t_wall; peak=$t_peak; cpu=$(echo "$user + $sys" | bc)
+        fi
+    done
     echo "$tool $wall $cpu $peak" >> "$work/results"
     printf '%-22s %8s %9s %10d\n' "$tool" "$wall" "$cpu" $((peak / 1024))
 }
@@ -68,7 +74,9 @@ run imagemagick-mogrify /usr/bin/mogrify -path "$work/out" -resize "${width}x" -
 ratios
 echo "(peak memory is the largest single process; the parallel peers run $cores at once)"
 
-header "merge into one PDF"
+# The merge takes a few seconds and the disk's write-back makes single runs vary: best of three.
+repeat=3
+header "merge into one PDF (best of $repeat)"
 run tavrik "$tavrik" merge "$work/in" "$work/out/merged.pdf"
 pdf_bytes=$(stat -c %s "$work/out/merged.pdf")
 run cat sh -c "cat '$work'/in/*.jpg > '$work/out/all'"
