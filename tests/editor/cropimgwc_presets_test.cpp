@@ -242,6 +242,15 @@ TEST_F(CropImgWCPresetsTest, ResizeResultIsDroppedWhenTheImageChangedMeanwhile)
     ASSERT_TRUE(QTest::qWaitFor([&] { return imageSize() == Size{600, 500}; }, kWaitMs));
     QTest::qWait(500);
     EXPECT_EQ(imageSize(), (Size{600, 500}));
+
+    // A window closed meanwhile takes no result.
+    editor.resizeWTxtFld()->setText("200");
+    editor.resizeHtxtFld()->setText("100");
+    editor.resizeDonePressed();
+    editor.close();
+    const Size closed = imageSize();
+    QTest::qWait(1500);
+    EXPECT_EQ(imageSize(), closed);
 }
 
 } // namespace
