@@ -106,6 +106,7 @@ TEST_F(BatchReportsTest, EachOperationReportsByItsRow)
             EXPECT_EQ(shown.actions.last(), "Show");
         }
         EXPECT_EQ(workspace->reveals, c.revealsWritten ? QList<QStringList>{written} : QList<QStringList>{});
+        EXPECT_EQ(workspace->offTheMainThread, 0) << "the report is made on the main thread";
     }
 }
 

@@ -198,6 +198,7 @@ TEST_F(CropImgWCOutputTest, ThePanelSaveClosesTheWindowOnlyAfterAWrite)
     EXPECT_EQ(probeImageSize(panel.answer), (Size{900, 1200}));
     EXPECT_FALSE(editor.isVisible());
     EXPECT_EQ(workspace->reveals, QList<QStringList>{{panel.answer}});
+    EXPECT_EQ(workspace->offTheMainThread, 0) << "the report is made on the main thread";
 }
 
 TEST_F(CropImgWCOutputTest, ASaveThatCannotBeEncodedWritesNothingAndKeepsTheWindow)

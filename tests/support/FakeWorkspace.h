@@ -3,7 +3,9 @@
 
 #include "Workspace.h"
 
+#include <QCoreApplication>
 #include <QList>
+#include <QThread>
 
 class FakeWorkspace : public Workspace {
 public:
@@ -12,6 +14,7 @@ public:
         QList<QUrl> openedUrls;
         QStringList launched;
         QStringList running;
+        int offTheMainThread = 0;  // reveals and opened links asked for from another thread
     };
 
     // Installs a fake as the shared workspace and returns what it records; the record lives as
@@ -19,9 +22,14 @@ public:
     static Record& install();
 
     explicit FakeWorkspace(Record& record) : record_(record) {}
-    void activateFileViewerSelectingURLs(const QStringList& paths) override { record_.reveals.append(paths); }
+    void activateFileViewerSelectingURLs(const QStringList& paths) override
+    {
+        countThread();
+        record_.reveals.append(paths);
+    }
     bool openURL(const QUrl& url) override
     {
+        countThread();
         record_.openedUrls.append(url);
         return true;
     }
@@ -33,6 +41,12 @@ public:
     }
 
 private:
+    void countThread()
+    {
+        if (QThread::currentThread() != QCoreApplication::instance()->thread())
+            ++record_.offTheMainThread;
+    }
+
     Record& record_;
 };
 
