@@ -1,10 +1,9 @@
 #include "AXStatusItemPopup.h"
 #include "AppDelegate.h"
 #include "Defaults.h"
-#include "FakeWorkspace.h"
-#include "Log.h"
 #include "NotificationCenter.h"
 #include "Popover.h"
+#include "RecordingHomeTest.h"
 #include "ScriptedAlerts.h"
 #include "TavrikIntroSliderWC.h"
 #include "TellaFriendWC.h"
@@ -18,21 +17,14 @@
 
 namespace {
 
-class AppDelegateTest : public FreshHomeTest {
+class AppDelegateTest : public RecordingHomeTest {
 protected:
     ScriptedAlerts::Record& alerts = ScriptedAlerts::install();
-    FakeWorkspace::Record& workspace = FakeWorkspace::install();
-    std::vector<std::string> log;
 
-    void SetUp() override
-    {
-        setLogSink([this](const std::string& line) { log.push_back(line); });
-    }
     void TearDown() override
     {
-        setLogSink({});
         AlertPresenter::setShared(nullptr);
-        Workspace::setShared(nullptr);
+        RecordingHomeTest::TearDown();
     }
     bool logged(const std::string& line) const { return std::find(log.begin(), log.end(), line) != log.end(); }
     static void enableLoginItemEntry(const TestHome& where)
