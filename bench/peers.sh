@@ -40,6 +40,14 @@ compare() {
         $((p_mem / 1024)) "$(echo "$t_time / $p_time" | bc -l)" "$(echo "$t_mem / $p_mem" | bc -l)"
 }
 
+# Like compare, with the seconds each command prints of its own work (the best of $runs runs).
+compare_work() {
+    name=$1; tavrik=$2; peer_name=$3; peer=$4
+    t_time=$(best_printed sh -c "$tavrik"); p_time=$(best_printed sh -c "$peer")
+    printf '%-34s %8s %8s  %-22s %8s %8s  %5.2fx\n' "$name" "$t_time" "" "$peer_name" "$p_time" "" \
+        "$(echo "$t_time / $p_time" | bc -l)"
+}
+
 compare "6000x4000 JPEG -> 1000 wide, q80" "$bench/pixels_scale_encode $work/photo.jpg $work/t.jpg 1000" \
     vipsthumbnail "vipsthumbnail $work/photo.jpg -s 1000x -o $work/v.jpg[Q=80]"
 compare "6000x4000 JPEG -> 1000x800, q80" "$bench/pixels_scale_encode $work/photo.jpg $work/t.jpg 1000 800" \
@@ -47,6 +55,10 @@ compare "6000x4000 JPEG -> 1000x800, q80" "$bench/pixels_scale_encode $work/phot
 compare "6000x4000 RGBA PNG -> 1000 wide" "$bench/pixels_scale_encode $work/rgba.png $work/t.png 1000" \
     "vips resize" "vips resize $work/rgba.png $work/v.png 0.16667"
 compare "50 MP JPEG -> screen picture" "$bench/pixels_screen_picture $work/big.jpg" \
+    "Qt scaled reader" "$bench/qt_scaled_reader $work/big.jpg 4096"
+# Tavrik starts its pixel library once, when it starts, and then makes a picture per opened
+# image; the two tools print the seconds from opening the file to the picture in memory.
+compare_work "  same, from file to picture" "$bench/pixels_screen_picture $work/big.jpg" \
     "Qt scaled reader" "$bench/qt_scaled_reader $work/big.jpg 4096"
 pages=$(ls "$work"/pages/*.jpg | tr '\n' ' ')
 if command -v img2pdf >/dev/null; then

@@ -26,3 +26,14 @@ measure() {
     done
     echo "$best_time $best_memory"
 }
+
+# Prints the lowest of the figures the command prints on its output over $runs runs.
+best_printed() {
+    : > "$work/printed"
+    i=0
+    while [ $i -lt "$runs" ]; do
+        "$@" >> "$work/printed" || { echo "failed: $*" >&2; exit 1; }
+        i=$((i + 1))
+    done
+    sort -n "$work/printed" | head -1
+}

@@ -1,5 +1,6 @@
 #include "Image.h"
 
+#include "FileSnapshot.h"
 #include "ImagingFailure.h"
 
 #include <algorithm>
@@ -85,30 +86,30 @@ std::shared_ptr<Image> imageOf(Bitmap::PixelSource source, Bitmap::ScaledSource 
     return std::make_shared<Image>(pointSize, std::vector{bitmap});
 }
 
-int releaseContents(void* contents, void*)
+// Formats decoded front to back, so their decoding can start while the file is still being read.
+bool decodesAsItReads(const std::string& loader)
 {
-    g_free(contents);
-    return 0;
+    return loader == "VipsForeignLoadJpegBuffer" || loader == "VipsForeignLoadPngBuffer";
 }
 
-// The whole file in a blob whose reference count keeps it alive as long as any pipeline reads it.
-std::shared_ptr<VipsBlob> contentsOf(const QString& path)
-{
-    gchar* contents = nullptr;
-    gsize length = 0;
-    if (!g_file_get_contents(path.toUtf8().constData(), &contents, &length, nullptr))
-        return nullptr;
-    return {vips_blob_new(releaseContents, contents, length), [](VipsBlob* blob) { vips_area_unref(VIPS_AREA(blob)); }};
-}
-
-// Reads the header now; the pixels are decoded from the bytes when first used.
-std::shared_ptr<Image> imageOverBytes(const std::shared_ptr<VipsBlob>& bytes, const std::string& loader)
+// Reads the header now; the pixels are decoded from the file's bytes when first used.
+std::shared_ptr<Image> imageOverBytes(const std::shared_ptr<FileSnapshot>& bytes, const std::string& loader)
 {
     const auto open = [bytes, loader](const std::function<void(vips::VOption*)>& more) {
         vips::VImage file;
-        vips::VOption* options = loadOptions()->set("buffer", bytes.get())->set("out", &file);
+        vips::VOption* options = loadOptions()->set("out", &file);
+        std::string operation = loader;
+        if (VipsBlob* whole = bytes->wholeBytesIfRead(); whole || !decodesAsItReads(loader)) {
+            whole = whole ? whole : bytes->wholeBytes();
+            if (!whole)
+                throw vips::VError("the file could not be read to its end");
+            options->set("buffer", whole);
+        } else {
+            options->set("source", bytes->source());
+            operation.replace(operation.rfind("Buffer"), 6, "Source");
+        }
         more(options);
-        vips::VImage::call(loader.c_str(), options);
+        vips::VImage::call(operation.c_str(), options);
         return file;
     };
     const auto noMore = [](vips::VOption*) {};
@@ -133,11 +134,18 @@ std::shared_ptr<Image> imageDecodedFromPath(const QString& path)
 }
 
 // The loader that reads these bytes; none for an empty file or a format read only from files.
-std::string bufferLoaderFor(const std::shared_ptr<VipsBlob>& bytes)
+// JPEG and PNG are known by their first bytes, so only the others wait for the whole file.
+std::string bufferLoaderFor(FileSnapshot& bytes)
 {
-    size_t length = 0;
-    const void* data = vips_blob_get(bytes.get(), &length);
-    const char* loader = length > 0 ? vips_foreign_find_load_buffer(data, length) : nullptr;
+    QByteArray first(int(std::min<gint64>(bytes.openedSize(), 64 * 1024)), Qt::Uninitialized);
+    const gint64 length = bytes.read(first.data(), 0, first.size());
+    const char* loader = length > 0 ? vips_foreign_find_load_buffer(first.constData(), size_t(length)) : nullptr;
+    if (!loader || !decodesAsItReads(loader)) {
+        size_t wholeLength = 0;
+        VipsBlob* whole = bytes.wholeBytes();
+        const void* data = whole ? vips_blob_get(whole, &wholeLength) : nullptr;
+        loader = wholeLength > 0 ? vips_foreign_find_load_buffer(data, wholeLength) : nullptr;
+    }
     // Not finding one is an answer, not a failure: the file path is tried next.
     vips_error_clear();
     return loader ? loader : "";
@@ -166,10 +174,11 @@ std::shared_ptr<Image> Image::fromFile(const QString& path)
 {
     const std::string operation = "Loading image " + path.toStdString();
     return guardImaging(operation.c_str(), std::shared_ptr<Image>(), [&] {
-        // The file's bytes are read now, so the image keeps what the file held even when the file
-        // is rewritten or removed later; only decoding waits until the pixels are used.
-        const std::shared_ptr<VipsBlob> bytes = contentsOf(path);
-        const std::string loader = bytes ? bufferLoaderFor(bytes) : "";
+        // The file is opened now and its bytes read into memory from then on, so the image keeps
+        // what the file held even when the file is replaced or removed later; decoding waits
+        // until the pixels are used, and may then begin before the last bytes are in.
+        const std::shared_ptr<FileSnapshot> bytes = FileSnapshot::of(path);
+        const std::string loader = bytes ? bufferLoaderFor(*bytes) : "";
         return loader.empty() ? imageDecodedFromPath(path) : imageOverBytes(bytes, loader);
     });
 }

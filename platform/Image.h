@@ -16,10 +16,11 @@ public:
     Image(Size pointSize, std::vector<std::shared_ptr<Bitmap>> representations);
 
     // Loads a file: upright (EXIF orientation applied), converted to sRGB, 8 bits with alpha,
-    // point size from the file's resolution (72 dpi when none is recorded). The file's bytes and
-    // header are read now and later changes to the file do not reach the image; the pixels are
-    // decoded on first use. Null, with the reason logged, when the file cannot be read, its header
-    // names no image or claims more than kLargestImagePixels.
+    // point size from the file's resolution (72 dpi when none is recorded). The file is opened
+    // and its header read now, its bytes read into memory from then on, and later changes to the
+    // file do not reach the image; the pixels are decoded on first use. Null, with the reason
+    // logged, when the file cannot be read, its header names no image or claims more than
+    // kLargestImagePixels.
     static std::shared_ptr<Image> fromFile(const QString& path);
 
     Size size() const { return size_; }
