@@ -243,8 +243,9 @@ TEST_F(CropSheetTest, EveryKindOfUnreadableFileShowsEmptyWritesNothingAndCanBeSk
             window->setImgsToResConvrt({first, bad, last});
             CropOneByOnePanel* sheet = open("", "");
             ASSERT_TRUE(sheet);
-            if (prepared)
+            if (prepared) {
                 ASSERT_TRUE(QTest::qWaitFor([&] { return sheet->preparedImgIndex() == 1; }, 5000));
+            }
             QTest::mouseClick(button(sheet, "skipBtn"), Qt::LeftButton);
             ASSERT_EQ(sheet->currentImgIndex(), 1);
             // A file cut short or damaged has a header that reads: it shows empty once its pixels fail.

@@ -103,6 +103,7 @@ TEST_F(MovingTest, VolumesAreMountPoints)
     EXPECT_TRUE(Utils::checkIfMoveToSameVolume_moveDest(home.filePath("a/file"), home.filePath("b")));
     // A destination that does not exist yet lies on its existing ancestor's volume.
     EXPECT_TRUE(Utils::checkIfMoveToSameVolume_moveDest(home.filePath("a/file"), home.filePath("b/new/deeper")));
-    if (QStorageInfo("/proc").rootPath() == "/proc")
+    if (QStorageInfo("/proc").rootPath() == "/proc") {
         EXPECT_FALSE(Utils::checkIfMoveToSameVolume_moveDest(home.filePath("a/file"), "/proc/self"));
+    }
 }

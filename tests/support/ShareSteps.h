@@ -35,7 +35,8 @@ inline bool shareAnd(ImageEditorBase& window, std::function<void()> step, int wa
 inline QMenu* waitForSharingPicker(int waitMs = 20000)
 {
     QMenu* picker = nullptr;
-    QTest::qWaitFor(
+    // A picker that never shows is answered with null, so the wait's own answer is not needed.
+    (void)QTest::qWaitFor(
         [&] {
             for (QWidget* widget : QApplication::topLevelWidgets())
                 if (auto* menu = qobject_cast<QMenu*>(widget); menu && menu->isVisible())
