@@ -6,6 +6,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <system_error>
 #include <thread>
 #include <unistd.h>
 
@@ -81,7 +82,12 @@ std::shared_ptr<FileSnapshot> FileSnapshot::of(const QString& path)
     }
     std::shared_ptr<FileSnapshot> snapshot(new FileSnapshot(bytes, status.st_size));
     // The thread keeps the snapshot alive until the last byte is in, whoever still wants it.
-    std::thread([snapshot, descriptor] { snapshot->readFrom(descriptor); }).detach();
+    try {
+        std::thread([snapshot, descriptor] { snapshot->readFrom(descriptor); }).detach();
+    } catch (const std::system_error&) {
+        // Without a thread to spare, the bytes are read here before anything decodes them.
+        snapshot->readFrom(descriptor);
+    }
     return snapshot;
 }
 
