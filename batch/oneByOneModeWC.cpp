@@ -11,18 +11,13 @@
 #include "Utils.h"
 #include "ui_oneByOneModeWC.h"
 
-#include <QDialog>
+#include <QCloseEvent>
 #include <QFileInfo>
 #include <QSignalBlocker>
-#include <QVBoxLayout>
 
 oneByOneModeWC::oneByOneModeWC(QWidget* parentWindow)
-    : ImageEditorBase(new QDialog(parentWindow), Qt::Widget), form_(std::make_unique<Ui::oneByOneModeWC>())
+    : ImageEditorBase(parentWindow, Qt::Dialog), form_(std::make_unique<Ui::oneByOneModeWC>())
 {
-    sheetWindow_ = static_cast<QDialog*>(parentWidget());
-    auto* layout = new QVBoxLayout(sheetWindow_);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(this);
     form_->setupUi(this);
     takeOutlets(EditorOutlets::of(*form_));
     loader_ = new ListImageLoader(this);
@@ -30,11 +25,8 @@ oneByOneModeWC::oneByOneModeWC(QWidget* parentWindow)
     connect(form_->skipBtn, &QAbstractButton::clicked, this, &oneByOneModeWC::skipThisImageAndMoveOnToTheNextOne);
     connect(form_->backBtn, &QAbstractButton::clicked, this, &oneByOneModeWC::goBackToPrevImage);
     connect(form_->cancelBtn, &QAbstractButton::clicked, this, &oneByOneModeWC::cancelAllClicked);
-    // The dialog's own ways of closing (its close button, Escape) end the sheet like cancel does.
-    connect(sheetWindow_, &QDialog::rejected, this, [this] {
-        windowWillClose();
-        cancelAllClicked();
-    });
+    // A file whose pixels fail to decode after it was shown: the sheet shows it empty.
+    connect(ui->imgToRotateOrCrop, &ImageView::imageUnreadable, this, &oneByOneModeWC::fitFrameAndFieldsToShownImage);
 }
 
 oneByOneModeWC::~oneByOneModeWC() = default;
@@ -58,35 +50,53 @@ QString oneByOneModeWC::preparedImagePath() const
     return loader_->preparedPath();
 }
 
-void oneByOneModeWC::showCurrentImage(std::function<void()> shown)
+QString oneByOneModeWC::startShowingCurrentItem()
 {
     startNewImage();
     const QString path = sourcePath();
-    sheetWindow_->setWindowTitle(QFileInfo(path).fileName());
-    const quint64 generation = imageGeneration();
-    const auto show = [this, generation, shown = std::move(shown)](ListImageLoader::Prepared prepared) {
-        if (generation != imageGeneration())
-            return;
-        ui->imgToRotateOrCrop->setImage(prepared.image, prepared.picture);
-        // An unreadable item has no size to show, nor the last image's.
-        if (!prepared.image) {
-            ui->cropSizeWidthTF->clear();
-            ui->cropSizeHeightTF->clear();
-        }
-        makeCropViewFitImgBounds();
-        updateCropSizeValues();
-        if (shown)
-            shown();
-    };
-    if (loader_->preparedPath() != path || path.isEmpty()) {
-        // Nothing of the previous image stays on screen to be cropped or saved under this name,
-        // nor its size in the fields; an unreadable file leaves them so.
-        ui->imgToRotateOrCrop->setImage(nullptr);
+    setWindowTitle(QFileInfo(path).fileName());
+    return path;
+}
+
+void oneByOneModeWC::fitFrameAndFieldsToShownImage()
+{
+    makeCropViewFitImgBounds();
+    updateCropSizeValues();
+    // An unreadable item has no size to show, nor the last image's.
+    if (!ui->imgToRotateOrCrop->image()) {
         ui->cropSizeWidthTF->clear();
         ui->cropSizeHeightTF->clear();
-        makeCropViewFitImgBounds();
     }
-    loader_->request(path, pathAt(currentImgIndex_ + 1), show);
+}
+
+void oneByOneModeWC::showCurrentImage(std::function<void()> shown)
+{
+    const QString path = startShowingCurrentItem();
+    const QString next = pathAt(currentImgIndex_ + 1);
+    const bool prepared = !path.isEmpty() && loader_->preparedPath() == path;
+    if (!prepared && showsUnpreparedItemsAtOnce()) {
+        ui->imgToRotateOrCrop->setImageWithInterimPicture(path.isEmpty() ? nullptr : Image::fromFile(path), {});
+        fitFrameAndFieldsToShownImage();
+        loader_->request({}, next, {});
+        if (shown)
+            shown();
+        return;
+    }
+    // Nothing of the previous image stays on screen to be cropped or saved under this name, nor
+    // its size in the fields; an unreadable file leaves them so.
+    if (!prepared) {
+        ui->imgToRotateOrCrop->setImage(nullptr);
+        fitFrameAndFieldsToShownImage();
+    }
+    const quint64 generation = imageGeneration();
+    loader_->request(path, next, [this, generation, shown = std::move(shown)](ListImageLoader::Prepared loaded) {
+        if (generation != imageGeneration())
+            return;
+        ui->imgToRotateOrCrop->setImage(loaded.image, loaded.picture);
+        fitFrameAndFieldsToShownImage();
+        if (shown)
+            shown();
+    });
 }
 
 void oneByOneModeWC::applyOpeningCropSize(const QString& widthText, const QString& heightText)
@@ -116,6 +126,8 @@ void oneByOneModeWC::applyOpeningCropSize(const QString& widthText, const QStrin
 
 void oneByOneModeWC::moveBy(qint64 step)
 {
+    if (ended_)
+        return;
     currentImgIndex_ += step;
     {
         const QSignalBlocker quiet(ui->cropFramesPopUpBtn);
@@ -142,8 +154,16 @@ void oneByOneModeWC::goBackToPrevImage()
 void oneByOneModeWC::cancelAllClicked()
 {
     currentImgIndex_ = 0;
+    ended_ = true;
     loader_->cancel();
-    endSheet(sheetWindow_, 0);
+    endSheet(this, 0);
+}
+
+void oneByOneModeWC::closeEvent(QCloseEvent* event)
+{
+    windowWillClose();
+    cancelAllClicked();
+    event->accept();
 }
 
 void oneByOneModeWC::windowWillClose()
@@ -153,6 +173,6 @@ void oneByOneModeWC::windowWillClose()
 
 void oneByOneModeWC::resizeImgView()
 {
-    logLine("dpiForWindow > %f", Utils::dpiForWindow(sheetWindow_));
+    logLine("dpiForWindow > %f", Utils::dpiForWindow(this));
     ImageEditorBase::resizeImgView();
 }

@@ -2,11 +2,11 @@
 // The one-by-one editing sheet: the editing core walking the batch list one image at a time. The
 // image shown is the list item at the current index, and every output takes that item's name,
 // extension and format. Skip and back move along the list, dropping the drawing and unsaved edits;
-// a save writes the image and moves on; stepping off either end, the cancel button or Command-W
-// end the sheet, once, with return code 0.
+// a save writes the image and moves on; stepping off either end, the cancel button, Command-W or
+// closing the window end the sheet, once, with return code 0.
 //
-// The sheet's window is a dialog made here and begun as a sheet by the batch window, which
-// releases the controller (its window with it) from the sheet's completion handler.
+// The controller is the sheet's window, begun as a sheet by the batch window, which releases it
+// from the sheet's completion handler. The crop sheet is a crop-only form of it.
 
 #include "ImageEditorBase.h"
 
@@ -16,16 +16,15 @@ namespace Ui {
 class oneByOneModeWC;
 }
 class ListImageLoader;
-class QDialog;
 
 class oneByOneModeWC : public ImageEditorBase {
     Q_OBJECT
 public:
-    // The sheet's window is made with `parentWindow` as its parent.
+    // The sheet's window, with `parentWindow` as its parent.
     explicit oneByOneModeWC(QWidget* parentWindow = nullptr);
     ~oneByOneModeWC() override;
 
-    QDialog* sheetWindow() const { return sheetWindow_; }
+    QWidget* sheetWindow() { return this; }
     QAbstractButton* skipBtn() const;
     QAbstractButton* backBtn() const;
     QAbstractButton* cancelBtn() const;
@@ -49,8 +48,10 @@ public:
     void skipThisImageAndMoveOnToTheNextOne();
     void goBackToPrevImage();
     void cancelAllClicked();
+    bool sheetEnded() const { return ended_; }
     // Writes the output image in the list item's format, to the Pictures folder under the item's
-    // name or where the save panel says, then moves on; a failed write stays on the image.
+    // name or where the save panel says, then moves on from the image it wrote, unless the user
+    // already has; a failed write is told and stays on the image.
     void saveCropRotateResult() override;
     // The window closed by the user: what it showed goes.
     void windowWillClose();
@@ -79,15 +80,26 @@ protected:
     // "Already exists" is shown but not logged.
     bool logsExistingPreset() const override { return false; }
     // The drawing-mode switch works as the editor's (frame hidden, canvas painting): idle, it would leave the brush unusable.
+    // Whether a save counts toward the saved-images total and one into Pictures is announced.
+    virtual bool countsAndAnnouncesSaves() const { return true; }
+
+    // Whether an item not made ready yet shows at once from its header, its screen picture
+    // following from a worker, rather than once it is loaded.
+    virtual bool showsUnpreparedItemsAtOnce() const { return false; }
+    // The window closed by the user ends the sheet.
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     void moveBy(qint64 step);
     QString pathAt(qint64 index) const;
+    // A new image is coming: what belonged to the old one goes; answers the item's path.
+    QString startShowingCurrentItem();
+    void fitFrameAndFieldsToShownImage();
     void saveFinished(const EditorOutput::WriteResult& result, bool intoPictures, quint64 generation);
 
     std::unique_ptr<Ui::oneByOneModeWC> form_;
-    QDialog* sheetWindow_ = nullptr;
     ListImageLoader* loader_ = nullptr;
     QStringList imgPathsToProcess_;
     qint64 currentImgIndex_ = 0;
+    bool ended_ = false;
 };

@@ -7,8 +7,8 @@
 #include "EditorSaveReport.h"
 #include "ITSwitch.h"
 #include "ImageView.h"
+#include "Log.h"
 #include "SavePanel.h"
-#include "Sheet.h"
 #include "Utils.h"
 
 #include <QCoreApplication>
@@ -17,11 +17,17 @@
 
 void oneByOneModeWC::saveCropRotateResult()
 {
+    if (ended_)
+        return;
     const std::shared_ptr<Image> edited = ui->imgToRotateOrCrop->image();
     const QString source = sourcePath();
-    // No image in view (still loading, or unreadable): nothing to write, and moving on would
-    // pass an image the user never saw.
-    if (!edited || source.isEmpty())
+    if (source.isEmpty()) {
+        logLine("Current image path is nil");
+        return;
+    }
+    // No image in view (still loading, or unreadable): nothing to write, no save panel to ask
+    // where, and moving on would pass an image the user never saw.
+    if (!edited)
         return;
     const std::shared_ptr<Image> strokes = strokesForOutput();
     const bool intoPictures = ui->saveToPicturesSwitch->isOn();
@@ -35,12 +41,14 @@ void oneByOneModeWC::saveCropRotateResult()
     }
     showSaveProgress(true);
     const quint64 generation = imageGeneration();
+    const bool counts = countsAndAnnouncesSaves();
     const QPointer<oneByOneModeWC> self(this);
     dispatch::globalAsync(dispatch::Priority::Default, [=] {
         const EditorOutput::WriteResult result =
             EditorOutput::saveInSourceFormat(EditorOutput::outputImage(edited, strokes), source, dest);
-        dispatch::mainAsync(qApp, [=] {
-            EditorSaveReport::countSavedImage();
+        dispatch::mainAsync(qApp, [counts, self, result, intoPictures, generation] {
+            if (counts)
+                EditorSaveReport::countSavedImage();
             if (self)
                 self->saveFinished(result, intoPictures, generation);
         });
@@ -52,12 +60,14 @@ void oneByOneModeWC::saveFinished(const EditorOutput::WriteResult& result, bool 
     showSaveProgress(false);
     if (!result.written) {
         // Moving on would lose the edits of an image that was never written: the user stays on it.
-        Utils::showBasicAlertwithTitle_andInformText(QStringLiteral("The image could not be saved"),
-                                                     QStringLiteral("Tavrik could not write %1.").arg(result.path));
+        Utils::showBasicAlertwithTitle_andInformText(
+            QStringLiteral("%1 could not be saved").arg(QFileInfo(result.path).fileName()),
+            QStringLiteral("There's probably not enough space or there's some sort of 'file write' restriction on "
+                           "the destination folder. \n\nTry choosing another save destination."));
         return;
     }
     // The user moved on while the file was written: the save must not move them once more.
-    const bool stillShown = generation == imageGeneration();
+    const bool stillShown = generation == imageGeneration() && !ended_;
     const bool last = currentImgIndex_ == imgPathsToProcess_.size() - 1;
     if (stillShown) {
         if (intoPictures || !last)
@@ -67,5 +77,6 @@ void oneByOneModeWC::saveFinished(const EditorOutput::WriteResult& result, bool 
     }
     // Into Pictures the report is the notification alone; through the panel, the reveal alone.
     EditorSaveReport::reportCompletion(result, {!intoPictures && Utils::revealImgsInFinderSwitchValue(),
-                                                intoPictures && Utils::enableUserNotifWhenDoneSwitchValue()});
+                                                intoPictures && countsAndAnnouncesSaves()
+                                                    && Utils::enableUserNotifWhenDoneSwitchValue()});
 }

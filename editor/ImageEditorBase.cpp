@@ -211,7 +211,8 @@ void ImageEditorBase::changeCropVisbleValue()
 void ImageEditorBase::applyDrawingMode()
 {
     const bool drawing = ui->cropVisblSwitch->isOn();
-    ui->imgCropView->setVisible(!drawing);
+    // Without an image there is nothing to frame: no frame is shown to drag or crop with.
+    ui->imgCropView->setVisible(!drawing && ui->imgToRotateOrCrop->image());
     ui->paintView->setAttribute(Qt::WA_TransparentForMouseEvents, !drawing);
 }
 
@@ -235,7 +236,10 @@ Rect ImageEditorBase::getImgRectInsideImgView()
 
 Rect ImageEditorBase::getImgRect()
 {
-    return convertRect(getImgRectInsideImgView(), ui->imgToRotateOrCrop, ui->imgCropView->parentWidget());
+    Rect image = convertRect(getImgRectInsideImgView(), ui->imgToRotateOrCrop, ui->imgCropView->parentWidget());
+    if (roundsImageRectToHalfPoints())
+        image.size = {Utils::roundToNearest5Des(float(image.width())), Utils::roundToNearest5Des(float(image.height()))};
+    return image;
 }
 
 Rect ImageEditorBase::boundsFrameForCropView(CropView* cropView)

@@ -241,6 +241,12 @@ protected:
     virtual bool rescalesStrokesOnResize() const { return true; }
     // Whether adding a preset that is already listed is logged.
     virtual bool logsExistingPreset() const { return true; }
+    // Whether the image rectangle the crop frame is aligned to has its sides rounded down to half
+    // points.
+    virtual bool roundsImageRectToHalfPoints() const { return false; }
+    // Whether the window offers the crop tools alone: no turning, resizing or preset editing,
+    // by button or key.
+    virtual bool offersCropAlone() const { return false; }
 
     // A new image takes the place of the old: the drawing, its undo history and an open
     // compression pop-over belong to the old one and go; work started for it is not applied.

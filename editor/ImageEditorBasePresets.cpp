@@ -73,6 +73,7 @@ void ImageEditorBase::showTransientMessage(QLabel* label, const QString& text)
 
 void ImageEditorBase::setDeleteCropFrameShown(bool shown)
 {
+    shown = shown && !offersCropAlone();
     ui->deleteCropFrBtn->setEnabled(shown);
     ui->deleteCropFrBtn->setVisible(shown);
 }

@@ -163,13 +163,13 @@ void ImageEditorBase::keyDown(QKeyEvent* event)
     }
     if (isCommand(event, Qt::Key_Z))
         revertCropChanges();
-    if (isCommand(event, Qt::Key_Left))
+    if (isCommand(event, Qt::Key_Left) && !offersCropAlone())
         rotateBy90Left();
-    if (isCommand(event, Qt::Key_Right))
+    if (isCommand(event, Qt::Key_Right) && !offersCropAlone())
         rotateBy90right();
     if (isCommand(event, Qt::Key_S) && !resizeimgPopover_->isShown())
         saveCropRotateResult();
-    if (isCommand(event, Qt::Key_R))
+    if (isCommand(event, Qt::Key_R) && !offersCropAlone())
         showResizePopOver(ui->resizeImBtn);
     event->accept();
 }

@@ -9,7 +9,7 @@ namespace {
 // What a begun sheet carries until it ends; a child of the sheet, so it goes with it.
 class SheetSession : public QObject {
 public:
-    SheetSession(QDialog* sheet, QWidget* parentWindow, std::function<void(int)> handler)
+    SheetSession(QWidget* sheet, QWidget* parentWindow, std::function<void(int)> handler)
         : QObject(sheet), parentWindow(parentWindow), handler(std::move(handler))
     {
     }
@@ -18,7 +18,7 @@ public:
     bool ended = false;
 };
 
-SheetSession* sessionOf(const QDialog* sheet)
+SheetSession* sessionOf(const QWidget* sheet)
 {
     if (sheet)
         for (QObject* child : sheet->children())
@@ -40,7 +40,7 @@ void placeSheet(QWidget* sheet, const QWidget* parentWindow)
     sheet->move(x, over.y());
 }
 
-void beginSheet(QDialog* sheet, QWidget* parentWindow, std::function<void(int)> completionHandler)
+void beginSheet(QWidget* sheet, QWidget* parentWindow, std::function<void(int)> completionHandler)
 {
     delete sessionOf(sheet);
     sheet->setParent(parentWindow, sheet->windowFlags());
@@ -51,13 +51,13 @@ void beginSheet(QDialog* sheet, QWidget* parentWindow, std::function<void(int)> 
     sheet->show();
 }
 
-QWidget* sheetParent(const QDialog* sheet)
+QWidget* sheetParent(const QWidget* sheet)
 {
     const SheetSession* session = sessionOf(sheet);
     return session ? session->parentWindow.data() : nullptr;
 }
 
-bool endSheet(QDialog* sheet, int returnCode)
+bool endSheet(QWidget* sheet, int returnCode)
 {
     SheetSession* session = sessionOf(sheet);
     if (!session || session->ended)

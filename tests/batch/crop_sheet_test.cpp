@@ -12,6 +12,7 @@
 #include "WidgetFrames.h"
 
 #include <QComboBox>
+#include <QPointer>
 
 using namespace batchtest;
 
@@ -199,6 +200,49 @@ TEST_F(CropSheetTest, BackOnTheFirstAndSkipOnTheLastEndTheSheetOnTheNextTurn)
     window->cropWidthTxtFld()->setText("");
     QTest::keyClicks(window->cropWidthTxtFld(), "7");
     EXPECT_EQ(fields(sheet), "100x100");
+}
+
+TEST_F(CropSheetTest, SkipOrBackWhileASaveIsWrittenMovesOnceAndTheLastImageIsStillShown)
+{
+    setPreference("saveImgsToPics", true);
+    const Size sizes[] = {{1600, 1200}, {1500, 1100}, {1400, 1000}};
+    QStringList list;
+    for (const Size& size : sizes)
+        list << writeImage(file(QString("in/%1.jpg").arg(size.width)), photoPixels(int(size.width), int(size.height)));
+    window->setImgsToResConvrt(list);
+    struct Case {
+        qint64 savedAt;
+        bool skip;  // else Back
+        qint64 shown;
+    };
+    const Case cases[] = {
+        {0, true, 1},   // the write landing must not step on to the third image
+        {1, false, 0},  // nor back to the second
+        {1, true, 2},   // the second-to-last saved, then Skip: the last is shown, not the end
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(QString("saved at %1, then %2").arg(c.savedAt).arg(c.skip ? "Skip" : "Back").toStdString());
+        QPointer<CropOneByOnePanel> sheet = open("", "");
+        ASSERT_TRUE(sheet);
+        for (qint64 i = 0; i < c.savedAt; ++i)
+            sheet->skipThisImageAndMoveOnToTheNextOne();
+        const QString saved = QDir(pictures()).filePath(QFileInfo(list[c.savedAt]).fileName());
+        QFile::remove(saved);
+        sheet->saveCropRotateResult();
+        if (c.skip)
+            sheet->skipThisImageAndMoveOnToTheNextOne();
+        else
+            sheet->goBackToPrevImage();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return QFile::exists(saved); }, 10000));
+        QTest::qWait(300);
+        ASSERT_TRUE(sheet) << "the sheet ended before the last image was shown";
+        EXPECT_EQ(sheet->currentImgIndex(), c.shown);
+        EXPECT_EQ(Utils::pixelSizeForImg(sheet->imgToRotateOrCrop()->image()), sizes[c.shown]);
+        EXPECT_EQ(ends(), 0);
+        sheet->cancelAllClicked();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !window->cropOnebyOnePanel(); }, 2000));
+        logged.clear();
+    }
 }
 
 TEST_F(CropSheetTest, SavePanelWritesTheChosenFileRevealsItAndStaysOnAFailedWrite)
