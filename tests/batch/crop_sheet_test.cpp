@@ -9,10 +9,12 @@
 #include "FakeWorkspace.h"
 #include "ImageView.h"
 #include "Log.h"
+#include "Popover.h"
 #include "WidgetFrames.h"
 
 #include <QComboBox>
 #include <QPointer>
+#include <cmath>
 
 using namespace batchtest;
 
@@ -243,6 +245,51 @@ TEST_F(CropSheetTest, SkipOrBackWhileASaveIsWrittenMovesOnceAndTheLastImageIsSti
         ASSERT_TRUE(QTest::qWaitFor([&] { return !window->cropOnebyOnePanel(); }, 2000));
         logged.clear();
     }
+}
+
+TEST_F(CropSheetTest, OffersTheCropToolsAloneAndItsSavesAreNotCounted)
+{
+    const QString photo = writeImage(file("in/photo.jpg"), photoPixels(1200, 900), 6);
+    const QString bad = writeUnreadableFiles(file("bad")).first();
+    window->setImgsToResConvrt({photo, bad});
+    CropOneByOnePanel* sheet = open("", "");
+    ASSERT_TRUE(sheet);
+    for (const char* tool : {"rotateLeftBtn", "rotateRightBtn", "resizeImBtn", "cropVisblSwitch", "brushSizeSlider",
+                             "convertBtn", "shareBtn"})
+        EXPECT_FALSE(sheet->findChild<QWidget*>(tool)->isVisible()) << tool;
+
+    // The editor's keys for turning and resizing do nothing here.
+    for (Qt::Key key : {Qt::Key_Left, Qt::Key_Right, Qt::Key_R})
+        QTest::keyClick(sheet, key, Qt::ControlModifier);
+    EXPECT_EQ(Utils::pixelSizeForImg(sheet->imgToRotateOrCrop()->image()), (Size{900, 1200}));
+    EXPECT_FALSE(sheet->resizeimgPopover()->isShown());
+
+    // A chosen preset offers no delete button.
+    sheet->fillPresets({"select size", "300x200"});
+    sheet->cropFramesPopUpBtn()->setCurrentIndex(1);
+    sheet->cropfrPopUpBtnAction();
+    EXPECT_EQ(fields(sheet), "300x200");
+    EXPECT_FALSE(sheet->deleteCropFrBtn()->isVisible());
+    // The image's edges for an alignment lie on half points.
+    const Rect image = sheet->getImgRect();
+    EXPECT_EQ(std::fmod(image.width() * 2, 1.0), 0.0);
+    EXPECT_EQ(std::fmod(image.height() * 2, 1.0), 0.0);
+
+    // A save moves on without adding to the saved-images total.
+    const qint64 savedBefore = Utils::totalImgsSaved();
+    savePanel->answer = file("out/photo.jpg");
+    QTest::mouseClick(button(sheet, "saveBtn"), Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return sheet->currentImgIndex() == 1; }, 10000));
+    EXPECT_EQ(decode(file("out/photo.jpg")).width, 900);
+    EXPECT_EQ(Utils::totalImgsSaved(), savedBefore);
+
+    // An unreadable image asks for no place to save it, and tells of no failed write.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !sheet->imgToRotateOrCrop()->image(); }, 5000));
+    QTest::mouseClick(button(sheet, "saveBtn"), Qt::LeftButton);
+    QTest::qWait(100);
+    EXPECT_EQ(savePanel->shown.size(), 1);
+    EXPECT_TRUE(alerts->shown.isEmpty());
+    EXPECT_EQ(sheet->currentImgIndex(), 1);
 }
 
 TEST_F(CropSheetTest, SavePanelWritesTheChosenFileRevealsItAndStaysOnAFailedWrite)
