@@ -3,7 +3,7 @@
 
 #include "Image.h"
 #include "ImagingRuntime.h"
-#include "Utils.h"
+#include "UtilsImageInfo.h"
 
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>

@@ -1,7 +1,8 @@
 // Scaling, encoding and the PNG rewrite on a generated 24-megapixel photo-like image.
 
 #include "ImagingRuntime.h"
-#include "Utils.h"
+#include "UtilsPngRewrite.h"
+#include "UtilsRendering.h"
 
 #include <QDir>
 #include <QTemporaryDir>

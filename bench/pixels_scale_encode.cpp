@@ -4,7 +4,7 @@
 
 #include "BitmapEncoding.h"
 #include "ImagingRuntime.h"
-#include "Utils.h"
+#include "UtilsRendering.h"
 
 #include <QString>
 #include <cmath>

@@ -1,9 +1,9 @@
 #include "UtilsImageLists.h"
 
 #include "FileKinds.h"
-#include "UtilsFolders.h"
 
 #include <QCollator>
+#include <QFileInfo>
 #include <QLocale>
 
 #include <algorithm>
@@ -27,7 +27,7 @@ QCollator fileManagerCollator()
 
 int determineFileType(const QString& path)
 {
-    if (isThisAFolderHere(path) && !FileKinds::isFilePackage(path))
+    if (QFileInfo(path).isDir() && !FileKinds::isFilePackage(path))
         return FileKindFolder;
     const QString type = FileKinds::preferredTypeForFileName(path);
     if (type == FileKinds::svgType || type == FileKinds::compressedSvgType || type == FileKinds::illustratorType

@@ -1,4 +1,5 @@
-#include "Utils.h"
+#include "BitmapEncoding.h"
+#include "UtilsRendering.h"
 
 #include <QFile>
 #include <QTemporaryDir>

@@ -1,8 +1,9 @@
+#include "BitmapEncoding.h"
 #include "ImagePicture.h"
 #include "Log.h"
-#include "PngChunks.h"
 #include "PdfExport.h"
-#include "Utils.h"
+#include "PngChunks.h"
+#include "UtilsRendering.h"
 
 #include <QDir>
 #include <QFile>

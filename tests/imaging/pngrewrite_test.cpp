@@ -1,5 +1,5 @@
 #include "PngChunks.h"
-#include "Utils.h"
+#include "UtilsPngRewrite.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,5 +1,5 @@
 #include "BitmapEncoding.h"
-#include "Utils.h"
+#include "UtilsRendering.h"
 
 #include <gtest/gtest.h>
 #include <vips/vips8>

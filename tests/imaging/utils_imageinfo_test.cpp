@@ -1,7 +1,7 @@
 #include "Log.h"
 #include "Pasteboard.h"
 #include "TestHome.h"
-#include "Utils.h"
+#include "UtilsImageInfo.h"
 #include "UtilsTestFiles.h"
 
 #include <QFile>

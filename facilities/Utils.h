@@ -1,7 +1,8 @@
 #pragma once
 // Utils: the stateless toolbox every window calls. It keeps no state besides the file system and
 // the user defaults and never calls a window back. Its functions are grouped by concern, one
-// header each; this header gathers them.
+// header each; this header gathers them: the image toolbox of imaging/ and the file and desktop
+// facilities beside this header.
 
 #include "UtilsNames.h"
 #include "UtilsWorkFolder.h"
