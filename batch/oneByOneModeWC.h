@@ -24,6 +24,7 @@ public:
     explicit oneByOneModeWC(QWidget* parentWindow = nullptr);
     ~oneByOneModeWC() override;
 
+    // The window begun as a sheet: the controller itself.
     QWidget* sheetWindow() { return this; }
     QAbstractButton* skipBtn() const;
     QAbstractButton* backBtn() const;
