@@ -4,6 +4,7 @@
 #include "ImagingFailure.h"
 #include "UtilsImageInfo.h"
 
+#include <array>
 #include <cmath>
 
 namespace Utils {
@@ -80,9 +81,23 @@ std::shared_ptr<Image> combineBgIm_withIm(const std::shared_ptr<Image>& bgImage,
 QByteArray convertImg_toType_compressedBy(const std::shared_ptr<Image>& img, unsigned fileType, float compressionFactor)
 {
     const std::shared_ptr<Bitmap> bitmap = img ? img->firstBitmap() : nullptr;
-    if (!bitmap || fileType == BitmapFileType::GIF || fileType > BitmapFileType::JPEG2000)
-        return {};
-    return encodeBitmap(*bitmap, fileType, compressionFactor);
+    return bitmap ? encodeBitmap(*bitmap, fileType, compressionFactor) : QByteArray();
+}
+
+bool canWriteFileType(unsigned fileType)
+{
+    // Each type is tried once, on a few pixels: an encoder that is missing fails at once.
+    static const std::array<bool, BitmapFileType::HEIF + 1> writable = [] {
+        std::array<bool, BitmapFileType::HEIF + 1> result{};
+        const vips::VImage grey = (vips::VImage::black(16, 16, vips::VImage::option()->set("bands", 4)) + 128)
+                                      .cast(VIPS_FORMAT_UCHAR)
+                                      .copy(vips::VImage::option()->set("interpretation", VIPS_INTERPRETATION_sRGB));
+        const Bitmap probe(grey, {16, 16});
+        for (unsigned type = 0; type < result.size(); ++type)
+            result[type] = !encodeBitmap(probe, type, unchosenCompressionFactor).isEmpty();
+        return result;
+    }();
+    return fileType < writable.size() && writable[fileType];
 }
 
 } // namespace Utils
