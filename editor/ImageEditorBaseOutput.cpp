@@ -193,7 +193,8 @@ void ImageEditorBase::saveCropRotateResult()
     const std::shared_ptr<Image> edited = ui->imgToRotateOrCrop->image();
     const std::shared_ptr<Image> strokes = strokesForOutput();
     const QString source = sourcePath();
-    QString dest = EditorOutput::picturesPathForSave(source);
+    // Into Pictures the worker names the file: finding the source's own format may try an encoder.
+    QString dest;
     if (!ui->saveToPicturesSwitch->isOn()) {
         // The panel offers the name the file will truly have: a source Tavrik cannot write in
         // its own format is saved as PNG under a ".png" name.
@@ -209,8 +210,8 @@ void ImageEditorBase::saveCropRotateResult()
     const bool closeAfterSave = Utils::closeShareSwitchValue();
     QPointer<ImageEditorBase> self(this);
     dispatch::globalAsync(dispatch::Priority::Default, [=] {
-        const EditorOutput::WriteResult result =
-            EditorOutput::saveInSourceFormat(EditorOutput::outputImage(edited, strokes), source, dest);
+        const EditorOutput::WriteResult result = EditorOutput::saveInSourceFormat(
+            EditorOutput::outputImage(edited, strokes), source, dest.isEmpty() ? EditorOutput::picturesPathForSave(source) : dest);
         dispatch::mainAsync(qApp, [=] {
             if (self)
                 self->showSaveProgress(false);

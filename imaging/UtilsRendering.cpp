@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cmath>
+#include <mutex>
 
 namespace Utils {
 
@@ -86,18 +87,20 @@ QByteArray convertImg_toType_compressedBy(const std::shared_ptr<Image>& img, uns
 
 bool canWriteFileType(unsigned fileType)
 {
-    // Each type is tried once, on a few pixels: an encoder that is missing fails at once.
-    static const std::array<bool, BitmapFileType::HEIF + 1> writable = [] {
-        std::array<bool, BitmapFileType::HEIF + 1> result{};
+    constexpr unsigned types = BitmapFileType::HEIF + 1;
+    if (fileType >= types)
+        return false;
+    // Each type is tried once, when first asked about, on a few pixels: a missing encoder fails at
+    // once, and nobody waits for the encoders of types never asked about.
+    static std::array<std::once_flag, types> tried;
+    static std::array<bool, types> writable{};
+    std::call_once(tried[fileType], [fileType] {
         const vips::VImage grey = (vips::VImage::black(16, 16, vips::VImage::option()->set("bands", 4)) + 128)
                                       .cast(VIPS_FORMAT_UCHAR)
                                       .copy(vips::VImage::option()->set("interpretation", VIPS_INTERPRETATION_sRGB));
-        const Bitmap probe(grey, {16, 16});
-        for (unsigned type = 0; type < result.size(); ++type)
-            result[type] = !encodeBitmap(probe, type, unchosenCompressionFactor).isEmpty();
-        return result;
-    }();
-    return fileType < writable.size() && writable[fileType];
+        writable[fileType] = !encodeBitmap(Bitmap(grey, {16, 16}), fileType, unchosenCompressionFactor).isEmpty();
+    });
+    return writable[fileType];
 }
 
 } // namespace Utils
