@@ -280,7 +280,8 @@ TEST_F(OneByOneSheetTest, ASaveWithNothingToWriteStaysOnTheImage)
 
     // A folder that refuses the file: the write fails, the user is told and stays.
     const ReadOnlyFolder refusing(pictures());
-    ASSERT_TRUE(refusing.refusesFiles());
+    if (!refusing.refusesFiles())
+        GTEST_SKIP() << "no folder can be made read-only here";
     saveAndWait();
     EXPECT_EQ(sheet->currentImgIndex(), 3);
     EXPECT_EQ(alerts->shown.size(), 1);

@@ -241,7 +241,8 @@ TEST_F(CropImgWCOutputTest, AFailedWriteIsSaidOnceNeverCountedAndKeepsTheWindow)
     Defaults::standard().setBool(Utils::revealImgsInFinderSwitchKey, true);
     open("photo.png", true);
     const ReadOnlyFolder refusing(Utils::tavrikFolderInsidePictures());
-    ASSERT_TRUE(refusing.refusesFiles());
+    if (!refusing.refusesFiles())
+        GTEST_SKIP() << "no folder can be made read-only here";
 
     saveAndWait();
     openCompressPopover();

@@ -167,7 +167,8 @@ TEST_F(CropImgWCSharingTest, WhatCannotBeSharedIsSaidOnce)
 
     // No share file: no panel either.
     const ReadOnlyFolder refusing(Utils::createTempFileOperationsFolderIfneeded());
-    ASSERT_TRUE(refusing.refusesFiles());
+    if (!refusing.refusesFiles())
+        GTEST_SKIP() << "no folder can be made read-only here";
     editor.showShareMenu();
     ASSERT_TRUE(QTest::qWaitFor([&] { return alerts.shown.size() == 2; }, kWaitMs));
     EXPECT_EQ(alerts.shown[1].messageText, "photo.png could not be shared");
