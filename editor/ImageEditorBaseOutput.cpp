@@ -73,11 +73,11 @@ void ImageEditorBase::connectOutputControls()
     connect(ui->saveBtn, &QAbstractButton::clicked, this, &ImageEditorBase::saveCropRotateResult);
 }
 
-std::shared_ptr<Image> ImageEditorBase::strokesForOutput()
+AKPaintSnapshot ImageEditorBase::strokesForOutput()
 {
     const std::shared_ptr<Image> edited = ui->imgToRotateOrCrop->image();
     if (!edited || !paintView()->hasDrawings() || !ui->cropVisblSwitch->isOn())
-        return nullptr;
+        return {};
     return paintView()->snapshotWithSize(Utils::pixelSizeForImg(edited));
 }
 
@@ -91,7 +91,7 @@ QString ImageEditorBase::sharePathFor(const QString& sourcePath)
 void ImageEditorBase::writeShareFile(std::function<void(bool written)> then)
 {
     const std::shared_ptr<Image> edited = ui->imgToRotateOrCrop->image();
-    const std::shared_ptr<Image> strokes = strokesForOutput();
+    const AKPaintSnapshot strokes = strokesForOutput();
     const QString source = sourcePath();
     const quint64 generation = imageGeneration_;
     const QPointer<ImageEditorBase> self(this);
@@ -104,7 +104,7 @@ void ImageEditorBase::writeShareFile(std::function<void(bool written)> then)
             // conversion or a service would read.
             if (old.exists() && !old.remove())
                 logLine("Failed to remove file - %s", qPrintable(old.errorString()));
-            written = EditorOutput::saveInSourceFormat(EditorOutput::outputImage(edited, strokes), source, sharePath).written;
+            written = EditorOutput::saveInSourceFormat(EditorOutput::outputImage(edited, strokes.render()), source, sharePath).written;
         }
         // The application carries the call: the window may be gone by the time it runs.
         // Nor on another image: the file was written for the one shown when it started.
@@ -221,7 +221,7 @@ void ImageEditorBase::saveCropRotateResult()
 {
     showSaveProgress(true);
     const std::shared_ptr<Image> edited = ui->imgToRotateOrCrop->image();
-    const std::shared_ptr<Image> strokes = strokesForOutput();
+    const AKPaintSnapshot strokes = strokesForOutput();
     const QString source = sourcePath();
     QString dest = EditorOutput::picturesPathForSave(source);
     if (!ui->saveToPicturesSwitch->isOn()) {
@@ -238,7 +238,7 @@ void ImageEditorBase::saveCropRotateResult()
     QPointer<ImageEditorBase> self(this);
     dispatch::globalAsync(dispatch::Priority::Default, [=] {
         const EditorOutput::WriteResult result =
-            EditorOutput::saveInSourceFormat(EditorOutput::outputImage(edited, strokes), source, dest);
+            EditorOutput::saveInSourceFormat(EditorOutput::outputImage(edited, strokes.render()), source, dest);
         dispatch::mainAsync(qApp, [=] {
             if (self)
                 self->showSaveProgress(false);
