@@ -38,7 +38,7 @@ const QString& photoPath()
         const int w = 6000, h = 4000;
         const vips::VImage xy = vips::VImage::xyz(w, h);
         const vips::VImage x = xy[0] / double(w), y = xy[1] / double(h);
-        const vips::VImage noise = vips::VImage::gaussnoise(w, h, vips::VImage::option()->set("sigma", 12.0));
+        const vips::VImage noise = vips::VImage::gaussnoise(w, h, vips::VImage::option()->set("mean", 0.0)->set("sigma", 12.0));
         const vips::VImage rgb = (y * 150.0 + 40.0 + noise).bandjoin(x * 100.0 + 95.0 + noise).bandjoin(215.0 - y * 90.0 + noise);
         const QString file = home().filePath("photo24mp.jpg");
         rgb.cast(VIPS_FORMAT_UCHAR).write_to_file(file.toUtf8().constData(), vips::VImage::option()->set("Q", 90));
