@@ -75,20 +75,47 @@ PopMenuContentViewController::PopMenuContentViewController(QWidget* parent)
 
 PopMenuContentViewController::~PopMenuContentViewController()
 {
-    NotificationCenter::defaultCenter().removeObserver(this, AXStatusItemPopupShownNotification);
+    NotificationCenter::defaultCenter().removeObserver(this);
 }
 
 void PopMenuContentViewController::awakeFromNib()
 {
-    ui->closeWindowAfterSaveShareSwitch->setOn_animated(Utils::closeShareSwitchValue(), false);
-    ui->enableUserNotificationsSwitch->setOn_animated(Utils::enableUserNotifWhenDoneSwitchValue(), false);
-    ui->revealInFinderSwitch->setOn_animated(Utils::revealImgsInFinderSwitchValue(), false);
-    ui->dontEnargeSwitch->setOn_animated(Utils::dontEnlargeImagesWhenResizeSwitchValue(), false);
-    ui->launchAtLoginSwitch->setOn_animated(Utils::isLogInAtLaunch(), false);
-    // This switch follows its stored value as if bound to it.
-    ui->saveToPicturesSwitch->setOn_animated(Utils::saveImgsToPicsValue(), false);
+    showStoredValues();
     NotificationCenter::defaultCenter().addObserver(this, AXStatusItemPopupShownNotification,
                                                     [this](const Notification&) { AXStatusItemPopupShown(); });
+    // The editor, the sheets and the batch window change the same settings: the switches follow
+    // them, on the panel's thread whichever thread made the change.
+    NotificationCenter::defaultCenter().addObserver(this, Defaults::didChangeNotification, [this](const Notification& n) {
+        const QString key = n.userInfo.value(QStringLiteral("key")).toString();
+        QMetaObject::invokeMethod(this, [this, key] { showStoredValue(key); });
+    });
+}
+
+std::vector<PopMenuContentViewController::StoredSwitch> PopMenuContentViewController::storedSwitches() const
+{
+    return {
+        {Utils::closeShareSwitchKey, ui->closeWindowAfterSaveShareSwitch, &Utils::closeShareSwitchValue},
+        {Utils::enableUserNotifWhenDoneSwitchKey, ui->enableUserNotificationsSwitch,
+         &Utils::enableUserNotifWhenDoneSwitchValue},
+        {Utils::revealImgsInFinderSwitchKey, ui->revealInFinderSwitch, &Utils::revealImgsInFinderSwitchValue},
+        {Utils::dontEnlargeImagesWhenResizeSwitchKey, ui->dontEnargeSwitch,
+         &Utils::dontEnlargeImagesWhenResizeSwitchValue},
+        {Utils::saveImgsToPicsKey, ui->saveToPicturesSwitch, &Utils::saveImgsToPicsValue},
+    };
+}
+
+void PopMenuContentViewController::showStoredValues()
+{
+    for (const StoredSwitch& stored : storedSwitches())
+        stored.control->setOn_animated(stored.value(), false);
+    ui->launchAtLoginSwitch->setOn_animated(Utils::isLogInAtLaunch(), false);
+}
+
+void PopMenuContentViewController::showStoredValue(const QString& key)
+{
+    for (const StoredSwitch& stored : storedSwitches())
+        if (stored.key == key)
+            stored.control->setOn_animated(stored.value(), false);
 }
 
 void PopMenuContentViewController::buildOptionsMenu()
@@ -146,6 +173,7 @@ void PopMenuContentViewController::launchAtLogInCheckBoxAction(ITSwitch* sender)
 
 void PopMenuContentViewController::AXStatusItemPopupShown()
 {
+    showStoredValues();
     fixScrollView();
 }
 

@@ -19,6 +19,7 @@
 #include <QMenu>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QThread>
 #include <QToolButton>
 #include <QtTest/QTest>
 
@@ -30,6 +31,13 @@ class PanelTest : public RecordingHomeTest {
 protected:
     static void click(ITSwitch* control) { QTest::mouseClick(control, Qt::LeftButton, {}, QPoint(10, 10)); }
     bool logged(const std::string& line) const { return std::find(log.begin(), log.end(), line) != log.end(); }
+    void writeAutostartEntry()
+    {
+        QDir().mkpath(home.filePath(".config/autostart"));
+        QFile entry(home.filePath(autostartEntry));
+        ASSERT_TRUE(entry.open(QIODevice::WriteOnly));
+        entry.write("[Desktop Entry]\nType=Application\nExec=true\n");
+    }
 };
 
 } // namespace
@@ -68,6 +76,34 @@ TEST_F(PanelTest, SwitchesShowTheStoredValuesOnLoad)
     EXPECT_FALSE(panel.launchAtLoginSwitch()->isOn());
 }
 
+TEST_F(PanelTest, SwitchesFollowChangesMadeElsewhereWhileOpenAndOnEachShowing)
+{
+    PopMenuContentViewController panel;
+    panel.show();
+    auto* pictures = panel.findChild<ITSwitch*>("saveToPicturesSwitch");
+    ASSERT_FALSE(pictures->isOn());
+
+    // The editor's and the batch window's switch.
+    Utils::setSaveImgsToPics(true);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(pictures->isOn());
+
+    // A change on a worker thread reaches the switch on the panel's thread.
+    QThread* worker = QThread::create([] { Defaults::standard().setBool(Utils::revealImgsInFinderSwitchKey, true); });
+    worker->start();
+    ASSERT_TRUE(worker->wait(5000));
+    delete worker;
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(panel.revealInFinderSwitch()->isOn());
+
+    // Login at start is a file, not a setting: the panel reads it when shown.
+    writeAutostartEntry();
+    ASSERT_FALSE(panel.launchAtLoginSwitch()->isOn());
+    NotificationCenter::defaultCenter().post(AXStatusItemPopupShownNotification);
+    EXPECT_TRUE(panel.launchAtLoginSwitch()->isOn());
+    EXPECT_TRUE(pictures->isOn());
+}
+
 TEST_F(PanelTest, TurningSaveToPicturesOffStillMakesTheFolder)
 {
     Defaults::standard().setBool(Utils::saveImgsToPicsKey, true);
@@ -80,12 +116,7 @@ TEST_F(PanelTest, TurningSaveToPicturesOffStillMakesTheFolder)
 
 TEST_F(PanelTest, LoginSwitchShowsAndRemovesTheAutostartEntry)
 {
-    QDir().mkpath(home.filePath(".config/autostart"));
-    QFile entry(home.filePath(autostartEntry));
-    ASSERT_TRUE(entry.open(QIODevice::WriteOnly));
-    entry.write("[Desktop Entry]\nType=Application\nExec=true\n");
-    entry.close();
-
+    writeAutostartEntry();
     PopMenuContentViewController panel;
     EXPECT_TRUE(panel.launchAtLoginSwitch()->isOn());
     click(panel.launchAtLoginSwitch());
