@@ -226,8 +226,9 @@ void PopMenuContentViewController::showDontEnlargeHelp(QWidget* sender)
 
 void PopMenuContentViewController::savetoPicsHelpAction(QWidget* sender)
 {
+    // The dialogue is this desktop's, not the one the wording first named.
     showContextHelp(sender, QStringLiteral("If ON - Tavrik will save edited images to Pictures/Tavrik folder. If OFF - "
-                                           "you'll be presented with a standard OSX save dialogue."));
+                                           "you'll be presented with a standard save dialogue."));
 }
 
 void PopMenuContentViewController::showTutorial()

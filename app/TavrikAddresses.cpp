@@ -38,7 +38,8 @@ QString mailLink(const QString& address, const QString& subject, const QString& 
 
 QString tellAFriendMailLink()
 {
-    const QString body = QStringLiteral("Hi, %0A I've recently come across this Mac app called Tavrik. %0A It allows "
+    // Says "app" alone: Tavrik here is not for the platform the wording first named.
+    const QString body = QStringLiteral("Hi, %0A I've recently come across this app called Tavrik. %0A It allows "
                                         "you to share, resize, crop and change image orientation really fast and "
                                         "easy! %0A You can download it here - ") +
                          webAddress + QStringLiteral(" #freeDownload :-) ");

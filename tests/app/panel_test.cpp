@@ -157,7 +157,7 @@ TEST_F(PanelTest, MailLinksKeepTheirWholeBody)
     const std::pair<QString, QString> links[] = {
         {tellAFriendMailLink(),
          "mailto:?Subject=Tavrik%20-%20a%20great%20app%20to%20share%20and%20edit%20images&body=Hi,%20%0A%20I've%"
-         "20recently%20come%20across%20this%20Mac%20app%20called%20Tavrik.%20%0A%20It%20allows%20you%20to%20share,%"
+         "20recently%20come%20across%20this%20app%20called%20Tavrik.%20%0A%20It%20allows%20you%20to%20share,%"
          "20resize,%20crop%20and%20change%20image%20orientation%20really%20fast%20and%20easy!%20%0A%20You%20can%"
          "20download%20it%20here%20-%20" + web + "%20%23freeDownload%20:-)%20"},
         {contactSupportMailLink(), "mailto:" + supportAddress + "?Subject=Tavrik%20Contact%20us"},
@@ -217,7 +217,8 @@ TEST_F(PanelTest, LinksTutorialIntroAndHelp)
                                              "you've entered. \n\n Otherwise"));
     QWidget* picsHelp = panel.findChild<QWidget*>("savetoPicsHelpBtn");
     panel.savetoPicsHelpAction(picsHelp);
-    EXPECT_TRUE(picsHelp->whatsThis().startsWith("If ON - Tavrik will save edited images to Pictures/Tavrik folder."));
+    EXPECT_EQ(picsHelp->whatsThis(), "If ON - Tavrik will save edited images to Pictures/Tavrik folder. If OFF - "
+                                     "you'll be presented with a standard save dialogue.");
 }
 
 TEST_F(PanelTest, EachShowingScrollsThePromotionToTheTop)
