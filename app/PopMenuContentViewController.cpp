@@ -68,6 +68,9 @@ PopMenuContentViewController::PopMenuContentViewController(QWidget* parent)
     };
     for (const auto& [button, action] : buttons)
         connect(button, &QAbstractButton::clicked, this, action);
+    // Buttons that could only log say so up front instead.
+    offerRecommendationVia(ui->tellTwitterBtn, twitterService);
+    offerRecommendationVia(ui->tellFbBtn, facebookService);
     connect(ui->optionsBtn, &QAbstractButton::clicked, this, [this] { optionsButtonPressed(ui->optionsBtn); });
     connect(ui->dontEnlargeHelpBtn, &QAbstractButton::clicked, this, [this] { showDontEnlargeHelp(ui->dontEnlargeHelpBtn); });
     connect(ui->savetoPicsHelpBtn, &QAbstractButton::clicked, this, [this] { savetoPicsHelpAction(ui->savetoPicsHelpBtn); });
@@ -123,6 +126,12 @@ void PopMenuContentViewController::buildOptionsMenu()
     optionsSubMenu_ = std::make_unique<QMenu>();
     checkUpdatesMenuItem_ = optionsSubMenu_->addAction(QString(), this, &PopMenuContentViewController::checkUpdatesAction);
     rateMasMenuitem_ = optionsSubMenu_->addAction(QString(), this, &PopMenuContentViewController::showRateDialogue);
+    // No update or feedback service runs here: both entries are shown greyed out with the reason.
+    for (QAction* unavailable : {checkUpdatesMenuItem_, rateMasMenuitem_}) {
+        unavailable->setEnabled(false);
+        unavailable->setToolTip(notAvailableHere);
+    }
+    optionsSubMenu_->setToolTipsVisible(true);
     optionsSubMenu_->addSeparator();
     optionsSubMenu_->addAction(QStringLiteral("Contact support"), this, &PopMenuContentViewController::contactSupport);
     optionsSubMenu_->addAction(QStringLiteral("About the makers"), this, &PopMenuContentViewController::openAboutPageLink);

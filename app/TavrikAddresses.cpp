@@ -5,6 +5,7 @@
 #include "Workspace.h"
 
 #include <QUrl>
+#include <QWidget>
 
 namespace TavrikAddresses {
 
@@ -64,6 +65,14 @@ QString bundleResource(const QString& fileName)
 void openLink(const QString& link)
 {
     Workspace::shared().openURL(QUrl::fromEncoded(link.toUtf8(), QUrl::StrictMode));
+}
+
+void offerRecommendationVia(QWidget* button, const QString& serviceName)
+{
+    const bool available = Sharing::isServiceAvailable(serviceName);
+    button->setEnabled(available);
+    if (!available)
+        button->setToolTip(notAvailableHere);
 }
 
 void recommendVia(const QString& serviceName)

@@ -11,12 +11,14 @@
 #include "Popover.h"
 #include "PopMenuContentViewController.h"
 #include "TavrikAddresses.h"
+#include "TellaFriendWC.h"
 #include "TestHome.h"
 #include "Utils.h"
 
 #include <QDir>
 #include <QFile>
 #include <QMenu>
+#include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QThread>
@@ -124,7 +126,7 @@ TEST_F(PanelTest, LoginSwitchShowsAndRemovesTheAutostartEntry)
     EXPECT_FALSE(Utils::isLogInAtLaunch());
 }
 
-TEST_F(PanelTest, OptionsMenuNamesItsEntriesAndTheyOnlyLog)
+TEST_F(PanelTest, OptionsMenuNamesItsEntriesGreysThemOutAndTheirActionsOnlyLog)
 {
     AXStatusItemPopup item(new PopMenuContentViewController);
     auto* panel = static_cast<PopMenuContentViewController*>(item.viewController());
@@ -141,12 +143,40 @@ TEST_F(PanelTest, OptionsMenuNamesItsEntriesAndTheyOnlyLog)
         {panel->checkUpdatesMenuItem(), "Update checks are not available"},
         {panel->rateMasMenuitem(), "Feedback is not available"},
     };
+    EXPECT_TRUE(panel->optionsSubMenu()->toolTipsVisible());
     for (const auto& [action, line] : entries) {
+        EXPECT_FALSE(action->isEnabled()) << line;
+        EXPECT_EQ(action->toolTip(), "Not available on this desktop") << line;
         item.showPopoverAnimated(false);
         ASSERT_TRUE(item.popover()->isShown());
         action->trigger();
+        EXPECT_FALSE(logged(line)) << line << ": a greyed-out entry does nothing";
+        EXPECT_TRUE(item.popover()->isShown()) << line;
+        // The entries' actions themselves still say aloud that there is no service.
+        action == panel->checkUpdatesMenuItem() ? panel->checkUpdatesAction() : panel->showRateDialogue();
         EXPECT_TRUE(logged(line)) << line;
         EXPECT_FALSE(item.popover()->isShown()) << line << ": the pop-over closes first";
+    }
+}
+
+TEST_F(PanelTest, RecommendationsThisDesktopCannotSendAreGreyedOutWithTheReason)
+{
+    PopMenuContentViewController panel;
+    TellaFriendWC tellAFriend;
+    const std::pair<QAbstractButton*, bool> buttons[] = {
+        {panel.findChild<QToolButton*>("tellTwitterBtn"), false},
+        {panel.findChild<QToolButton*>("tellFbBtn"), false},
+        {panel.findChild<QToolButton*>("tellMailBtn"), true},
+        {tellAFriend.findChild<QPushButton*>("twitterBtn"), false},
+        {tellAFriend.findChild<QPushButton*>("facebookBtn"), false},
+        {tellAFriend.findChild<QPushButton*>("weiboBtn"), false},
+        {tellAFriend.findChild<QPushButton*>("mailBtn"), true},
+    };
+    for (const auto& [button, offered] : buttons) {
+        ASSERT_NE(button, nullptr);
+        const std::string name = button->objectName().toStdString();
+        EXPECT_EQ(button->isEnabled(), offered) << name;
+        EXPECT_EQ(button->toolTip() == "Not available on this desktop", !offered) << name;
     }
 }
 
