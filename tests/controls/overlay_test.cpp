@@ -195,6 +195,28 @@ TEST_F(OverlayTest, AnimatedShowReturnsAtOnceAndIgnoresEarlyClose)
     EXPECT_EQ(posted, kFullCycle);
 }
 
+TEST_F(OverlayTest, TheLayerHasRoundedCorners)
+{
+    QPalette white = window.palette();
+    white.setColor(QPalette::Window, Qt::white);
+    window.setPalette(white);
+    window.setAutoFillBackground(true);
+    overlay.setAnimates(false);
+    QImage shot;
+    duringSession([&] {
+        shot = window.grab().toImage();
+        overlay.close();
+    });
+    overlay.showInWindow(&window);
+    ASSERT_FALSE(shot.isNull());
+    const QColor tint = shot.pixelColor(10, 150);
+    ASSERT_NE(tint, QColor(Qt::white)) << "the layer tints the window";
+    for (const QPoint corner : {QPoint(0, 0), QPoint(399, 0), QPoint(0, 299), QPoint(399, 299)})
+        EXPECT_EQ(shot.pixelColor(corner), QColor(Qt::white)) << corner.x() << "," << corner.y();
+    for (const QPoint edge : {QPoint(4, 0), QPoint(0, 4), QPoint(200, 0), QPoint(200, 299)})
+        EXPECT_EQ(shot.pixelColor(edge), tint) << edge.x() << "," << edge.y();
+}
+
 TEST_F(OverlayTest, ParentGoingAwayMidAnimationEndsTheOverlay)
 {
     auto* doomed = new QWidget;
