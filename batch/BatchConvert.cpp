@@ -35,7 +35,8 @@ bool isConvertTag(int tag)
     return tag >= 1 && tag <= pdfTag;
 }
 
-QString stageConverted(const QString& source, const QString& folder, unsigned fileType, int sliderValue)
+QString stageConverted(const QString& source, const QString& folder, unsigned fileType, int sliderValue,
+                       QString* failure)
 {
     // Only a file that really is a PNG takes the rewrite; the rewrite refuses anything else,
     // which then goes through the encoder like every other source.
@@ -47,35 +48,43 @@ QString stageConverted(const QString& source, const QString& folder, unsigned fi
         BatchFiles::discard(staged);
     }
     const float factor = 1.0f - float(sliderValue) / 100.0f;
-    return BatchFiles::stageBytes(folder, Utils::convertImg_toType_compressedBy(Image::fromFile(source), fileType, factor));
+    return BatchFiles::stageBytes(folder, Utils::convertImg_toType_compressedBy(Image::fromFile(source), fileType, factor),
+                                  failure);
 }
 
-QStringList run(const QStringList& paths, const QString& folder, const Request& request)
+BatchOutcome run(const QStringList& paths, const QString& folder, const Request& request)
 {
-    QStringList written;
+    BatchOutcome outcome;
     if (request.tag == pdfTag) {
         // In list order, so of two images with one base name the later one's PDF stays.
         for (const QString& path : paths)
-            PdfExport::doExportAsPDF_toDestPath(path, folder + "/" + QFileInfo(path).completeBaseName() + ".pdf");
-        return written;
+            if (!PdfExport::doExportAsPDF_toDestPath(path, folder + "/" + QFileInfo(path).completeBaseName() + ".pdf"))
+                outcome.failures << BatchFailure{path, BatchReason::forSource(path)};
+        return outcome;
     }
     const std::optional<unsigned> type = fileTypeForTag(request.tag);
     if (!type)
-        return written;
+        return outcome;
     const QString extension = Utils::getImageExtensionString(*type);
-    const std::function<QString(int)> work = [&](int i) {
-        return stageConverted(paths[i], folder, *type, request.sliderValue);
+    using Item = std::pair<QString, QString>;  // the staged file, or why there is none
+    const std::function<Item(int)> work = [&](int i) {
+        QString failure;
+        QString staged = stageConverted(paths[i], folder, *type, request.sliderValue, &failure);
+        return Item{staged, failure};
     };
-    const std::function<void(int, QString&&)> commit = [&](int i, QString&& staged) {
-        if (staged.isEmpty())
-            return;
-        if (const QString path = BatchFiles::place({staged, QFileInfo(paths[i]).completeBaseName(), extension}, folder);
-            !path.isEmpty())
-            written << path;
+    const std::function<void(int, Item&&)> commit = [&](int i, Item&& item) {
+        QString failure = item.second;
+        const QString path = item.first.isEmpty() ? QString()
+                                                  : BatchFiles::place({item.first, QFileInfo(paths[i]).completeBaseName(), extension},
+                                                                      folder, &failure);
+        if (!path.isEmpty())
+            outcome.written << path;
+        else
+            outcome.failures << BatchFailure{paths[i], BatchReason::orForSource(failure, paths[i])};
     };
     BatchEngine::forEachInOrder(int(paths.size()), std::min(BatchEngine::workerCount(), maxImagesDecodedAtOnce), work,
                                 commit);
-    return written;
+    return outcome;
 }
 
 QString mergedPdfPathIn(const QString& folder, const QStringList& paths)

@@ -1,19 +1,28 @@
 #include "BatchFiles.h"
 
+#include "BatchOutcome.h"
 #include "UtilsFileNames.h"
 #include "UtilsWorkFolder.h"
 
 #include <QDir>
 #include <QFile>
-#include <QTemporaryFile>
+#include <QFileInfo>
+#include <QRandomGenerator>
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace BatchFiles {
 
 namespace {
+
+void setFailure(QString* failure, int error)
+{
+    if (failure)
+        *failure = BatchReason::forError(error);
+}
 
 // Tries the free name of the moment; when another writer took it meanwhile, the next one.
 QString renameToFreeName(const QString& from, const QString& folder, const QString& baseName,
@@ -47,76 +56,140 @@ QString stagingFolderFor(const QString& folder)
     return sameDevice ? work : folder;
 }
 
+// Writes all the bytes; false with errno set when the file took fewer.
+bool writeAll(int descriptor, const char* data, qsizetype size)
+{
+    while (size > 0) {
+        const ssize_t written = ::write(descriptor, data, size_t(size));
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written <= 0) {
+            if (written == 0)
+                errno = ENOSPC;
+            return false;
+        }
+        data += written;
+        size -= written;
+    }
+    return true;
+}
+
+struct NewFile {
+    QString path;
+    int descriptor = -1;
+};
+
+// A new empty file for writing, from which a rename reaches the folder.
+NewFile createStagingFile(const QString& folder, int* error)
+{
+    const QString staging = stagingFolderFor(folder);
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const QString path = QDir(staging).filePath(
+            QStringLiteral(".tavrik-batch-%1").arg(QRandomGenerator::global()->generate64(), 16, 16, QChar('0')));
+        // Temporary files are usually private; an output is an ordinary file of the user's.
+        const int descriptor = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+        if (descriptor >= 0)
+            return {path, descriptor};
+        *error = errno;
+        if (errno != EEXIST)
+            return {};
+    }
+    return {};
+}
+
 } // namespace
 
 QString newStagingPath(const QString& folder)
 {
-    QTemporaryFile file(QDir(stagingFolderFor(folder)).filePath(QStringLiteral(".tavrik-batch-XXXXXX")));
-    file.setAutoRemove(false);
-    if (!file.open())
-        return {};
-    // Temporary files are private; an output is an ordinary file of the user's.
-    file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup
-                        | QFileDevice::ReadOther);
-    return file.fileName();
+    int error = 0;
+    const NewFile file = createStagingFile(folder, &error);
+    if (file.descriptor >= 0)
+        ::close(file.descriptor);
+    return file.path;
 }
 
-QString stageBytes(const QString& folder, const QByteArray& bytes)
+QString stageBytes(const QString& folder, const QByteArray& bytes, QString* failure)
 {
     if (bytes.isEmpty())
         return {};
-    const QString path = newStagingPath(folder);
-    if (path.isEmpty())
+    int error = 0;
+    const NewFile file = createStagingFile(folder, &error);
+    if (file.descriptor < 0) {
+        setFailure(failure, error);
         return {};
-    QFile file(path);
-    if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.flush())
-        return path;
-    discard(path);
+    }
+    const bool written = writeAll(file.descriptor, bytes.constData(), bytes.size());
+    error = errno;
+    if (::close(file.descriptor) != 0 && written)
+        error = errno;
+    else if (written)
+        return file.path;
+    setFailure(failure, error);
+    discard(file.path);
     return {};
 }
 
-QString stageCopy(const QString& folder, const QString& source)
+QString stageCopy(const QString& folder, const QString& source, QString* failure)
 {
     QFile input(source);
-    if (!input.open(QIODevice::ReadOnly))
+    if (!input.open(QIODevice::ReadOnly)) {
+        if (failure)
+            *failure = BatchReason::forSource(source);
         return {};
-    const QString path = newStagingPath(folder);
-    if (path.isEmpty())
+    }
+    int error = 0;
+    const NewFile file = createStagingFile(folder, &error);
+    if (file.descriptor < 0) {
+        setFailure(failure, error);
         return {};
-    QFile output(path);
-    bool copied = output.open(QIODevice::WriteOnly);
+    }
+    bool copied = true;
     while (copied && !input.atEnd()) {
         const QByteArray chunk = input.read(1 << 20);
-        copied = !chunk.isEmpty() && output.write(chunk) == chunk.size();
+        copied = !chunk.isEmpty() && writeAll(file.descriptor, chunk.constData(), chunk.size());
+        error = errno;
     }
-    copied = copied && output.flush();
-    output.close();
+    if (::close(file.descriptor) != 0 && copied) {
+        copied = false;
+        error = errno;
+    }
     if (copied && input.error() == QFileDevice::NoError)
-        return path;
-    discard(path);
+        return file.path;
+    if (input.error() != QFileDevice::NoError && failure)
+        *failure = QStringLiteral("the file could not be read");
+    else
+        setFailure(failure, error);
+    discard(file.path);
     return {};
 }
 
-QString place(const Staged& staged, const QString& folder)
+QString place(const Staged& staged, const QString& folder, QString* failure)
 {
     int error = 0;
     const QString target = renameToFreeName(staged.path, folder, staged.baseName, staged.extension, &error);
-    if (target.isEmpty())
+    if (target.isEmpty()) {
+        setFailure(failure, error);
         discard(staged.path);
+    }
     return target;
 }
 
 QString moveToFreeName(const QString& source, const QString& folder, const QString& baseName,
-                       const QString& extension)
+                       const QString& extension, QString* failure)
 {
     int error = 0;
     const QString moved = renameToFreeName(source, folder, baseName, extension, &error);
-    if (!moved.isEmpty() || error != EXDEV)
+    if (!moved.isEmpty())
         return moved;
-    const QString staged = stageCopy(folder, source);
+    if (error != EXDEV) {
+        if (failure)
+            *failure = QFileInfo::exists(source) ? BatchReason::forError(error) : BatchReason::forSource(source);
+        return {};
+    }
+    const QString staged = stageCopy(folder, source, failure);
     if (staged.isEmpty())
         return {};
-    const QString target = place({staged, baseName, extension}, folder);
+    const QString target = place({staged, baseName, extension}, folder, failure);
     // The source goes only once its copy stands under its new name.
     if (!target.isEmpty())
         QFile::remove(source);

@@ -18,18 +18,20 @@ struct Staged {
 
 // A new empty temporary file from which a rename reaches the folder; empty when none can be made.
 QString newStagingPath(const QString& folder);
+// Each function below that gives an empty path says why in `failure`, when given.
+
 // The bytes in a temporary file for the folder; empty path when nothing could be written.
-QString stageBytes(const QString& folder, const QByteArray& bytes);
+QString stageBytes(const QString& folder, const QByteArray& bytes, QString* failure = nullptr);
 // A copy of the file in a temporary file for the folder; empty path when the copy failed.
-QString stageCopy(const QString& folder, const QString& source);
+QString stageCopy(const QString& folder, const QString& source, QString* failure = nullptr);
 
 // Renames the staged file to the first free name in the folder; the final path, or empty (the
 // temporary file removed) when it could not be placed.
-QString place(const Staged& staged, const QString& folder);
+QString place(const Staged& staged, const QString& folder, QString* failure = nullptr);
 // Moves the file to the first free name in the folder without replacing anything (across file
 // systems: a staged copy, then the source removed); the final path, or empty.
 QString moveToFreeName(const QString& source, const QString& folder, const QString& baseName,
-                       const QString& extension);
+                       const QString& extension, QString* failure = nullptr);
 void discard(const QString& stagedPath);
 
 } // namespace BatchFiles

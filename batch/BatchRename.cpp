@@ -21,28 +21,33 @@ QString baseNameFor(const Request& request, const QString& path)
     return request.prefix + middle + request.suffix;
 }
 
-QStringList run(const QStringList& paths, const QString& folder, const Request& request)
+BatchOutcome run(const QStringList& paths, const QString& folder, const Request& request)
 {
-    QStringList written;
+    BatchOutcome outcome;
     // Refused texts never reach here from the window; this keeps any other caller inside the folder too.
     if (!refusalFor(request).isEmpty())
-        return written;
+        return outcome;
     for (const QString& path : paths) {
         const QFileInfo source(path);
-        if (!source.isFile())
+        if (!source.isFile()) {
+            outcome.failures << BatchFailure{path, BatchReason::forSource(path)};
             continue;
+        }
         const QString base = baseNameFor(request, path);
         QString target;
+        QString failure;
         if (request.move) {
-            target = BatchFiles::moveToFreeName(path, folder, base, source.suffix());
-        } else if (const QString staged = BatchFiles::stageCopy(folder, path); !staged.isEmpty()) {
+            target = BatchFiles::moveToFreeName(path, folder, base, source.suffix(), &failure);
+        } else if (const QString staged = BatchFiles::stageCopy(folder, path, &failure); !staged.isEmpty()) {
             QFile::setPermissions(staged, source.permissions());
-            target = BatchFiles::place({staged, base, source.suffix()}, folder);
+            target = BatchFiles::place({staged, base, source.suffix()}, folder, &failure);
         }
         if (!target.isEmpty())
-            written << target;
+            outcome.written << target;
+        else
+            outcome.failures << BatchFailure{path, failure};
     }
-    return written;
+    return outcome;
 }
 
 } // namespace BatchRename

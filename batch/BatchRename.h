@@ -2,6 +2,8 @@
 // Batch rename: new names from a prefix, a new name (or the old base name) and a suffix, each
 // file copied or moved under its name, made free, into one folder. No widgets.
 
+#include "BatchOutcome.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -21,7 +23,7 @@ QString refusalFor(const Request& request);
 // The base name a file gets, before it is made free.
 QString baseNameFor(const Request& request, const QString& path);
 
-// The final paths, in list order; files that cannot be copied or moved are passed over.
-QStringList run(const QStringList& paths, const QString& folder, const Request& request);
+// The final paths, in list order, and the files that could not be copied or moved.
+BatchOutcome run(const QStringList& paths, const QString& folder, const Request& request);
 
 } // namespace BatchRename

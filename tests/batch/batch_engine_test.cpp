@@ -108,9 +108,9 @@ TEST(BatchOutputs, NamesStartingWithAColonStayInTheChosenFolder)
     vips::VImage::black(1200, 900, vips::VImage::option()->set("bands", 3)).write_to_file(source.toUtf8().constData());
     const QString out = home.filePath("out");
 
-    EXPECT_EQ(BatchRename::run({source}, out, {"", ":", "", false}), QStringList{out + "/:.png"});
-    EXPECT_EQ(BatchRename::run({source}, out, {}), QStringList{out + "/:beach.png"});
-    EXPECT_EQ(BatchConvert::run({source}, out, {2, 50}), QStringList{out + "/:beach.jpg"});
+    EXPECT_EQ(BatchRename::run({source}, out, {"", ":", "", false}).written, QStringList{out + "/:.png"});
+    EXPECT_EQ(BatchRename::run({source}, out, {}).written, QStringList{out + "/:beach.png"});
+    EXPECT_EQ(BatchConvert::run({source}, out, {2, 50}).written, QStringList{out + "/:beach.jpg"});
     BatchConvert::run({source}, out, {BatchConvert::pdfTag, 50});
     EXPECT_EQ(BatchConvert::mergedPdfPathIn(out, {source}), out + "/:beach 1.pdf");
     EXPECT_EQ(QDir(out).entryList(QDir::Files, QDir::Name),

@@ -35,7 +35,8 @@ TEST_F(BatchWindowTest, ResizeIntoPicturesWritesUprightImagesInTheirOwnFormatsAn
     EXPECT_EQ(shade.loader, "pngload");
     EXPECT_EQ(shade.width, 400);
     EXPECT_EQ(shade.height, 300);
-    EXPECT_TRUE(alerts->shown.isEmpty());
+    ASSERT_EQ(alerts->shown.size(), 1);
+    EXPECT_EQ(alerts->shown[0].informativeText, "It could not be read as an image:\nbroken.jpg");
 }
 
 TEST_F(BatchWindowTest, ResizeNeverOverwritesAndNamesOutputsInListOrderWhateverFinishesFirst)
@@ -242,7 +243,7 @@ TEST_F(BatchWindowTest, MergeWithoutAnyPageWritesNothingAndCancelLeavesTheWindow
     EXPECT_TRUE(windowIsIdle());
 }
 
-TEST_F(BatchWindowTest, EveryKindOfUnreadableFileIsPassedOverWithoutAMessage)
+TEST_F(BatchWindowTest, EveryKindOfUnreadableFileIsPassedOverAndOnlyTheMergeSaysNothing)
 {
     const QString good = writeImage(file("in/good.jpg"), photoPixels(1200, 900), 6);
     const QStringList bad = writeUnreadableFiles(file("in"));
@@ -254,24 +255,26 @@ TEST_F(BatchWindowTest, EveryKindOfUnreadableFileIsPassedOverWithoutAMessage)
         const char* what;
         std::function<void()> start;
         QString written;
+        int alerts;  // the unwritten images' alert; a merge has no page for them
     };
     const Case cases[] = {
-        {"resize", [&] { QTest::mouseClick(window->resizeDoneBtn(), Qt::LeftButton); }, "good.jpg"},
-        {"convert", [&] { QTest::mouseClick(window->convertButton(1), Qt::LeftButton); }, "good.png"},
+        {"resize", [&] { QTest::mouseClick(window->resizeDoneBtn(), Qt::LeftButton); }, "good.jpg", 1},
+        {"convert", [&] { QTest::mouseClick(window->convertButton(1), Qt::LeftButton); }, "good.png", 1},
         {"merge",
          [&] {
              window->mergeIntoOnePDF()->setChecked(true);
              QTest::mouseClick(window->convertButton(5), Qt::LeftButton);
          },
-         "empty.pdf"},
+         "empty.pdf", 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
+        alerts->shown.clear();
         c.start();
         finish();
         EXPECT_EQ(window->revealInFinderPaths(), QStringList{pictures() + "/" + c.written})
             << "counted: the good one only; " << window->revealInFinderPaths().join(",").toStdString();
-        EXPECT_TRUE(alerts->shown.isEmpty());
+        EXPECT_EQ(alerts->shown.size(), c.alerts);
         EXPECT_TRUE(windowIsIdle());
         EXPECT_TRUE(namesIn(pictures()).contains(c.written)) << namesIn(pictures()).join(",").toStdString();
     }
