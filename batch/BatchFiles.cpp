@@ -24,6 +24,107 @@ void setFailure(QString* failure, int error)
         *failure = BatchReason::forError(error);
 }
 
+// Writes all the bytes; false with errno set when the file took fewer.
+bool writeAll(int descriptor, const char* data, qsizetype size)
+{
+    while (size > 0) {
+        const ssize_t written = ::write(descriptor, data, size_t(size));
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written <= 0) {
+            if (written == 0)
+                errno = ENOSPC;
+            return false;
+        }
+        data += written;
+        size -= written;
+    }
+    return true;
+}
+
+PlacingCalls& calls()
+{
+    static PlacingCalls current = systemPlacingCalls();
+    return current;
+}
+
+// The file system has no such call (FUSE mounts and NFS answer a no-replace rename so).
+bool unsupported(int error)
+{
+    return error == EINVAL || error == ENOSYS || error == EOPNOTSUPP;
+}
+
+// Reads all of `from` into `to`; false with errno set.
+bool copyAll(int from, int to)
+{
+    char buffer[1 << 16];
+    for (;;) {
+        const ssize_t got = ::read(from, buffer, sizeof buffer);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0)
+            return got == 0;
+        if (!writeAll(to, buffer, got))
+            return false;
+    }
+}
+
+// Copies the file into a new file at the target that no other file may stand at (an exclusive
+// create), flushed to the disk; -1 with errno set, EEXIST when the name is taken.
+int copyToNewFile(const char* from, const char* target)
+{
+    const int input = ::open(from, O_RDONLY | O_CLOEXEC);
+    struct stat info {};
+    if (input < 0 || ::fstat(input, &info) != 0) {
+        const int error = errno;
+        if (input >= 0)
+            ::close(input);
+        errno = error;
+        return -1;
+    }
+    const int output = ::open(target, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, info.st_mode & 07777);
+    if (output < 0) {
+        const int error = errno;
+        ::close(input);
+        errno = error;
+        return -1;
+    }
+    bool copied = copyAll(input, output) && ::fsync(output) == 0;
+    int error = errno;
+    if (::close(output) != 0 && copied) {
+        copied = false;
+        error = errno;
+    }
+    ::close(input);
+    if (copied)
+        return 0;
+    // The file is ours, made just now: a half copy must not stay under the name.
+    ::unlink(target);
+    errno = error;
+    return -1;
+}
+
+// Gives the file the target's name without replacing anything: a no-replace rename, or where
+// the file system has none a hard link and the old name removed, or where it has no links either
+// a copy into an exclusively created file. 0, or -1 with errno set (EEXIST: the name is taken).
+int moveWithoutReplacing(const char* from, const char* target)
+{
+    if (calls().renameNoReplace(from, target) == 0)
+        return 0;
+    if (!unsupported(errno))
+        return -1;
+    if (calls().link(from, target) == 0) {
+        ::unlink(from);
+        return 0;
+    }
+    if (!unsupported(errno) && errno != EPERM)
+        return -1;
+    if (copyToNewFile(from, target) != 0)
+        return -1;
+    ::unlink(from);
+    return 0;
+}
+
 // Tries the free name of the moment; when another writer took it meanwhile, the next one.
 QString renameToFreeName(const QString& from, const QString& folder, const QString& baseName,
                          const QString& extension, int* error)
@@ -33,9 +134,7 @@ QString renameToFreeName(const QString& from, const QString& folder, const QStri
         // and would hand it back alone, so the file would land in the working directory.
         const QString target =
             folder + "/" + Utils::nameForNewFileOrFolder_defaultName_fileExtension(folder, baseName, extension);
-        if (::renameat2(AT_FDCWD, QFile::encodeName(from).constData(), AT_FDCWD,
-                        QFile::encodeName(target).constData(), RENAME_NOREPLACE)
-            == 0)
+        if (moveWithoutReplacing(QFile::encodeName(from).constData(), QFile::encodeName(target).constData()) == 0)
             return target;
         *error = errno;
         if (errno != EEXIST)
@@ -54,24 +153,6 @@ QString stagingFolderFor(const QString& folder)
                             && ::stat(QFile::encodeName(folder).constData(), &folderInfo) == 0
                             && workInfo.st_dev == folderInfo.st_dev;
     return sameDevice ? work : folder;
-}
-
-// Writes all the bytes; false with errno set when the file took fewer.
-bool writeAll(int descriptor, const char* data, qsizetype size)
-{
-    while (size > 0) {
-        const ssize_t written = ::write(descriptor, data, size_t(size));
-        if (written < 0 && errno == EINTR)
-            continue;
-        if (written <= 0) {
-            if (written == 0)
-                errno = ENOSPC;
-            return false;
-        }
-        data += written;
-        size -= written;
-    }
-    return true;
 }
 
 struct NewFile {
@@ -98,6 +179,17 @@ NewFile createStagingFile(const QString& folder, int* error)
 }
 
 } // namespace
+
+PlacingCalls systemPlacingCalls()
+{
+    return {[](const char* from, const char* to) { return ::renameat2(AT_FDCWD, from, AT_FDCWD, to, RENAME_NOREPLACE); },
+            [](const char* from, const char* to) { return ::link(from, to); }};
+}
+
+void setPlacingCalls(const PlacingCalls& placing)
+{
+    calls() = placing;
+}
 
 QString newStagingPath(const QString& folder)
 {

@@ -1,8 +1,9 @@
 #pragma once
 // How batch outputs reach their folder: each is first finished under a hidden temporary name in
 // the work folder (or the destination folder, when it is on another file system), then given its
-// free name in the destination in one rename that never replaces a file. A failed encode or copy
-// thus leaves nothing behind, and no output overwrites anything.
+// free name in the destination in one rename that never replaces a file (where the file system
+// has no such rename: a hard link, else a copy into a file no other may stand at). A failed
+// encode or copy thus leaves nothing behind, and no output overwrites anything.
 
 #include <QByteArray>
 #include <QString>
@@ -33,5 +34,14 @@ QString place(const Staged& staged, const QString& folder, QString* failure = nu
 QString moveToFreeName(const QString& source, const QString& folder, const QString& baseName,
                        const QString& extension, QString* failure = nullptr);
 void discard(const QString& stagedPath);
+
+// The file-system calls that give a finished file its name, each answering as the system call
+// does (0, or -1 with errno set). Tests replace them to play a file system that lacks one.
+struct PlacingCalls {
+    int (*renameNoReplace)(const char* from, const char* to);
+    int (*link)(const char* from, const char* to);
+};
+PlacingCalls systemPlacingCalls();
+void setPlacingCalls(const PlacingCalls& calls);
 
 } // namespace BatchFiles
