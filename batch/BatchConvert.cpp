@@ -41,11 +41,9 @@ QString stageConverted(const QString& source, const QString& folder, unsigned fi
     // Only a file that really is a PNG takes the rewrite; the rewrite refuses anything else,
     // which then goes through the encoder like every other source.
     if (fileType == BitmapFileType::PNG && QFileInfo(source).suffix() == QLatin1String("png")) {
-        const QString staged = BatchFiles::newStagingPath(folder);
         // The slider's share of 100 picks the zlib level, so the whole slider range is used.
-        if (!staged.isEmpty() && Utils::changePngCompression_destination_comprFactor(source, staged, sliderValue / 100.0f))
-            return staged;
-        BatchFiles::discard(staged);
+        if (const QByteArray png = Utils::pngWithCompression(source, sliderValue / 100.0f); !png.isEmpty())
+            return BatchFiles::stageBytes(folder, png, failure);
     }
     const float factor = 1.0f - float(sliderValue) / 100.0f;
     return BatchFiles::stageBytes(folder, Utils::convertImg_toType_compressedBy(Image::fromFile(source), fileType, factor),

@@ -1,5 +1,6 @@
 #include "BatchFiles.h"
 
+#include "BatchFileSystem.h"
 #include "BatchOutcome.h"
 #include "UtilsFileNames.h"
 #include "UtilsWorkFolder.h"
@@ -7,9 +8,11 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMutex>
 #include <QRandomGenerator>
+#include <QRegularExpression>
+#include <QSet>
 #include <cerrno>
-#include <cstdio>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -18,129 +21,19 @@ namespace BatchFiles {
 
 namespace {
 
+const QString unnamedPrefix = QStringLiteral("/proc/self/fd/");
+const QString stagingPrefix = QStringLiteral(".tavrik-batch-");
+
 void setFailure(QString* failure, int error)
 {
     if (failure)
         *failure = BatchReason::forError(error);
 }
 
-// Writes all the bytes; false with errno set when the file took fewer.
-bool writeAll(int descriptor, const char* data, qsizetype size)
+// The descriptor of a staged unnamed file, or -1 for a staged file with a name.
+int unnamedDescriptor(const QString& staged)
 {
-    while (size > 0) {
-        const ssize_t written = ::write(descriptor, data, size_t(size));
-        if (written < 0 && errno == EINTR)
-            continue;
-        if (written <= 0) {
-            if (written == 0)
-                errno = ENOSPC;
-            return false;
-        }
-        data += written;
-        size -= written;
-    }
-    return true;
-}
-
-PlacingCalls& calls()
-{
-    static PlacingCalls current = systemPlacingCalls();
-    return current;
-}
-
-// The file system has no such call (FUSE mounts and NFS answer a no-replace rename so).
-bool unsupported(int error)
-{
-    return error == EINVAL || error == ENOSYS || error == EOPNOTSUPP;
-}
-
-// Reads all of `from` into `to`; false with errno set.
-bool copyAll(int from, int to)
-{
-    char buffer[1 << 16];
-    for (;;) {
-        const ssize_t got = ::read(from, buffer, sizeof buffer);
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got <= 0)
-            return got == 0;
-        if (!writeAll(to, buffer, got))
-            return false;
-    }
-}
-
-// Copies the file into a new file at the target that no other file may stand at (an exclusive
-// create), flushed to the disk; -1 with errno set, EEXIST when the name is taken.
-int copyToNewFile(const char* from, const char* target)
-{
-    const int input = ::open(from, O_RDONLY | O_CLOEXEC);
-    struct stat info {};
-    if (input < 0 || ::fstat(input, &info) != 0) {
-        const int error = errno;
-        if (input >= 0)
-            ::close(input);
-        errno = error;
-        return -1;
-    }
-    const int output = ::open(target, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, info.st_mode & 07777);
-    if (output < 0) {
-        const int error = errno;
-        ::close(input);
-        errno = error;
-        return -1;
-    }
-    bool copied = copyAll(input, output) && ::fsync(output) == 0;
-    int error = errno;
-    if (::close(output) != 0 && copied) {
-        copied = false;
-        error = errno;
-    }
-    ::close(input);
-    if (copied)
-        return 0;
-    // The file is ours, made just now: a half copy must not stay under the name.
-    ::unlink(target);
-    errno = error;
-    return -1;
-}
-
-// Gives the file the target's name without replacing anything: a no-replace rename, or where
-// the file system has none a hard link and the old name removed, or where it has no links either
-// a copy into an exclusively created file. 0, or -1 with errno set (EEXIST: the name is taken).
-int moveWithoutReplacing(const char* from, const char* target)
-{
-    if (calls().renameNoReplace(from, target) == 0)
-        return 0;
-    if (!unsupported(errno))
-        return -1;
-    if (calls().link(from, target) == 0) {
-        ::unlink(from);
-        return 0;
-    }
-    if (!unsupported(errno) && errno != EPERM)
-        return -1;
-    if (copyToNewFile(from, target) != 0)
-        return -1;
-    ::unlink(from);
-    return 0;
-}
-
-// Tries the free name of the moment; when another writer took it meanwhile, the next one.
-QString renameToFreeName(const QString& from, const QString& folder, const QString& baseName,
-                         const QString& extension, int* error)
-{
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        // Joined by hand: the directory helper takes a name starting with ":" for a resource path
-        // and would hand it back alone, so the file would land in the working directory.
-        const QString target =
-            folder + "/" + Utils::nameForNewFileOrFolder_defaultName_fileExtension(folder, baseName, extension);
-        if (moveWithoutReplacing(QFile::encodeName(from).constData(), QFile::encodeName(target).constData()) == 0)
-            return target;
-        *error = errno;
-        if (errno != EEXIST)
-            return {};
-    }
-    return {};
+    return staged.startsWith(unnamedPrefix) ? staged.mid(unnamedPrefix.size()).toInt() : -1;
 }
 
 // The work folder when a rename can carry a file from there to the folder: a run killed midway
@@ -155,23 +48,94 @@ QString stagingFolderFor(const QString& folder)
     return sameDevice ? work : folder;
 }
 
-struct NewFile {
-    QString path;
-    int descriptor = -1;
-};
+// Staging files left in the folder by a run that was killed go before this process first stages
+// there; one copy of the program runs, so every file it does not hold is stale.
+void removeStaleStagingFiles(const QString& folder)
+{
+    static QMutex mutex;
+    static QSet<QString> visited;
+    {
+        const QMutexLocker lock(&mutex);
+        if (visited.contains(folder))
+            return;
+        visited.insert(folder);
+    }
+    // Staging names only: 16 hexadecimal digits, or the 6 letters and digits of earlier versions.
+    static const QRegularExpression staging(QStringLiteral("^\\.tavrik-batch-([0-9a-f]{16}|[A-Za-z0-9]{6})$"));
+    const QDir dir(folder);
+    for (const QString& name : dir.entryList({stagingPrefix + "*"}, QDir::Files | QDir::Hidden | QDir::System))
+        if (staging.match(name).hasMatch() && !Utils::isWorkFileHeld(dir.filePath(name)))
+            QFile::remove(dir.filePath(name));
+}
 
-// A new empty file for writing, from which a rename reaches the folder.
-NewFile createStagingFile(const QString& folder, int* error)
+// A new named file for writing, held until it is placed or discarded.
+QString createNamedStagingFile(const QString& folder, int* descriptor)
 {
     const QString staging = stagingFolderFor(folder);
+    removeStaleStagingFiles(staging);
     for (int attempt = 0; attempt < 100; ++attempt) {
         const QString path = QDir(staging).filePath(
-            QStringLiteral(".tavrik-batch-%1").arg(QRandomGenerator::global()->generate64(), 16, 16, QChar('0')));
-        // Temporary files are usually private; an output is an ordinary file of the user's.
-        const int descriptor = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-        if (descriptor >= 0)
-            return {path, descriptor};
-        *error = errno;
+            stagingPrefix + QStringLiteral("%1").arg(QRandomGenerator::global()->generate64(), 16, 16, QChar('0')));
+        // Held before it exists, so no clean-up can take it between the two.
+        Utils::holdWorkFile(path);
+        *descriptor = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+        if (*descriptor >= 0)
+            return path;
+        const int error = errno;
+        Utils::releaseWorkFile(path);
+        errno = error;
+        if (error != EEXIST)
+            return {};
+    }
+    return {};
+}
+
+// A new empty file from which the folder can receive the output: unnamed in the folder itself
+// where its file system allows, so nothing is left whatever happens to the process; else a named
+// one. The descriptor is open for writing; the path names it for placing; -1 and errno on failure.
+QString createStagingFile(const QString& folder, int* descriptor)
+{
+    *descriptor = BatchFileSystem::openUnnamed(QFile::encodeName(folder).constData());
+    if (*descriptor >= 0)
+        return unnamedPrefix + QString::number(*descriptor);
+    if (!BatchFileSystem::unsupported(errno))
+        return {};
+    return createNamedStagingFile(folder, descriptor);
+}
+
+// Closes the file once written: a named one for good, an unnamed one only when placed.
+QString finishStaging(const QString& path, int descriptor, bool written, int error, QString* failure)
+{
+    if (written && unnamedDescriptor(path) < 0 && ::close(descriptor) != 0) {
+        written = false;
+        error = errno;
+        descriptor = -1;
+    }
+    if (written)
+        return path;
+    if (unnamedDescriptor(path) < 0 && descriptor >= 0)
+        ::close(descriptor);
+    setFailure(failure, error);
+    discard(path);
+    return {};
+}
+
+// Gives the staged file the free name of the moment; when another writer took it meanwhile, the
+// next one. The name, or empty with errno set.
+QString nameStaged(const QString& staged, const QString& folder, const QString& baseName, const QString& extension)
+{
+    const int unnamed = unnamedDescriptor(staged);
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        // Joined by hand: the directory helper takes a name starting with ":" for a resource path
+        // and would hand it back alone, so the file would land in the working directory.
+        const QString target =
+            folder + "/" + Utils::nameForNewFileOrFolder_defaultName_fileExtension(folder, baseName, extension);
+        const QByteArray to = QFile::encodeName(target);
+        const int named = unnamed >= 0 ? BatchFileSystem::linkUnnamed(unnamed, to.constData())
+                                       : BatchFileSystem::moveWithoutReplacing(QFile::encodeName(staged).constData(),
+                                                                               to.constData());
+        if (named == 0)
+            return target;
         if (errno != EEXIST)
             return {};
     }
@@ -180,45 +144,18 @@ NewFile createStagingFile(const QString& folder, int* error)
 
 } // namespace
 
-PlacingCalls systemPlacingCalls()
-{
-    return {[](const char* from, const char* to) { return ::renameat2(AT_FDCWD, from, AT_FDCWD, to, RENAME_NOREPLACE); },
-            [](const char* from, const char* to) { return ::link(from, to); }};
-}
-
-void setPlacingCalls(const PlacingCalls& placing)
-{
-    calls() = placing;
-}
-
-QString newStagingPath(const QString& folder)
-{
-    int error = 0;
-    const NewFile file = createStagingFile(folder, &error);
-    if (file.descriptor >= 0)
-        ::close(file.descriptor);
-    return file.path;
-}
-
 QString stageBytes(const QString& folder, const QByteArray& bytes, QString* failure)
 {
     if (bytes.isEmpty())
         return {};
-    int error = 0;
-    const NewFile file = createStagingFile(folder, &error);
-    if (file.descriptor < 0) {
-        setFailure(failure, error);
+    int descriptor = -1;
+    const QString path = createStagingFile(folder, &descriptor);
+    if (path.isEmpty()) {
+        setFailure(failure, errno);
         return {};
     }
-    const bool written = writeAll(file.descriptor, bytes.constData(), bytes.size());
-    error = errno;
-    if (::close(file.descriptor) != 0 && written)
-        error = errno;
-    else if (written)
-        return file.path;
-    setFailure(failure, error);
-    discard(file.path);
-    return {};
+    const bool written = BatchFileSystem::writeAll(descriptor, bytes.constData(), bytes.size());
+    return finishStaging(path, descriptor, written, errno, failure);
 }
 
 QString stageCopy(const QString& folder, const QString& source, QString* failure)
@@ -229,51 +166,55 @@ QString stageCopy(const QString& folder, const QString& source, QString* failure
             *failure = BatchReason::forSource(source);
         return {};
     }
-    int error = 0;
-    const NewFile file = createStagingFile(folder, &error);
-    if (file.descriptor < 0) {
-        setFailure(failure, error);
+    int descriptor = -1;
+    const QString path = createStagingFile(folder, &descriptor);
+    if (path.isEmpty()) {
+        setFailure(failure, errno);
         return {};
     }
+    // A copy keeps its source's permissions.
+    struct stat info {};
+    if (::fstat(input.handle(), &info) == 0)
+        ::fchmod(descriptor, info.st_mode & 0777);
     bool copied = true;
+    int error = 0;
     while (copied && !input.atEnd()) {
         const QByteArray chunk = input.read(1 << 20);
-        copied = !chunk.isEmpty() && writeAll(file.descriptor, chunk.constData(), chunk.size());
+        copied = !chunk.isEmpty() && BatchFileSystem::writeAll(descriptor, chunk.constData(), chunk.size());
         error = errno;
     }
-    if (::close(file.descriptor) != 0 && copied) {
-        copied = false;
-        error = errno;
+    if (input.error() != QFileDevice::NoError) {
+        finishStaging(path, descriptor, false, 0, nullptr);
+        if (failure)
+            *failure = QStringLiteral("the file could not be read");
+        return {};
     }
-    if (copied && input.error() == QFileDevice::NoError)
-        return file.path;
-    if (input.error() != QFileDevice::NoError && failure)
-        *failure = QStringLiteral("the file could not be read");
-    else
-        setFailure(failure, error);
-    discard(file.path);
-    return {};
+    return finishStaging(path, descriptor, copied, error, failure);
 }
 
 QString place(const Staged& staged, const QString& folder, QString* failure)
 {
-    int error = 0;
-    const QString target = renameToFreeName(staged.path, folder, staged.baseName, staged.extension, &error);
+    const QString target = nameStaged(staged.path, folder, staged.baseName, staged.extension);
     if (target.isEmpty()) {
-        setFailure(failure, error);
+        setFailure(failure, errno);
         discard(staged.path);
+        return {};
     }
+    if (const int unnamed = unnamedDescriptor(staged.path); unnamed >= 0)
+        ::close(unnamed);
+    else
+        Utils::releaseWorkFile(staged.path);
     return target;
 }
 
 QString moveToFreeName(const QString& source, const QString& folder, const QString& baseName,
                        const QString& extension, QString* failure)
 {
-    int error = 0;
-    const QString moved = renameToFreeName(source, folder, baseName, extension, &error);
+    const QString moved = nameStaged(source, folder, baseName, extension);
     if (!moved.isEmpty())
         return moved;
-    if (error != EXDEV) {
+    if (errno != EXDEV) {
+        const int error = errno;
         if (failure)
             *failure = QFileInfo::exists(source) ? BatchReason::forError(error) : BatchReason::forSource(source);
         return {};
@@ -290,8 +231,12 @@ QString moveToFreeName(const QString& source, const QString& folder, const QStri
 
 void discard(const QString& stagedPath)
 {
-    if (!stagedPath.isEmpty())
+    if (const int unnamed = unnamedDescriptor(stagedPath); unnamed >= 0) {
+        ::close(unnamed);
+    } else if (!stagedPath.isEmpty()) {
         QFile::remove(stagedPath);
+        Utils::releaseWorkFile(stagedPath);
+    }
 }
 
 } // namespace BatchFiles

@@ -39,7 +39,6 @@ BatchOutcome run(const QStringList& paths, const QString& folder, const Request&
         if (request.move) {
             target = BatchFiles::moveToFreeName(path, folder, base, source.suffix(), &failure);
         } else if (const QString staged = BatchFiles::stageCopy(folder, path, &failure); !staged.isEmpty()) {
-            QFile::setPermissions(staged, source.permissions());
             target = BatchFiles::place({staged, base, source.suffix()}, folder, &failure);
         }
         if (!target.isEmpty())

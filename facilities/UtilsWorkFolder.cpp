@@ -12,6 +12,8 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QMutex>
+#include <QSet>
 
 namespace Utils {
 
@@ -19,6 +21,17 @@ namespace {
 
 const QString workFolderName = QStringLiteral("QZTempOperations");
 const QString loginHelperIdentifier = QStringLiteral(TAVRIK_HELPER_ID);
+
+struct HeldFiles {
+    QMutex mutex;
+    QSet<QString> paths;
+};
+
+HeldFiles& heldFiles()
+{
+    static HeldFiles held;
+    return held;
+}
 
 } // namespace
 
@@ -52,6 +65,24 @@ void cleanUPTepmFileOperationsFolder()
         else
             QFile::remove(entry.filePath());
     }
+}
+
+void holdWorkFile(const QString& path)
+{
+    const QMutexLocker lock(&heldFiles().mutex);
+    heldFiles().paths.insert(path);
+}
+
+void releaseWorkFile(const QString& path)
+{
+    const QMutexLocker lock(&heldFiles().mutex);
+    heldFiles().paths.remove(path);
+}
+
+bool isWorkFileHeld(const QString& path)
+{
+    const QMutexLocker lock(&heldFiles().mutex);
+    return heldFiles().paths.contains(path);
 }
 
 void showBasicAlertwithTitle_andInformText(const QString& title, const QString& informText)

@@ -13,6 +13,12 @@ QString applicationSupportFolder();
 QString createTempFileOperationsFolderIfneeded();
 void cleanUPTepmFileOperationsFolder();
 
+// Files a running operation still needs, such as staged outputs not yet in their folder: the
+// clean-up after a wake and the removal of stale staging files leave them alone.
+void holdWorkFile(const QString& path);
+void releaseWorkFile(const QString& path);
+bool isWorkFileHeld(const QString& path);
+
 void showBasicAlertwithTitle_andInformText(const QString& title, const QString& informText);
 
 void showLoginAtLaunchSetUserDefVal(bool value);

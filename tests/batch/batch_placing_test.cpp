@@ -1,9 +1,9 @@
-// Outputs reach their folder without replacing anything on file systems that lack a no-replace
-// rename (FUSE mounts, NFS) or hard links too: played through the placing calls, and once on a
-// real FUSE mount.
+// Outputs reach their folder without replacing anything and without leaving temporary files,
+// on file systems that lack a no-replace rename (FUSE mounts, NFS), hard links or unnamed files:
+// played through the file-system calls, and on real mounts.
 
 #include "BatchConvert.h"
-#include "BatchFiles.h"
+#include "BatchFileSystem.h"
 #include "BatchFixture.h"
 #include "BatchRename.h"
 #include "BatchResize.h"
@@ -27,9 +27,15 @@ int refuseAsNotPermitted(const char*, const char*)
     return -1;
 }
 
+int noUnnamedFiles(const char*)
+{
+    errno = EOPNOTSUPP;
+    return -1;
+}
+
 class BatchPlacingTest : public FreshHomeTest {
 protected:
-    void TearDown() override { BatchFiles::setPlacingCalls(BatchFiles::systemPlacingCalls()); }
+    void TearDown() override { BatchFileSystem::setCalls(BatchFileSystem::systemCalls()); }
 
     // Resize, convert, a renamed copy and a renamed move of photo-sized images into the folder,
     // which already holds a photo.jpg that must stay as it was.
@@ -67,13 +73,13 @@ TEST_F(BatchPlacingTest, WithoutANoReplaceRenameOutputsAreLinkedOrCopiedUnderFre
         int (*link)(const char*, const char*);
     };
     const Case cases[] = {
-        {"hard links", BatchFiles::systemPlacingCalls().link},
+        {"hard links", BatchFileSystem::systemCalls().link},
         {"no hard links either", refuseAsNotPermitted},
         {"links not supported", refuseAsUnsupported},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        BatchFiles::setPlacingCalls({refuseAsUnsupported, c.link});
+        BatchFileSystem::setCalls({refuseAsUnsupported, c.link, noUnnamedFiles});
         const QString out = home.filePath(QString("out-") + c.what);
         QDir().mkpath(out);
         expectEveryOperationPlacesWithoutReplacing(out);
@@ -87,4 +93,21 @@ TEST_F(BatchPlacingTest, OnAFuseMountEveryOutputLands)
     const auto mount = MountedFolder::fuse(home.path(), mirrored);
     SKIP_UNLESS_MOUNTED(mount);
     expectEveryOperationPlacesWithoutReplacing(mount->path());
+}
+
+TEST_F(BatchPlacingTest, WithoutUnnamedFilesTheNextRunIntoAFolderRemovesWhatAKilledRunLeft)
+{
+    const auto disk = MountedFolder::tmpfs(home.path(), 64 * 1024);
+    SKIP_UNLESS_MOUNTED(disk);
+    BatchFileSystem::setCalls({BatchFileSystem::systemCalls().renameNoReplace, BatchFileSystem::systemCalls().link,
+                               noUnnamedFiles});
+    // What killed runs left, and files of the user's that only look alike.
+    for (const char* name : {".tavrik-batch-0123456789abcdef", ".tavrik-batch-Ab3xYz"})
+        writeBytes(disk->filePath(name), "half a JPEG");
+    for (const char* name : {".tavrik-batch-notes", ".tavrik-batch-0123456789abcdef.txt"})
+        writeBytes(disk->filePath(name), "the user's own");
+    const QString photo = writeImage(home.filePath("in/photo.jpg"), photoPixels(1200, 900));
+    EXPECT_EQ(BatchConvert::run({photo}, disk->path(), {2, 20}).written, QStringList{disk->filePath("photo.jpg")});
+    EXPECT_EQ(QDir(disk->path()).entryList(QDir::Files | QDir::Hidden, QDir::Name),
+              (QStringList{".tavrik-batch-0123456789abcdef.txt", ".tavrik-batch-notes", "photo.jpg"}));
 }
