@@ -83,7 +83,7 @@ Calls systemCalls()
 {
     return {[](const char* from, const char* to) { return ::renameat2(AT_FDCWD, from, AT_FDCWD, to, RENAME_NOREPLACE); },
             [](const char* from, const char* to) { return ::link(from, to); },
-            [](const char* folder) { return ::open(folder, O_TMPFILE | O_WRONLY | O_CLOEXEC, 0644); }};
+            [](const char* folder) { return ::open(folder, O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666); }};
 }
 
 void setCalls(const Calls& replacement)

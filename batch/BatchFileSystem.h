@@ -21,7 +21,7 @@ void setCalls(const Calls& calls);
 // The error a file system gives for a call it does not have.
 bool unsupported(int error);
 
-// An unnamed file for writing in the folder, with the user's file mode; -1 (errno set) where
+// An unnamed file for writing in the folder, with the mode the user's umask leaves; -1 (errno set) where
 // the file system has none or the folder takes no file.
 int openUnnamed(const char* folder);
 // Gives the unnamed file the name; EEXIST when it is taken. The descriptor stays open.

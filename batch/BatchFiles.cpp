@@ -78,7 +78,8 @@ QString createNamedStagingFile(const QString& folder, int* descriptor)
             stagingPrefix + QStringLiteral("%1").arg(QRandomGenerator::global()->generate64(), 16, 16, QChar('0')));
         // Held before it exists, so no clean-up can take it between the two.
         Utils::holdWorkFile(path);
-        *descriptor = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+        // Made as any file of the user's: the mode the user's umask leaves.
+        *descriptor = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (*descriptor >= 0)
             return path;
         const int error = errno;
@@ -103,9 +104,14 @@ QString createStagingFile(const QString& folder, int* descriptor)
     return createNamedStagingFile(folder, descriptor);
 }
 
-// Closes the file once written: a named one for good, an unnamed one only when placed.
+// Flushes the file to the disk once written, so that after a power cut its name never stands for
+// less than the whole; then closes it: a named one for good, an unnamed one only when placed.
 QString finishStaging(const QString& path, int descriptor, bool written, int error, QString* failure)
 {
+    if (written && ::fsync(descriptor) != 0) {
+        written = false;
+        error = errno;
+    }
     if (written && unnamedDescriptor(path) < 0 && ::close(descriptor) != 0) {
         written = false;
         error = errno;

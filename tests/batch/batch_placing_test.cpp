@@ -10,6 +10,7 @@
 #include "MountedFolder.h"
 
 #include <cerrno>
+#include <sys/stat.h>
 
 using namespace batchtest;
 
@@ -110,4 +111,37 @@ TEST_F(BatchPlacingTest, WithoutUnnamedFilesTheNextRunIntoAFolderRemovesWhatAKil
     EXPECT_EQ(BatchConvert::run({photo}, disk->path(), {2, 20}).written, QStringList{disk->filePath("photo.jpg")});
     EXPECT_EQ(QDir(disk->path()).entryList(QDir::Files | QDir::Hidden, QDir::Name),
               (QStringList{".tavrik-batch-0123456789abcdef.txt", ".tavrik-batch-notes", "photo.jpg"}));
+}
+
+TEST_F(BatchPlacingTest, OutputsTakeTheModeTheUsersUmaskLeavesAndCopiesTheirSourcesMode)
+{
+    const QString photo = writeImage(home.filePath("in/photo.jpg"), photoPixels(1200, 900));
+    QFile::setPermissions(photo, QFile::ReadOwner | QFile::WriteOwner);
+    struct Case {
+        mode_t umask;
+        bool unnamedFiles;
+        QFile::Permissions expected;
+    };
+    const QFile::Permissions readWrite = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser;
+    const Case cases[] = {
+        {022, true, readWrite | QFile::ReadGroup | QFile::ReadOther},
+        {027, true, readWrite | QFile::ReadGroup},
+        {002, false, readWrite | QFile::ReadGroup | QFile::WriteGroup | QFile::ReadOther},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << std::oct << c.umask << (c.unnamedFiles ? " unnamed" : " named"));
+        if (!c.unnamedFiles)
+            BatchFileSystem::setCalls({BatchFileSystem::systemCalls().renameNoReplace, BatchFileSystem::systemCalls().link,
+                                       noUnnamedFiles});
+        const mode_t previous = ::umask(c.umask);
+        const QString out = home.filePath(QString("out%1").arg(c.umask));
+        QDir().mkpath(out);
+        const QStringList resized = BatchResize::run({photo}, out, {"600", "", false, false}).written;
+        const QStringList copied = BatchRename::run({photo}, out, {"copy_", "", "", false}).written;
+        ::umask(previous);
+        ASSERT_EQ(resized.size(), 1);
+        ASSERT_EQ(copied.size(), 1);
+        EXPECT_EQ(QFileInfo(resized[0]).permissions(), c.expected);
+        EXPECT_EQ(QFileInfo(copied[0]).permissions(), readWrite) << "a renamed copy keeps its source's mode";
+    }
 }
