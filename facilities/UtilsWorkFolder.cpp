@@ -51,7 +51,9 @@ QString createTempFileOperationsFolderIfneeded()
     return path;
 }
 
-void cleanUPTepmFileOperationsFolder()
+namespace {
+
+void emptyWorkFolder(bool keepHeldFiles)
 {
     const QString folder = createTempFileOperationsFolderIfneeded();
     if (folder.isEmpty())
@@ -60,11 +62,25 @@ void cleanUPTepmFileOperationsFolder()
     const QFileInfoList entries =
         dir.entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
     for (const QFileInfo& entry : entries) {
+        if (keepHeldFiles && isWorkFileHeld(entry.filePath()))
+            continue;
         if (entry.isDir() && !entry.isSymLink())
             QDir(entry.filePath()).removeRecursively();
         else
             QFile::remove(entry.filePath());
     }
+}
+
+} // namespace
+
+void cleanUPTepmFileOperationsFolder()
+{
+    emptyWorkFolder(false);
+}
+
+void cleanUPTepmFileOperationsFolderKeepingHeldFiles()
+{
+    emptyWorkFolder(true);
 }
 
 void holdWorkFile(const QString& path)

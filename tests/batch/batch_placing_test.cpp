@@ -4,6 +4,7 @@
 
 #include "BatchConvert.h"
 #include "BatchFileSystem.h"
+#include "BatchFiles.h"
 #include "BatchFixture.h"
 #include "BatchRename.h"
 #include "BatchResize.h"
@@ -144,4 +145,17 @@ TEST_F(BatchPlacingTest, OutputsTakeTheModeTheUsersUmaskLeavesAndCopiesTheirSour
         EXPECT_EQ(QFileInfo(resized[0]).permissions(), c.expected);
         EXPECT_EQ(QFileInfo(copied[0]).permissions(), readWrite) << "a renamed copy keeps its source's mode";
     }
+}
+
+TEST_F(BatchPlacingTest, TheCleanUpAfterAWakeLeavesOutputsStagedInTheWorkFolderForTheirRun)
+{
+    BatchFileSystem::setCalls({BatchFileSystem::systemCalls().renameNoReplace, BatchFileSystem::systemCalls().link,
+                               noUnnamedFiles});
+    const QString out = home.filePath("out");
+    QDir().mkpath(out);
+    const QString staged = BatchFiles::stageBytes(out, "whole output");
+    ASSERT_TRUE(staged.startsWith(Utils::createTempFileOperationsFolderIfneeded())) << "staged in the work folder";
+    Utils::cleanUPTepmFileOperationsFolderKeepingHeldFiles();
+    EXPECT_EQ(BatchFiles::place({staged, "photo", "jpg"}, out), out + "/photo.jpg");
+    EXPECT_EQ(contentOf(out + "/photo.jpg"), "whole output");
 }
