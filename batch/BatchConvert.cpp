@@ -54,10 +54,19 @@ BatchOutcome run(const QStringList& paths, const QString& folder, const Request&
 {
     BatchOutcome outcome;
     if (request.tag == pdfTag) {
-        // In list order, so of two images with one base name the later one's PDF stays.
-        for (const QString& path : paths)
-            if (!PdfExport::doExportAsPDF_toDestPath(path, folder + "/" + QFileInfo(path).completeBaseName() + ".pdf"))
-                outcome.failures << BatchFailure{path, BatchReason::forSource(path)};
+        // Free names like every other output: two images of one base name keep a PDF each, and
+        // a PDF already in the folder stays.
+        for (const QString& path : paths) {
+            QString failure;
+            const QString staged = BatchFiles::stageWrittenFile(
+                folder, [&](const QString& pdf) { return PdfExport::doExportAsPDF_toDestPath(path, pdf); }, &failure);
+            const QString placed =
+                staged.isEmpty() ? QString() : BatchFiles::place({staged, QFileInfo(path).completeBaseName(), "pdf"}, folder, &failure);
+            if (!placed.isEmpty())
+                outcome.written << placed;
+            else
+                outcome.failures << BatchFailure{path, BatchReason::orForSource(failure, path)};
+        }
         return outcome;
     }
     const std::optional<unsigned> type = fileTypeForTag(request.tag);

@@ -27,9 +27,8 @@ struct Request {
 QString stageConverted(const QString& source, const QString& folder, unsigned fileType, int sliderValue,
                        QString* failure = nullptr);
 
-// Tags 1 to 4: the written paths in list order. Tag 5: one PDF per image named after it,
-// replacing a PDF of that name; none is listed. Other tags write nothing. Either way, the images
-// not written.
+// Tags 1 to 4: the written paths in list order; tag 5: one PDF per image under a free name after
+// it. Other tags write nothing. Either way, the images not written.
 BatchOutcome run(const QStringList& paths, const QString& folder, const Request& request);
 
 // The merged PDF's free path in the folder, named after the list's first image.

@@ -48,6 +48,11 @@ QString stagingFolderFor(const QString& folder)
     return sameDevice ? work : folder;
 }
 
+QString newStagingName()
+{
+    return stagingPrefix + QStringLiteral("%1").arg(QRandomGenerator::global()->generate64(), 16, 16, QChar('0'));
+}
+
 // Staging files left in the folder by a run that was killed go before this process first stages
 // there; one copy of the program runs, so every file it does not hold is stale.
 void removeStaleStagingFiles(const QString& folder)
@@ -74,8 +79,7 @@ QString createNamedStagingFile(const QString& folder, int* descriptor)
     const QString staging = stagingFolderFor(folder);
     removeStaleStagingFiles(staging);
     for (int attempt = 0; attempt < 100; ++attempt) {
-        const QString path = QDir(staging).filePath(
-            stagingPrefix + QStringLiteral("%1").arg(QRandomGenerator::global()->generate64(), 16, 16, QChar('0')));
+        const QString path = QDir(staging).filePath(newStagingName());
         // Held before it exists, so no clean-up can take it between the two.
         Utils::holdWorkFile(path);
         // Made as any file of the user's: the mode the user's umask leaves.
@@ -196,6 +200,31 @@ QString stageCopy(const QString& folder, const QString& source, QString* failure
         return {};
     }
     return finishStaging(path, descriptor, copied, error, failure);
+}
+
+QString stageWrittenFile(const QString& folder, const std::function<bool(const QString& path)>& write, QString* failure)
+{
+    const QString work = Utils::createTempFileOperationsFolderIfneeded();
+    if (work.isEmpty()) {
+        setFailure(failure, errno);
+        return {};
+    }
+    const QString path = QDir(work).filePath(newStagingName());
+    Utils::holdWorkFile(path);
+    const int written = write(path) ? ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC) : -1;
+    const bool flushed = written >= 0 && ::fsync(written) == 0;
+    if (written >= 0)
+        ::close(written);
+    if (!flushed) {
+        discard(path);
+        return {};
+    }
+    // From the work folder a rename reaches only folders on its file system; others get a copy.
+    if (stagingFolderFor(folder) == work)
+        return path;
+    const QString staged = stageCopy(folder, path, failure);
+    discard(path);
+    return staged;
 }
 
 QString place(const Staged& staged, const QString& folder, QString* failure)

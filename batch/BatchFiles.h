@@ -9,6 +9,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <functional>
 
 namespace BatchFiles {
 
@@ -26,6 +27,11 @@ QString stageBytes(const QString& folder, const QByteArray& bytes, QString* fail
 // A copy of the file, with its permissions, in a temporary file for the folder; empty path when
 // the copy failed.
 QString stageCopy(const QString& folder, const QString& source, QString* failure = nullptr);
+
+// The file a writer makes at the path it is given (in the work folder), staged for the folder;
+// empty when the writer or the staging failed.
+QString stageWrittenFile(const QString& folder, const std::function<bool(const QString& path)>& write,
+                         QString* failure = nullptr);
 
 // Renames the staged file to the first free name in the folder; the final path, or empty (the
 // temporary file removed) when it could not be placed.

@@ -63,7 +63,7 @@ TEST_F(BatchFailuresTest, AReadOnlyDestinationGetsNothingAndEveryOperationSaysSo
     };
     const Case cases[] = {
         {"resize", window->resizeDoneBtn()}, {"rename", window->renameImgsBtn()}, {"crop", window->startCropBtn()},
-        {"convert", window->convertButton(2)},
+        {"convert", window->convertButton(2)}, {"pdf per image", window->convertButton(5)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -201,17 +201,20 @@ TEST_F(BatchWindowTest, ConvertWritesEveryTypeUnderFreeNamesAndTheRightEncoder)
     EXPECT_TRUE(windowIsIdle());
 }
 
-TEST_F(BatchWindowTest, PdfPerImageReplacesAndMergeWritesOnePdfNamedAfterTheFirstImage)
+TEST_F(BatchWindowTest, PdfPerImageTakesFreeNamesAndMergeWritesOnePdfNamedAfterTheFirstImage)
 {
     const QStringList paths = {writeImage(file("in/b.png"), photoPixels(1000, 750)),
                                writeImage(file("in/a.jpg"), photoPixels(1200, 900), 6),
                                writeImage(file("x/a.png"), photoPixels(1000, 800))};
     window->setImgsToResConvrt(paths);
     panel->answer = file("out");
-    QDir().mkpath(panel->answer);
+    writeBytes(file("out/b.pdf"), "the user's own");
     QTest::mouseClick(window->convertButton(5), Qt::LeftButton);
     finish();
-    EXPECT_EQ(namesIn(file("out")), (QStringList{"a.pdf", "b.pdf"}));
+    EXPECT_EQ(namesIn(file("out")), (QStringList{"a 1.pdf", "a.pdf", "b 1.pdf", "b.pdf"}));
+    EXPECT_EQ(contentOf(file("out/b.pdf")), "the user's own");
+    for (const auto& [pdf, width] : {std::pair{"a.pdf", 900}, std::pair{"a 1.pdf", 1000}, std::pair{"b 1.pdf", 1000}})
+        EXPECT_EQ(decode(file("out/") + pdf).width, width) << pdf << ": each image keeps its own PDF, in list order";
     EXPECT_TRUE(window->revealInFinderPaths().isEmpty());
 
     window->mergeIntoOnePDF()->setChecked(true);
