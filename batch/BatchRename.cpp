@@ -4,14 +4,27 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <climits>
 
 namespace BatchRename {
 
 QString refusalFor(const Request& request)
 {
+    const QString fixed = request.prefix + request.name + request.suffix;
     for (const QString& text : {request.prefix, request.name, request.suffix})
-        if (text.contains('/') || text.contains(QStringLiteral("..")) || text.contains(QChar(0)))
-            return QStringLiteral("File names can not contain \"/\" or \"..\".\n\nPlease remove them from the rename fields.");
+        if (text.contains('/') || text.contains(QChar(0)))
+            return QStringLiteral("File names can not contain \"/\".\n\nPlease remove it from the rename fields.");
+    // With "/" refused, only a whole name of "." or ".." could stand for a folder; "v1..2" is a name.
+    if (!request.name.isEmpty() && (fixed == QLatin1String(".") || fixed == QLatin1String("..")))
+        return QStringLiteral("A file can not be named \".\" or \"..\".\n\nPlease change the rename fields.");
+    for (const QChar c : fixed)
+        if (c.category() == QChar::Other_Control)
+            return QStringLiteral("File names can not contain control characters such as line breaks or tabs.\n\n"
+                                  "Please remove them from the rename fields.");
+    // Every name would hold at least these bytes, and a file name holds 255.
+    if (QFile::encodeName(fixed).size() > NAME_MAX)
+        return QStringLiteral("The rename fields are too long for a file name (255 bytes at most).\n\n"
+                              "Please shorten them.");
     return {};
 }
 

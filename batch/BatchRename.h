@@ -16,8 +16,9 @@ struct Request {
     bool move = false;
 };
 
-// Why the texts cannot make file names, or empty when they can: a folder separator or a parent
-// reference would put the file outside the chosen folder.
+// Why the texts cannot make file names, or empty when they can: a folder separator, or a whole
+// name of "." or "..", would put the file outside the chosen folder; a control character or
+// texts longer than a file name can be make no name a user can use.
 QString refusalFor(const Request& request);
 
 // The base name a file gets, before it is made free.

@@ -82,7 +82,13 @@ TEST_F(BatchFailuresTest, UnreadableAndMissingSourcesAreNamedWithTheirReasons)
     const QString good = writeImage(file("in/good.jpg"), photoPixels(1200, 900), 6);
     const QStringList bad = writeUnreadableFiles(file("in"));
     const QString missing = file("in/gone.jpg");
-    const QString notUtf8 = file(QString("in/caf") + QChar::ReplacementCharacter + ".jpg");
+    // A photo whose name's bytes are not UTF-8 reaches the program as its name decodes.
+    const QByteArray notUtf8Bytes = QFile::encodeName(file("in/")) + "caf\xe9.jpg";
+    QFile notUtf8File;
+    ASSERT_TRUE(notUtf8File.open(::fopen(notUtf8Bytes.constData(), "wb"), QIODevice::WriteOnly, QFileDevice::AutoCloseHandle));
+    notUtf8File.write(encoded(photoPixels(1200, 900), ".jpg"));
+    notUtf8File.close();
+    const QString notUtf8 = QFile::decodeName(notUtf8Bytes);
     window->setImgsToResConvrt(QStringList{bad[0], bad[1], good} + bad.mid(2) + QStringList{missing, notUtf8});
     usePictures(true);
     window->widthTextField()->setText("400");
