@@ -73,7 +73,7 @@ QString folderBody(const QString& folder)
 QString failureMessage(int failed, int attempted)
 {
     if (failed == attempted)
-        return failed == 1 ? QStringLiteral("The image was not written") : QStringLiteral("No image was written");
+        return failed == 1 ? QStringLiteral("1 image was not written") : QStringLiteral("No image was written");
     return QStringLiteral("%1 of %2 images were not written").arg(failed).arg(attempted);
 }
 

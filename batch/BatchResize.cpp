@@ -51,11 +51,10 @@ Plan planFor(const Request& request, Size imageSize)
     const long h = givenSide(request.heightText);
     const double W = imageSize.width;
     const double H = imageSize.height;
-    // An unreadable image measures 0 × 0: it has no aspect to keep and nothing to scale.
-    if (!(W >= 1) || !(H >= 1)) {
-        plan.skipped = request.dontEnlarge && (w > 0 || h > 0);
+    // An unreadable image measures 0 × 0: it has no aspect to keep and nothing to scale. It is
+    // reported as unreadable, never as an image that was not enlarged.
+    if (!(W >= 1) || !(H >= 1))
         return plan;
-    }
     if (!request.proportional) {
         const long height = h > 0 ? h : long(scaled(w, W, H));
         const long width = w > 0 ? w : long(scaled(height, H, W));
@@ -117,7 +116,7 @@ Result run(const QStringList& paths, const QString& folder, const Request& reque
         const QString path = paths[i];
         const Size size = Utils::getImageDimensionsAtPathInSize(path);
         const Plan plan = planFor(request, size);
-        ItemResult item{plan.skipped, !plan.skipped && (size.width < 1 || size.height < 1), {}, {}};
+        ItemResult item{plan.skipped, size.width < 1 || size.height < 1, {}, {}};
         const QFileInfo info(path);
         for (const Size output : plan.outputs) {
             QString failure;

@@ -68,7 +68,7 @@ TEST(BatchResize, PlansSizesLikeTheFieldsSay)
         {"500", "150", true, false, {1000, 750}, false, {{500, 375}, {200, 150}}},
         // An unreadable image (0 × 0) gives nothing, and never a division by zero.
         {"400", "", false, false, {0, 0}, false, {}},
-        {"400", "", true, true, {0, 0}, true, {}},
+        {"400", "", true, true, {0, 0}, false, {}},
         {"", "300", true, false, {0, 0}, false, {}},
         // Scaling a side below one pixel gives no image.
         {"1", "", false, false, {1000, 10}, false, {}},

@@ -65,7 +65,7 @@ TEST_F(BatchWindowTest, ResizeNeverOverwritesAndNamesOutputsInListOrderWhateverF
     }
 }
 
-TEST_F(BatchWindowTest, DontEnlargeSkipsAndListsTheImagesInAnAlert)
+TEST_F(BatchWindowTest, DontEnlargeSkipsAndListsTheImagesInAnAlertAndTheUnreadableAsUnreadable)
 {
     window->setImgsToResConvrt(mixedList());
     setPreference("dontEnlargeImagesWhenResizeSwitchValue", true);
@@ -75,11 +75,13 @@ TEST_F(BatchWindowTest, DontEnlargeSkipsAndListsTheImagesInAnAlert)
     finish();
 
     EXPECT_EQ(window->revealInFinderPaths(), QStringList{}) << "900 and 1000 wide images are not enlarged";
-    EXPECT_EQ(window->skippedImgNamesWithDontEnlargeSettingArr(), (QStringList{"photo.jpg", "shade.png", "broken.jpg"}));
-    ASSERT_EQ(alerts->shown.size(), 1);
+    EXPECT_EQ(window->skippedImgNamesWithDontEnlargeSettingArr(), (QStringList{"photo.jpg", "shade.png"}));
+    ASSERT_EQ(alerts->shown.size(), 2);
     EXPECT_EQ(alerts->shown[0].messageText, "The following images have been skipped:");
     EXPECT_EQ(alerts->shown[0].informativeText,
-              "photo.jpg\nshade.png\nbroken.jpg\n\n\n\n* you can change this behavior in Preferences - 'Do not enlarge images' switch");
+              "photo.jpg\nshade.png\n\n\n\n* you can change this behavior in Preferences - 'Do not enlarge images' switch");
+    EXPECT_EQ(alerts->shown[1].messageText, "1 image was not written");
+    EXPECT_EQ(alerts->shown[1].informativeText, "It could not be read as an image:\nbroken.jpg");
     EXPECT_TRUE(windowIsIdle());
 }
 
