@@ -3,6 +3,7 @@
 // the size its header promised; what the other readers give is whole and of the size asked, or
 // nothing, with nothing left behind.
 
+#include "BatchFiles.h"
 #include "BatchResize.h"
 #include "FuzzInput.h"
 #include "Image.h"
@@ -78,7 +79,8 @@ void batchResize(const QString& input, Size pixels, int shrink)
     const int height = std::max(1, int(pixels.height) / shrink);
     const QStringList before = filesNow();
     const QString staged = BatchResize::stageResized(input, folder, width, height);
-    expectAddedOnly(before, staged);
+    // A file staged without a name adds none to the folder.
+    expectAddedOnly(before, staged.startsWith("/proc/self/fd/") ? QString() : staged);
     if (staged.isEmpty())
         return;
     const std::shared_ptr<Image> output = Image::fromFile(staged);
@@ -89,7 +91,7 @@ void batchResize(const QString& input, Size pixels, int shrink)
     } catch (const vips::VError&) {
         abort();
     }
-    QFile::remove(staged);
+    BatchFiles::discard(staged);
 }
 
 // A PDF of the file, which as a .jpg may have its bytes carried unchanged: written whole with its
