@@ -14,6 +14,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <sys/stat.h>
 
 namespace Utils {
 
@@ -32,10 +33,14 @@ QString moveItem(const QString& source, const QString& destination)
     return FileTrees::removeItem(source) ? QString() : QStringLiteral("copied, but could not remove %1").arg(source);
 }
 
+// The same item on disk, a link being an item of its own: a link at the destination to the
+// moved file is replaced by the file, not taken for it.
 bool isSameItem(const QString& a, const QString& b)
 {
-    const QString canonical = QFileInfo(a).canonicalFilePath();
-    return !canonical.isEmpty() && canonical == QFileInfo(b).canonicalFilePath();
+    struct stat first {}, second {};
+    return lstat(QFile::encodeName(a).constData(), &first) == 0 &&
+           lstat(QFile::encodeName(b).constData(), &second) == 0 && first.st_dev == second.st_dev &&
+           first.st_ino == second.st_ino;
 }
 
 // The item standing at the destination is set aside until the new one is in place, so a

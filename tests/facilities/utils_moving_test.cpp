@@ -152,6 +152,24 @@ TEST_F(MovingTest, MoveReplacesWhatStandsThereAndNeverMovesOntoItself)
               (QStringList{"a.txt", "dir", "own.txt"}));
 }
 
+TEST_F(MovingTest, ALinkAtTheDestinationIsReplacedByTheItemItPointsTo)
+{
+    const QString from = home.filePath("from");
+    const QString to = home.filePath("to");
+    writeFile(from + "/photo.png", "pixels");
+    writeFile(to + "/keep");
+    ASSERT_TRUE(QFile::link(from + "/photo.png", to + "/photo.png"));
+    // The destination folder reached through a link to the source folder is the same place.
+    ASSERT_TRUE(QFile::link(from, home.filePath("alias")));
+
+    Utils::moveOneOrMultipleFiles_to({from + "/photo.png"}, home.filePath("alias"));
+    EXPECT_EQ(contentOf(from + "/photo.png"), "pixels");
+    Utils::moveOneOrMultipleFiles_to({from + "/photo.png"}, to);
+    EXPECT_FALSE(QFileInfo(to + "/photo.png").isSymLink());
+    EXPECT_EQ(contentOf(to + "/photo.png"), "pixels");
+    EXPECT_FALSE(QFileInfo::exists(from + "/photo.png"));
+}
+
 TEST_F(MovingTest, GroupingIntoANewFolder)
 {
     const QString parent = home.filePath("work");
