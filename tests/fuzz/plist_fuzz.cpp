@@ -35,6 +35,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (parsed && (nesting(*parsed) > maxPropertyListDepth || !parsePropertyList(propertyListXml(*parsed))))
         abort();
 
+    // A file that does not read is moved aside; the one kept from the last run goes first.
+    QFile::remove(FuzzInput::path("settings.plist.damaged"));
     Defaults defaults(FuzzInput::write("settings.plist", data, size));
     for (const QString& key : {"resizeSaveToPictures", "dontEnlarge", "sizePreset", ""}) {
         defaults.value(key);
