@@ -14,6 +14,7 @@ protected:
     {
         HelperScriptsTest::SetUp();
         oldDesktop_ = qgetenv("XDG_CURRENT_DESKTOP");
+        oldCurrent_ = QDir::currentPath();
         qputenv("XDG_CURRENT_DESKTOP", "ubuntu:GNOME");
         setLogSink([this](const std::string& line) { log << QString::fromStdString(line); });
         QImage photo(1200, 900, QImage::Format_RGB32);
@@ -25,7 +26,7 @@ protected:
     {
         setLogSink({});
         qputenv("XDG_CURRENT_DESKTOP", oldDesktop_);
-        QDir::setCurrent(QDir::rootPath());
+        QDir::setCurrent(oldCurrent_);
         HelperScriptsTest::TearDown();
     }
 
@@ -33,6 +34,7 @@ protected:
 
 private:
     QByteArray oldDesktop_;
+    QString oldCurrent_;
 };
 
 } // namespace
