@@ -33,7 +33,7 @@ void oneByOneModeWC::saveCropRotateResult()
     const bool intoPictures = ui->saveToPicturesSwitch->isOn();
     QString dest = EditorOutput::picturesPathForSave(source);
     if (!intoPictures) {
-        const QFileInfo info(source);
+        const QFileInfo info(EditorOutput::ownFormatOf(source).fileName);  // the name the saved file truly has
         dest = SavePanelPresenter::shared().runModal(
             {Utils::getSavePanelURL().toLocalFile(), info.completeBaseName(), {info.suffix()}});
         if (dest.isEmpty())

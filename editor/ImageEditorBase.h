@@ -183,8 +183,10 @@ public:
     void showConvertCompressPopover(QWidget* sender);
     void sliderValueChanged();
     void convrtImgAction(QWidget* sender);
-    void convertImg2Type_comprFactor_imgPath(unsigned fileType, float factor, const QString& imagePath);
-    void exportImgAsPDFAtPath(const QString& imagePath);
+    // The output image (the edited image with the drawing) converted, or exported as a one-page
+    // PDF, as it is when called.
+    void convertImg2Type_comprFactor(unsigned fileType, float factor);
+    void exportImgAsPDF();
     virtual void saveCropRotateResult();
     // The drawing at the image's pixel size when it goes into outputs (drawing mode on and
     // strokes drawn), else null. Taken on the main thread; it is composited on a worker.
@@ -218,6 +220,9 @@ public:
     void showMoreSharingOptionsLocationObj(QWidget* view);
     // The share panel's buttons: the file of the last share, by the button's tag.
     void shareImgWithTag(int tag);
+    // A new message with a copy of the file attached; the user is told when the mail program
+    // cannot be reached.
+    void mailSharedFile(const QString& path);
 
 protected:
     ImageEditorBase(QWidget* parent, Qt::WindowFlags flags);
@@ -255,8 +260,6 @@ protected:
     // What the window leaves behind when it closes: the drawing, the image, the presets and the
     // share file.
     void clearForClose();
-    // The share file: the output image in the source's own format in the work folder.
-    static QString sharePathFor(const QString& sourcePath);
 
     void resizeEvent(QResizeEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
@@ -284,11 +287,13 @@ private:
     void rotate(bool clockwise);
     // One step of the size or brush field in focus, up or down.
     void stepFieldInFocus(int delta);
-    // The write of a conversion or export, off the main thread, then its report on the main one.
-    void writeThenReport(std::function<EditorOutput::WriteResult()> write, bool report = true);
-    // Writes the share file off the main thread, then `then` on the main thread with whether it
-    // was written; nothing runs when the window went away meanwhile.
-    void writeShareFile(std::function<void(bool written)> then);
+    // The write of a conversion or export, off the main thread, then on the main one its report
+    // (when `report`) or its failure alert, and the window closed after a written file when
+    // `mayClose` and the user's switch say so.
+    void writeThenFinish(std::function<EditorOutput::WriteResult()> write, bool report, bool mayClose);
+    // Writes the share file off the main thread, then `then` on the main thread with the result;
+    // nothing runs when the window went away or the image changed meanwhile.
+    void writeShareFile(std::function<void(const EditorOutput::WriteResult&)> then);
 
     // Presets and resize.
     void connectPresetControls();
@@ -300,6 +305,7 @@ private:
     // Sharing.
     void connectShareControls();
     QPointer<SharingServicePicker> sharingPicker_;
+    QString sharePath_;  // the last share file written, removed when the window closes
 
     AKPaintControl* paintControl_ = nullptr;
     JMModalOverlay* modalOverlay_ = nullptr;
