@@ -11,6 +11,7 @@
 // Drawing mode routes the mouse: on, the crop frame is hidden and the canvas paints; off, the
 // crop frame is shown and the canvas lets presses through to it.
 
+#include "AKPaintSnapshot.h"
 #include "CropViewDelegate.h"
 #include "EditorNames.h"
 #include "EditorOutput.h"
@@ -188,9 +189,10 @@ public:
     void convertImg2Type_comprFactor(unsigned fileType, float factor);
     void exportImgAsPDF();
     virtual void saveCropRotateResult();
-    // The drawing at the image's pixel size when it goes into outputs (drawing mode on and
-    // strokes drawn), else null. Taken on the main thread; it is composited on a worker.
-    std::shared_ptr<Image> strokesForOutput();
+    // The drawing to go into outputs at the image's pixel size; it renders to null when it goes
+    // into none (drawing mode off or nothing drawn). Taken on the main thread, it is rendered and
+    // composited on a worker: a photo-sized rendering would hold the window up for seconds.
+    AKPaintSnapshot strokesForOutput();
     void showSaveProgress(bool show);
     void showShareProgress(bool show);
     void showProcessingProgress(bool show);

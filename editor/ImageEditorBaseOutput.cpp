@@ -55,11 +55,11 @@ void ImageEditorBase::connectOutputControls()
     connect(ui->saveBtn, &QAbstractButton::clicked, this, &ImageEditorBase::saveCropRotateResult);
 }
 
-std::shared_ptr<Image> ImageEditorBase::strokesForOutput()
+AKPaintSnapshot ImageEditorBase::strokesForOutput()
 {
     const std::shared_ptr<Image> edited = ui->imgToRotateOrCrop->image();
     if (!edited || !paintView()->hasDrawings() || !ui->cropVisblSwitch->isOn())
-        return nullptr;
+        return {};
     return paintView()->snapshotWithSize(Utils::pixelSizeForImg(edited));
 }
 
@@ -68,13 +68,13 @@ std::shared_ptr<Image> ImageEditorBase::strokesForOutput()
 void ImageEditorBase::writeShareFile(std::function<void(const EditorOutput::WriteResult&)> then)
 {
     const std::shared_ptr<Image> edited = ui->imgToRotateOrCrop->image();
-    const std::shared_ptr<Image> strokes = strokesForOutput();
+    const AKPaintSnapshot strokes = strokesForOutput();
     const QString source = sourcePath();
     const quint64 generation = imageGeneration_;
     const QPointer<ImageEditorBase> self(this);
     dispatch::globalAsync(dispatch::Priority::High, [self, edited, strokes, source, generation, then = std::move(then)] {
         const EditorOutput::WriteResult result =
-            EditorOutput::writeShareFile(EditorOutput::outputImage(edited, strokes), source);
+            EditorOutput::writeShareFile(EditorOutput::outputImage(edited, strokes.render()), source);
         // The application carries the call: the window may be gone by the time it runs.
         // Nor on another image: the file was written for the one shown when it started.
         dispatch::mainAsync(qApp, [self, result, generation, then] {
@@ -147,11 +147,11 @@ void ImageEditorBase::convertImg2Type_comprFactor(unsigned fileType, float facto
     // The PNG rewrite wants a zlib factor from 0 to 1: the slider's share of its range.
     const float pngRewriteFactor = float(ui->compressFactorSlider->value()) / 100.0f;
     const std::shared_ptr<Image> edited = ui->imgToRotateOrCrop->image();
-    const std::shared_ptr<Image> strokes = strokesForOutput();
+    const AKPaintSnapshot strokes = strokesForOutput();
     const QString source = sourcePath();
     const auto convertTo = [=](const QString& dest) {
         return [=] {
-            return EditorOutput::convertImage(EditorOutput::outputImage(edited, strokes), source, fileType, factor,
+            return EditorOutput::convertImage(EditorOutput::outputImage(edited, strokes.render()), source, fileType, factor,
                                               pngRewriteFactor, dest);
         };
     };
@@ -171,7 +171,7 @@ void ImageEditorBase::convertImg2Type_comprFactor(unsigned fileType, float facto
 void ImageEditorBase::exportImgAsPDF()
 {
     const std::shared_ptr<Image> edited = ui->imgToRotateOrCrop->image();
-    const std::shared_ptr<Image> strokes = strokesForOutput();
+    const AKPaintSnapshot strokes = strokesForOutput();
     const QString source = sourcePath();
     const QString dest = ui->saveToPicturesSwitch->isOn()
                              ? EditorOutput::picturesPathForPdf(source)
@@ -180,7 +180,7 @@ void ImageEditorBase::exportImgAsPDF()
         return;
     writeThenFinish(
         [edited, strokes, source, dest] {
-            return EditorOutput::exportImageAsPdf(EditorOutput::outputImage(edited, strokes), source, dest);
+            return EditorOutput::exportImageAsPdf(EditorOutput::outputImage(edited, strokes.render()), source, dest);
         },
         true, false);
 }
@@ -191,7 +191,7 @@ void ImageEditorBase::saveCropRotateResult()
 {
     showSaveProgress(true);
     const std::shared_ptr<Image> edited = ui->imgToRotateOrCrop->image();
-    const std::shared_ptr<Image> strokes = strokesForOutput();
+    const AKPaintSnapshot strokes = strokesForOutput();
     const QString source = sourcePath();
     // Into Pictures the worker names the file: finding the source's own format may try an encoder.
     QString dest;
@@ -211,7 +211,7 @@ void ImageEditorBase::saveCropRotateResult()
     QPointer<ImageEditorBase> self(this);
     dispatch::globalAsync(dispatch::Priority::Default, [=] {
         const EditorOutput::WriteResult result = EditorOutput::saveInSourceFormat(
-            EditorOutput::outputImage(edited, strokes), source, dest.isEmpty() ? EditorOutput::picturesPathForSave(source) : dest);
+            EditorOutput::outputImage(edited, strokes.render()), source, dest.isEmpty() ? EditorOutput::picturesPathForSave(source) : dest);
         dispatch::mainAsync(qApp, [=] {
             if (self)
                 self->showSaveProgress(false);

@@ -58,7 +58,7 @@ TEST_F(EditorOutputTest, AStrokeLandsOnTheSameImagePixelsBeforeAndAfterATurn)
     canvas->paintSession()->addStep(canvas->paintStepFromPoint_toPoint({0.25, -0.25}, {0.25, -0.25}));
 
     EXPECT_EQ(outputImage(image, nullptr), image) << "no strokes given: the image as it is";
-    const auto drawn = outputImage(image, canvas->snapshotWithSize(image->pixelSize()));
+    const auto drawn = outputImage(image, canvas->snapshotWithSize(image->pixelSize()).render());
     ASSERT_TRUE(drawn);
     EXPECT_TRUE(isGreenStroke(colourAt(*drawn, 900, 225)));
     EXPECT_EQ(rampSourceAt(*drawn, 300, 600), (Pixel{300, 600})) << "the photograph shows elsewhere";
@@ -66,7 +66,7 @@ TEST_F(EditorOutputTest, AStrokeLandsOnTheSameImagePixelsBeforeAndAfterATurn)
     const auto turned = EditorTransforms::rotateImg_by90degreesClockwise(image, true);
     canvas->rotate90Clockwise(true);
     canvas->setGeometry(0, 0, 300, 400);
-    const auto turnedDrawn = outputImage(turned, canvas->snapshotWithSize(turned->pixelSize()));
+    const auto turnedDrawn = outputImage(turned, canvas->snapshotWithSize(turned->pixelSize()).render());
     ASSERT_EQ(turnedDrawn->pixelSize(), (Size{900, 1200}));
     // Clockwise, source pixel (x, y from the top) of a 900-high image lands at (899 − y, x).
     EXPECT_TRUE(isGreenStroke(colourAt(*turnedDrawn, 899 - 225, 900)));
