@@ -8,8 +8,10 @@
 
 #include <QDir>
 #include <QSemaphore>
+#include <QThread>
 #include <atomic>
 #include <numeric>
+#include <set>
 #include <gtest/gtest.h>
 #include <vips/vips8>
 
@@ -41,6 +43,39 @@ TEST(BatchEngine, HandsResultsBackInListOrderWhateverOrderTheyFinishIn)
     std::iota(expected.begin(), expected.end(), 0);
     EXPECT_EQ(committed, expected);
     EXPECT_LE(mostRunning.load(), window) << "no more items in flight than asked";
+}
+
+TEST(BatchEngine, ItemsInFlightShareTheCoresAmongTheirPixelPipelines)
+{
+    if (std::getenv("VIPS_CONCURRENCY"))
+        GTEST_SKIP() << "the environment fixes the pipelines' threads";
+    const int cores = std::max(1, QThread::idealThreadCount());
+    const int lone = pipelineThreadCount();
+    // The pipeline threads the items of a run of 16 found, `inFlight` at a time.
+    const auto threadsSeen = [](int inFlight) {
+        std::mutex mutex;
+        std::set<int> seen;
+        const std::function<int(int)> work = [&](int) {
+            std::lock_guard lock(mutex);
+            seen.insert(pipelineThreadCount());
+            return 0;
+        };
+        BatchEngine::forEachInOrder(16, inFlight, work, std::function<void(int, int&&)>([](int, int&&) {}));
+        return seen;
+    };
+    EXPECT_EQ(threadsSeen(1), std::set<int>{lone}) << "one item at a time works like a lone image";
+    for (const int inFlight : {2, BatchEngine::workerCount()})
+        for (const int threads : threadsSeen(inFlight))
+            EXPECT_TRUE(threads == 1 || threads * inFlight <= cores) << threads << " threads for " << inFlight << " items";
+    EXPECT_EQ(pipelineThreadCount(), lone) << "a finished run gives the threads back";
+
+    // A second run at the same time shares the same cores, and its end leaves the first its part.
+    const SideBySidePipelines otherRun(4);
+    const int otherRunsPart = pipelineThreadCount();
+    EXPECT_LE(otherRunsPart, std::max(1, cores / 4));
+    for (const int threads : threadsSeen(4))
+        EXPECT_TRUE(threads == 1 || threads * 8 <= cores) << threads << " threads for 8 items";
+    EXPECT_EQ(pipelineThreadCount(), otherRunsPart);
 }
 
 TEST(BatchResize, PlansSizesLikeTheFieldsSay)
