@@ -4,12 +4,14 @@
 #include "ImagingFailure.h"
 
 #include <QSaveFile>
+#include <algorithm>
 #include <cmath>
 #include <csetjmp>
 #include <cstdio>
 #include <cstdlib>
 #include <png.h>
 #include <unistd.h>
+#include <vector>
 
 namespace Utils {
 
@@ -84,8 +86,82 @@ bool readWholeImage(PngRewrite* r)
     return true;
 }
 
+// Counts the bytes a trial encoding would write, writing none.
+void countBytes(png_structp writer, png_bytep, size_t length)
+{
+    *static_cast<size_t*>(png_get_io_ptr(writer)) += length;
+}
+
+void flushNothing(png_structp) {}
+
+// Everything one trial encoding owns; see PngRewrite for why it lives outside the function.
+struct TrialEncoding {
+    png_structp writer = nullptr;
+    png_infop info = nullptr;
+    ~TrialEncoding()
+    {
+        if (writer)
+            png_destroy_write_struct(&writer, info ? &info : nullptr);
+    }
+};
+
+// The size of the rows encoded at the level with the filters, header included; 0 on failure.
+size_t trialSize(TrialEncoding* t, const PngRewrite& r, std::vector<png_bytep>& rows, int level, int filters)
+{
+    t->writer = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    if (!t->writer)
+        return 0;
+    t->info = png_create_info_struct(t->writer);
+    size_t size = 0;
+    if (!t->info || setjmp(png_jmpbuf(t->writer)))
+        return 0;
+    png_set_write_fn(t->writer, &size, countBytes, flushNothing);
+    png_set_IHDR(t->writer, t->info, png_get_image_width(r.reader, r.headInfo), png_uint_32(rows.size()),
+                 png_get_bit_depth(r.reader, r.headInfo), png_get_color_type(r.reader, r.headInfo), PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_colorp palette = nullptr;
+    int colours = 0;
+    if (png_get_PLTE(r.reader, r.headInfo, &palette, &colours) & PNG_INFO_PLTE)
+        png_set_PLTE(t->writer, t->info, palette, colours);
+    png_set_compression_level(t->writer, level);
+    png_set_filter(t->writer, PNG_FILTER_TYPE_BASE, filters);
+    png_write_info(t->writer, t->info);
+    png_write_rows(t->writer, rows.data(), png_uint_32(rows.size()));
+    png_write_end(t->writer, nullptr);
+    return size;
+}
+
+// The row filters that compress this image best at the level: none, or each row's own choice
+// among all five. The library's habit of letting every row choose suits photographs, but on
+// flat screen pixels it costs up to a third more than no filter, so the two are tried on
+// strips spread over the image. No filter must win there by a clear margin, as a sample close
+// to even says little of the whole image, and then the library's habit is kept.
+int bestFilters(const PngRewrite& r, int level)
+{
+    // Without compression every filter stores the same number of bytes; none is the quickest.
+    if (level == 0)
+        return PNG_FILTER_NONE;
+    const png_uint_32 height = png_get_image_height(r.reader, r.headInfo);
+    constexpr png_uint_32 kStrips = 8;
+    constexpr png_uint_32 kStripRows = 16;
+    std::vector<png_bytep> sample;
+    for (png_uint_32 strip = 0; strip < kStrips; ++strip) {
+        const png_uint_32 top = height <= kStrips * kStripRows ? strip * kStripRows : strip * (height / kStrips);
+        for (png_uint_32 row = top; row < std::min(height, top + kStripRows); ++row)
+            sample.push_back(r.rows[row]);
+    }
+    if (sample.empty())
+        return PNG_ALL_FILTERS;
+    TrialEncoding unfiltered;
+    TrialEncoding adaptive;
+    const size_t none = trialSize(&unfiltered, r, sample, level, PNG_FILTER_NONE);
+    const size_t all = trialSize(&adaptive, r, sample, level, PNG_ALL_FILTERS);
+    return none > 0 && all > 0 && none < all / 100 * 97 ? PNG_FILTER_NONE : PNG_ALL_FILTERS;
+}
+
 bool writeWholeImage(PngRewrite* r, int level)
 {
+    const int filters = bestFilters(*r, level);
     r->writer = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     if (!r->writer)
         return false;
@@ -102,6 +178,7 @@ bool writeWholeImage(PngRewrite* r, int level)
     }
     png_init_io(r->writer, r->destination);
     png_set_compression_level(r->writer, level);
+    png_set_filter(r->writer, PNG_FILTER_TYPE_BASE, filters);
     png_write_info(r->writer, r->headInfo);
     png_write_image(r->writer, r->rows);
     png_write_end(r->writer, r->tailInfo);

@@ -2,6 +2,7 @@
 #include "LRHMPagesManager.h"
 #include "Log.h"
 #include "PdfExport.h"
+#include "PhotoPixels.h"
 #include "PngChunks.h"
 
 #include <QDir>
@@ -100,16 +101,6 @@ TEST_F(PdfTest, JpegPagesCarryTheFilesBytesUnchanged)
     EXPECT_EQ((original == extracted).min(), 255);
 }
 
-// A photo-like picture of 1200 × 900 pixels: smooth shapes with fine grain.
-VImage photoPixels()
-{
-    const auto band = [](int cell, int seed) {
-        return VImage::perlin(1200, 900, VImage::option()->set("cell_size", cell)->set("seed", seed)) * 90 + 128;
-    };
-    const VImage grain = VImage::gaussnoise(1200, 900, VImage::option()->set("sigma", 6.0));
-    return (VImage::bandjoin({band(150, 1), band(90, 2), band(200, 3)}) + grain).cast(VIPS_FORMAT_UCHAR).copy_memory();
-}
-
 bool samePixels(const VImage& a, const VImage& b)
 {
     return a.width() == b.width() && a.height() == b.height() && a.bands() == b.bands() && (a == b).min() == 255;
@@ -117,7 +108,7 @@ bool samePixels(const VImage& a, const VImage& b)
 
 TEST_F(PdfTest, PngPagesKeepTheirCompressedPixelsWhenAPdfReadsThemAsStored)
 {
-    const VImage photo = photoPixels();
+    const VImage photo = photoPixels(1200, 900);
     photo.write_to_file(path("rgb.png").toUtf8().constData());
     photo.colourspace(VIPS_INTERPRETATION_B_W).write_to_file(path("grey.png").toUtf8().constData());
     photo.bandjoin(photo[1]).write_to_file(path("rgba.png").toUtf8().constData());
