@@ -2,6 +2,7 @@
 
 #include "Image.h"
 #include "ImagingFailure.h"
+#include "PngImageData.h"
 
 #include <QSaveFile>
 #include <algorithm>
@@ -12,6 +13,7 @@
 #include <png.h>
 #include <unistd.h>
 #include <vector>
+#include <zlib.h>
 
 namespace Utils {
 
@@ -86,82 +88,139 @@ bool readWholeImage(PngRewrite* r)
     return true;
 }
 
-// Counts the bytes a trial encoding would write, writing none.
-void countBytes(png_structp writer, png_bytep, size_t length)
+std::vector<const unsigned char*> rowsOf(const PngRewrite& r, png_uint_32 first, png_uint_32 end)
 {
-    *static_cast<size_t*>(png_get_io_ptr(writer)) += length;
+    return {r.rows + first, r.rows + end};
 }
 
-void flushNothing(png_structp) {}
-
-// Everything one trial encoding owns; see PngRewrite for why it lives outside the function.
-struct TrialEncoding {
-    png_structp writer = nullptr;
-    png_infop info = nullptr;
-    ~TrialEncoding()
-    {
-        if (writer)
-            png_destroy_write_struct(&writer, info ? &info : nullptr);
-    }
-};
-
-// The size of the rows encoded at the level with the filters, header included; 0 on failure.
-size_t trialSize(TrialEncoding* t, const PngRewrite& r, std::vector<png_bytep>& rows, int level, int filters)
+size_t rowBytesOf(const PngRewrite& r)
 {
-    t->writer = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    if (!t->writer)
-        return 0;
-    t->info = png_create_info_struct(t->writer);
-    size_t size = 0;
-    if (!t->info || setjmp(png_jmpbuf(t->writer)))
-        return 0;
-    png_set_write_fn(t->writer, &size, countBytes, flushNothing);
-    png_set_IHDR(t->writer, t->info, png_get_image_width(r.reader, r.headInfo), png_uint_32(rows.size()),
-                 png_get_bit_depth(r.reader, r.headInfo), png_get_color_type(r.reader, r.headInfo), PNG_INTERLACE_NONE,
-                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    png_colorp palette = nullptr;
-    int colours = 0;
-    if (png_get_PLTE(r.reader, r.headInfo, &palette, &colours) & PNG_INFO_PLTE)
-        png_set_PLTE(t->writer, t->info, palette, colours);
-    png_set_compression_level(t->writer, level);
-    png_set_filter(t->writer, PNG_FILTER_TYPE_BASE, filters);
-    png_write_info(t->writer, t->info);
-    png_write_rows(t->writer, rows.data(), png_uint_32(rows.size()));
-    png_write_end(t->writer, nullptr);
-    return size;
+    return png_get_rowbytes(r.reader, r.headInfo);
 }
 
-// The row filters that compress this image best at the level: none, or each row's own choice
-// among all five. The library's habit of letting every row choose suits photographs, but on
-// flat screen pixels it costs up to a third more than no filter, so the two are tried on
-// strips spread over the image. No filter must win there by a clear margin, as a sample close
-// to even says little of the whole image, and then the library's habit is kept.
-int bestFilters(const PngRewrite& r, int level)
+size_t pixelBytesOf(const PngRewrite& r)
+{
+    return std::max(1, png_get_bit_depth(r.reader, r.headInfo) * png_get_channels(r.reader, r.headInfo) / 8);
+}
+
+// Whether every row should choose its own filter among all five (else none) at the level.
+// Letting every row choose suits photographs, but on flat screen pixels it costs up to a third
+// more than no filter, so the two are tried on strips spread over the image. No filter must win
+// there by a clear margin, as a sample close to even says little of the whole image.
+bool rowsChooseTheirFilters(const PngRewrite& r, int level)
 {
     // Without compression every filter stores the same number of bytes; none is the quickest.
     if (level == 0)
-        return PNG_FILTER_NONE;
+        return false;
     const png_uint_32 height = png_get_image_height(r.reader, r.headInfo);
     constexpr png_uint_32 kStrips = 8;
     constexpr png_uint_32 kStripRows = 16;
-    std::vector<png_bytep> sample;
+    std::vector<const unsigned char*> sample;
     for (png_uint_32 strip = 0; strip < kStrips; ++strip) {
         const png_uint_32 top = height <= kStrips * kStripRows ? strip * kStripRows : strip * (height / kStrips);
-        for (png_uint_32 row = top; row < std::min(height, top + kStripRows); ++row)
-            sample.push_back(r.rows[row]);
+        const std::vector<const unsigned char*> rows = rowsOf(r, std::min(height, top), std::min(height, top + kStripRows));
+        sample.insert(sample.end(), rows.begin(), rows.end());
     }
-    if (sample.empty())
-        return PNG_ALL_FILTERS;
-    TrialEncoding unfiltered;
-    TrialEncoding adaptive;
-    const size_t none = trialSize(&unfiltered, r, sample, level, PNG_FILTER_NONE);
-    const size_t all = trialSize(&adaptive, r, sample, level, PNG_ALL_FILTERS);
-    return none > 0 && all > 0 && none < all / 100 * 97 ? PNG_FILTER_NONE : PNG_ALL_FILTERS;
+    const qsizetype none = PngImageData::compressed(sample, rowBytesOf(r), pixelBytesOf(r), false, level).size();
+    const qsizetype all = PngImageData::compressed(sample, rowBytesOf(r), pixelBytesOf(r), true, level).size();
+    return !(none > 0 && all > 0 && none < all / 100 * 97);
 }
 
-bool writeWholeImage(PngRewrite* r, int level)
+// Passes what the encoding library writes on to the file, except its image data chunks, in
+// whose place the image data compressed beforehand goes.
+struct ImageDataSwap {
+    FILE* file = nullptr;
+    QByteArray imageData;
+    bool failed = false;
+    qsizetype signatureLeft = 8;
+    unsigned char header[8];
+    qsizetype headerRead = 0;
+    qsizetype dataLeft = 0;
+    qsizetype checksumLeft = 0;
+    bool inImageData = false;
+    bool imageDataWritten = false;
+
+    void put(const void* bytes, size_t length)
+    {
+        if (!failed && std::fwrite(bytes, 1, length, file) != length)
+            failed = true;
+    }
+
+    void putImageData()
+    {
+        constexpr qsizetype kChunk = 256 * 1024;
+        for (qsizetype at = 0; at < imageData.size(); at += kChunk) {
+            const QByteArray typed = "IDAT" + imageData.mid(at, kChunk);
+            unsigned char length[4];
+            unsigned char checksum[4];
+            png_save_uint_32(length, png_uint_32(typed.size() - 4));
+            png_save_uint_32(checksum, png_uint_32(crc32(0, reinterpret_cast<const Bytef*>(typed.constData()), uInt(typed.size()))));
+            put(length, 4);
+            put(typed.constData(), size_t(typed.size()));
+            put(checksum, 4);
+        }
+    }
+
+    void take(const unsigned char* bytes, size_t length)
+    {
+        while (length > 0) {
+            size_t used = 0;
+            if (signatureLeft > 0) {
+                used = std::min<size_t>(length, size_t(signatureLeft));
+                put(bytes, used);
+                signatureLeft -= qsizetype(used);
+            } else if (headerRead < 8) {
+                used = std::min<size_t>(length, size_t(8 - headerRead));
+                std::copy(bytes, bytes + used, header + headerRead);
+                headerRead += qsizetype(used);
+                if (headerRead == 8) {
+                    dataLeft = png_get_uint_32(header);
+                    checksumLeft = 4;
+                    inImageData = std::equal(header + 4, header + 8, "IDAT");
+                    if (!inImageData)
+                        put(header, 8);
+                    else if (!imageDataWritten)
+                        putImageData();
+                    imageDataWritten = imageDataWritten || inImageData;
+                }
+            } else {
+                qsizetype& left = dataLeft > 0 ? dataLeft : checksumLeft;
+                used = std::min<size_t>(length, size_t(left));
+                if (!inImageData)
+                    put(bytes, used);
+                left -= qsizetype(used);
+                if (dataLeft == 0 && checksumLeft == 0)
+                    headerRead = 0;
+            }
+            bytes += used;
+            length -= used;
+        }
+    }
+};
+
+void swapImageData(png_structp writer, png_bytep bytes, size_t length)
 {
-    const int filters = bestFilters(*r, level);
+    static_cast<ImageDataSwap*>(png_get_io_ptr(writer))->take(bytes, length);
+}
+
+void flushFile(png_structp writer)
+{
+    std::fflush(static_cast<ImageDataSwap*>(png_get_io_ptr(writer))->file);
+}
+
+bool writeWholeImage(PngRewrite* r, int level, ImageDataSwap* swap)
+{
+    const bool adaptive = rowsChooseTheirFilters(*r, level);
+    const png_uint_32 height = png_get_image_height(r->reader, r->headInfo);
+    // Rows stored without interlace are compressed here, on all cores; the encoding library
+    // then writes everything else, its own image data (uncompressed, so quick) being swapped
+    // for them. Interlaced rows are left to the library whole.
+    const bool interlaced = png_get_interlace_type(r->reader, r->headInfo) != PNG_INTERLACE_NONE;
+    if (!interlaced) {
+        swap->imageData = PngImageData::compressed(rowsOf(*r, 0, height), rowBytesOf(*r), pixelBytesOf(*r), adaptive, level);
+        if (swap->imageData.isEmpty())
+            return false;
+    }
     r->writer = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     if (!r->writer)
         return false;
@@ -176,13 +235,20 @@ bool writeWholeImage(PngRewrite* r, int level)
             if (!(chunks[i].name[3] & 0x20))
                 png_set_keep_unknown_chunks(r->writer, PNG_HANDLE_CHUNK_NEVER, chunks[i].name, 1);
     }
-    png_init_io(r->writer, r->destination);
-    png_set_compression_level(r->writer, level);
-    png_set_filter(r->writer, PNG_FILTER_TYPE_BASE, filters);
+    if (interlaced) {
+        png_init_io(r->writer, r->destination);
+        png_set_compression_level(r->writer, level);
+        png_set_filter(r->writer, PNG_FILTER_TYPE_BASE, adaptive ? PNG_ALL_FILTERS : PNG_FILTER_NONE);
+    } else {
+        swap->file = r->destination;
+        png_set_write_fn(r->writer, swap, swapImageData, flushFile);
+        png_set_compression_level(r->writer, 0);
+        png_set_filter(r->writer, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
+    }
     png_write_info(r->writer, r->headInfo);
     png_write_image(r->writer, r->rows);
     png_write_end(r->writer, r->tailInfo);
-    return true;
+    return !swap->failed;
 }
 
 } // namespace
@@ -220,7 +286,8 @@ bool changePngCompression_destination_comprFactor(const QString& sourcePath, con
         close(descriptor);
         return false;
     }
-    if (!writeWholeImage(&rewrite, level))
+    ImageDataSwap swap;
+    if (!writeWholeImage(&rewrite, level, &swap))
         return false;
     const bool flushed = std::fclose(rewrite.destination) == 0;
     rewrite.destination = nullptr;

@@ -179,7 +179,8 @@ TEST_F(PngRewriteTest, FailuresLeaveEveryFileAsItWas)
 
 // The row filters are chosen per image: never worse than every row choosing its own (the
 // encoding library's habit, as `vips pngsave --filter all` writes), and far better on a
-// screenshot, where no filter at all wins.
+// screenshot, where no filter at all wins. The rows are compressed in slices, whose joins cost
+// a few bytes: a thousandth is allowed for them.
 TEST_F(PngRewriteTest, ChosenRowFiltersNeverCompressWorseThanEachRowChoosing)
 {
     const VImage photo = photoPixels(1200, 900);
@@ -187,9 +188,9 @@ TEST_F(PngRewriteTest, ChosenRowFiltersNeverCompressWorseThanEachRowChoosing)
         const char* name;
         VImage pixels;
         double mostOfHabit;  // the largest share of the habit's size allowed
-    } cases[] = {{"photo", photo, 1.0},
-                 {"grey", photo.colourspace(VIPS_INTERPRETATION_B_W), 1.0},
-                 {"deep", (photo.cast(VIPS_FORMAT_USHORT) * 257).cast(VIPS_FORMAT_USHORT).copy(VImage::option()->set("interpretation", VIPS_INTERPRETATION_RGB16)), 1.0},
+    } cases[] = {{"photo", photo, 1.001},
+                 {"grey", photo.colourspace(VIPS_INTERPRETATION_B_W), 1.001},
+                 {"deep", (photo.cast(VIPS_FORMAT_USHORT) * 257).cast(VIPS_FORMAT_USHORT).copy(VImage::option()->set("interpretation", VIPS_INTERPRETATION_RGB16)), 1.001},
                  {"screenshot", screenshotPixels(), 0.9}};
     for (const auto& c : cases) {
         const QString in = path("in.png");
