@@ -116,10 +116,10 @@ std::shared_ptr<Image> imageOverBytes(const std::shared_ptr<FileSnapshot>& bytes
     const vips::VImage header = open(noMore);
     refuseOversized(header);
     const bool swaps = orientationSwapsSides(header);
-    const auto scaled = [open, header, swaps](int width, int height) {
+    const auto scaled = [open, header, swaps](int width, int height, VipsKernel kernel) {
         const Size stored = swaps ? Size{double(height), double(width)} : Size{double(width), double(height)};
         const vips::VImage file = open([&](vips::VOption* options) { shrinkWhileDecoding(options, header, stored); });
-        return scaledExactly(uprightSrgb(file), width, height);
+        return scaledExactly(uprightSrgb(file), width, height, kernel);
     };
     return imageOf([open, noMore] { return uprightSrgb(open(noMore)); }, scaled, header);
 }
