@@ -147,8 +147,9 @@ TEST_F(PdfTest, PngPagesKeepTheirCompressedPixelsWhenAPdfReadsThemAsStored)
                 firstImageData = chunk.data;
         const QByteArray document = readAll(pdf);
         EXPECT_EQ(document.contains(firstImageData), c.carried);
-        if (c.carried)
+        if (c.carried) {
             EXPECT_LT(document.size(), readAll(png).size() + 1000) << "a page costs more than its image data";
+        }
 
         // The PDF's pixels as a reader decodes them, beside those Tavrik decodes from the file.
         const QString images = path(QString(c.name) + "-img");
