@@ -113,8 +113,8 @@ void compressSlice(const std::vector<const unsigned char*>& rows, size_t rowByte
 
 } // namespace
 
-QByteArray compressed(const std::vector<const unsigned char*>& rows, size_t rowBytes, size_t pixelBytes, bool adaptive,
-                      int level)
+std::vector<QByteArray> compressed(const std::vector<const unsigned char*>& rows, size_t rowBytes, size_t pixelBytes,
+                                   bool adaptive, int level)
 {
     if (rows.empty())
         return {};
@@ -137,18 +137,19 @@ QByteArray compressed(const std::vector<const unsigned char*>& rows, size_t rowB
     // of all the filtered bytes.
     const int levelClass = level < 2 ? 0 : level < 6 ? 1 : level == 6 ? 2 : 3;
     const int header = 0x7800 | (levelClass << 6);
-    QByteArray stream;
-    stream.append(char(0x78)).append(char((header | (31 - header % 31)) & 0xff));
+    std::vector<QByteArray> pieces{QByteArray(1, char(0x78)).append(char((header | (31 - header % 31)) & 0xff))};
     uLong checksum = 1;
-    for (const Slice& slice : slices) {
+    for (Slice& slice : slices) {
         if (!slice.ok)
             return {};
-        stream.append(slice.deflated);
+        pieces.push_back(std::move(slice.deflated));
         checksum = adler32_combine(checksum, slice.checksum, z_off_t(slice.filteredBytes));
     }
+    QByteArray trailer;
     for (int shift = 24; shift >= 0; shift -= 8)
-        stream.append(char((checksum >> shift) & 0xff));
-    return stream;
+        trailer.append(char((checksum >> shift) & 0xff));
+    pieces.push_back(trailer);
+    return pieces;
 }
 
 } // namespace PngImageData

@@ -10,8 +10,9 @@ namespace PngImageData {
 // Rows as a PNG stores them without interlace, each `rowBytes` long, with `pixelBytes` bytes a
 // pixel (1 for pixels of fewer than 8 bits). Each row is led by its filter: none, or
 // (`adaptive`) the one of the five that leaves the smallest differences, as most encoders
-// choose. Empty when there is no memory for it.
-QByteArray compressed(const std::vector<const unsigned char*>& rows, size_t rowBytes, size_t pixelBytes, bool adaptive,
+// choose. The stream comes in pieces, one a slice, to be written one after another without
+// joining them in memory. Empty when there is no memory for it.
+std::vector<QByteArray> compressed(const std::vector<const unsigned char*>& rows, size_t rowBytes, size_t pixelBytes, bool adaptive,
                       int level);
 
 } // namespace PngImageData

@@ -121,8 +121,14 @@ bool rowsChooseTheirFilters(const PngRewrite& r, int level)
         const std::vector<const unsigned char*> rows = rowsOf(r, std::min(height, top), std::min(height, top + kStripRows));
         sample.insert(sample.end(), rows.begin(), rows.end());
     }
-    const qsizetype none = PngImageData::compressed(sample, rowBytesOf(r), pixelBytesOf(r), false, level).size();
-    const qsizetype all = PngImageData::compressed(sample, rowBytesOf(r), pixelBytesOf(r), true, level).size();
+    const auto sizeOf = [](const std::vector<QByteArray>& pieces) {
+        qsizetype size = 0;
+        for (const QByteArray& piece : pieces)
+            size += piece.size();
+        return size;
+    };
+    const qsizetype none = sizeOf(PngImageData::compressed(sample, rowBytesOf(r), pixelBytesOf(r), false, level));
+    const qsizetype all = sizeOf(PngImageData::compressed(sample, rowBytesOf(r), pixelBytesOf(r), true, level));
     return !(none > 0 && all > 0 && none < all / 100 * 97);
 }
 
@@ -130,7 +136,7 @@ bool rowsChooseTheirFilters(const PngRewrite& r, int level)
 // whose place the image data compressed beforehand goes.
 struct ImageDataSwap {
     FILE* file = nullptr;
-    QByteArray imageData;
+    std::vector<QByteArray> imageData;
     bool failed = false;
     qsizetype signatureLeft = 8;
     unsigned char header[8];
@@ -149,16 +155,21 @@ struct ImageDataSwap {
     void putImageData()
     {
         constexpr qsizetype kChunk = 256 * 1024;
-        for (qsizetype at = 0; at < imageData.size(); at += kChunk) {
-            const QByteArray typed = "IDAT" + imageData.mid(at, kChunk);
-            unsigned char length[4];
-            unsigned char checksum[4];
-            png_save_uint_32(length, png_uint_32(typed.size() - 4));
-            png_save_uint_32(checksum, png_uint_32(crc32(0, reinterpret_cast<const Bytef*>(typed.constData()), uInt(typed.size()))));
-            put(length, 4);
-            put(typed.constData(), size_t(typed.size()));
-            put(checksum, 4);
-        }
+        for (const QByteArray& piece : imageData)
+            for (qsizetype at = 0; at < piece.size(); at += kChunk)
+                putChunk(piece.mid(at, kChunk));
+    }
+
+    void putChunk(const QByteArray& data)
+    {
+        const QByteArray typed = "IDAT" + data;
+        unsigned char length[4];
+        unsigned char checksum[4];
+        png_save_uint_32(length, png_uint_32(data.size()));
+        png_save_uint_32(checksum, png_uint_32(crc32(0, reinterpret_cast<const Bytef*>(typed.constData()), uInt(typed.size()))));
+        put(length, 4);
+        put(typed.constData(), size_t(typed.size()));
+        put(checksum, 4);
     }
 
     void take(const unsigned char* bytes, size_t length)
@@ -218,7 +229,7 @@ bool writeWholeImage(PngRewrite* r, int level, ImageDataSwap* swap)
     const bool interlaced = png_get_interlace_type(r->reader, r->headInfo) != PNG_INTERLACE_NONE;
     if (!interlaced) {
         swap->imageData = PngImageData::compressed(rowsOf(*r, 0, height), rowBytesOf(*r), pixelBytesOf(*r), adaptive, level);
-        if (swap->imageData.isEmpty())
+        if (swap->imageData.empty())
             return false;
     }
     r->writer = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
