@@ -12,6 +12,7 @@
 
 #include <QDirIterator>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <algorithm>
 
 TAVRIK_FUZZ_START
@@ -94,11 +95,12 @@ void batchResize(const QString& input, Size pixels, int shrink)
     BatchFiles::discard(staged);
 }
 
-// A PDF of the file, which as a .jpg may have its bytes carried unchanged: written whole with its
-// one page, or not at all.
+// A PDF of the file, which as a .jpg or .png (named by its first bytes) may have its bytes
+// carried unchanged: written whole with its one page, or not at all.
 void pdf(const uint8_t* data, size_t size)
 {
-    const QString page = FuzzInput::write("page.jpg", data, size);
+    const bool png = size >= 4 && std::equal(data, data + 4, "\x89PNG");
+    const QString page = FuzzInput::write(png ? "page.png" : "page.jpg", data, size);
     const QString destination = FuzzInput::path("page.pdf");
     const QStringList before = filesNow();
     const bool written = PdfExport::doExportAsPDF_toDestPath(page, destination);
@@ -109,7 +111,8 @@ void pdf(const uint8_t* data, size_t size)
     if (!file.open(QIODevice::ReadOnly))
         abort();
     const QByteArray bytes = file.readAll();
-    if (!bytes.startsWith("%PDF-") || !bytes.trimmed().endsWith("%%EOF") || !bytes.contains("/Count 1\n"))
+    if (!bytes.startsWith("%PDF-") || !bytes.trimmed().endsWith("%%EOF")
+        || !QRegularExpression("/Count 1\\D").match(QString::fromLatin1(bytes)).hasMatch())
         abort();
     file.remove();
 }
