@@ -22,7 +22,7 @@ xcb_connection_t* x11Connection()
 xcb_atom_t atom(xcb_connection_t* c, const char* name)
 {
     xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, uint16_t(strlen(name)), name), nullptr);
-    const xcb_atom_t value = reply ? reply->atom : XCB_ATOM_NONE;
+    const xcb_atom_t value = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
     free(reply);
     return value;
 }
@@ -104,7 +104,7 @@ QStringList saveInto(const QMimeData& data, const QString& folder)
         return {};
     xcb_get_selection_owner_reply_t* owner =
         xcb_get_selection_owner_reply(c, xcb_get_selection_owner(c, atom(c, "XdndSelection")), nullptr);
-    const xcb_window_t source = owner ? owner->owner : XCB_WINDOW_NONE;
+    const xcb_window_t source = owner ? owner->owner : xcb_window_t(XCB_WINDOW_NONE);
     free(owner);
     if (source == XCB_WINDOW_NONE)
         return {};
