@@ -158,6 +158,9 @@ void BrushStamper::stamp(Point centre)
     const int y0 = std::max(line(top), firstRow_);
     const int x1 = column(left + side);
     const int y1 = std::min(line(top + side), endRow_);
+    // Off this stamper's rows, as most sprites are for a stamper drawing one band of many.
+    if (y0 >= y1)
+        return;
     // Where every column falls on the texture, worked out once for all rows.
     std::vector<Tap> columns;
     columns.reserve(size_t(std::max(0, x1 - x0)));
@@ -167,6 +170,9 @@ void BrushStamper::stamp(Point centre)
     const Texel full = blend({1, 1, 1, 1}, color_, eraser_, density_);
     const float fullKeep = eraser_ ? 0 : 1 - std::clamp(full.a, 0.0f, 1.0f);
     const uchar fullBytes[4] = {toByte(full.r), toByte(full.g), toByte(full.b), toByte(full.a)};
+    // An opaque colour under a wholly covering texel hides what lies beneath: the most common
+    // pixel of a stroke is a plain copy.
+    const bool fullHides = fullKeep == 0;
     constexpr quint32 clear = 0;
     constexpr quint32 white = 0xffffffff;
     for (int y = y0; y < y1; ++y) {
@@ -183,8 +189,12 @@ void BrushStamper::stamp(Point centre)
                 continue;
             uchar* px = row + 4 * x;
             if (corners[0] == white && corners[1] == white && corners[2] == white && corners[3] == white) {
+                if (fullHides) {
+                    std::memcpy(px, fullBytes, 4);
+                    continue;
+                }
                 for (int c = 0; c < 4; ++c)
-                    px[c] = fullKeep == 0 ? fullBytes[c] : toByte((&full.r)[c] + px[c] / 255.0f * fullKeep);
+                    px[c] = toByte((&full.r)[c] + px[c] / 255.0f * fullKeep);
                 continue;
             }
             const Texel src = blend(sample(upper, lower, across, down.weight), color_, eraser_, density_);

@@ -76,9 +76,8 @@ WriteResult rewritePng(const std::shared_ptr<Image>& image, float factor, const 
     return written ? WriteResult{true, destPath, ImageSavedTitle, {}} : failed(destPath, destinationRefused);
 }
 
-// The drawing laid over the photo with premultiplied source-over (drawing + photo × (1 − the
-// drawing's alpha)), as a pipeline to be read once; straight 8-bit sRGB, without an alpha band
-// when the photo is opaque.
+// The drawing laid over the photo, as a pipeline to be read once: straight 8-bit sRGB, without
+// an alpha band when the photo is opaque.
 vips::VImage drawnOver(const Bitmap& photo, const Bitmap& drawing)
 {
     const auto colourOf = [](const vips::VImage& pixels) {
@@ -87,11 +86,18 @@ vips::VImage drawnOver(const Bitmap& photo, const Bitmap& drawing)
     const auto asSrgb = [](const vips::VImage& pixels) {
         return pixels.copy(vips::VImage::option()->set("interpretation", VIPS_INTERPRETATION_sRGB));
     };
+    if (photo.isOpaque()) {
+        // The drawing's colour mixed into the photo by its alpha, in 8-bit integers: where the
+        // drawing leaves a whole area clear or covers it, that area is taken as it is, so a
+        // photo under a few strokes costs little more than the photo alone.
+        const vips::VImage& straight = drawing.pixels();
+        return asSrgb(straight[3].ifthenelse(colourOf(straight), colourOf(photo.pixelsForOnePass()),
+                                             vips::VImage::option()->set("blend", true)));
+    }
+    // Premultiplied source-over (drawing + photo × (1 − the drawing's alpha)), rounded to 8 bits
+    // premultiplied first, as a rendering keeps its pixels.
     const vips::VImage front = drawing.premultipliedPixels();
     const vips::VImage showingThrough = front[3].linear(-1.0 / 255.0, 1.0);
-    if (photo.isOpaque())
-        return asSrgb((colourOf(front) + colourOf(photo.pixelsForOnePass()) * showingThrough).rint().cast(VIPS_FORMAT_UCHAR));
-    // Rounded to 8 bits premultiplied first, as a rendering keeps its pixels.
     const vips::VImage premultiplied =
         (front + photo.premultipliedPixelsForOnePass() * showingThrough).rint().cast(VIPS_FORMAT_UCHAR);
     return asSrgb(premultiplied.unpremultiply().rint().cast(VIPS_FORMAT_UCHAR));
