@@ -2,6 +2,7 @@
 
 #include "Bundle.h"
 #include "Log.h"
+#include "NotificationCenter.h"
 #include "PropertyList.h"
 
 #include <QDir>
@@ -74,16 +75,33 @@ QString Defaults::stringForKey(const QString& key) const
 
 void Defaults::setValue(const QString& key, const QVariant& value)
 {
-    QMutexLocker lock(&mutex_);
-    values_.insert(key, value);
-    writeLocked();
+    bool changed = false;
+    {
+        QMutexLocker lock(&mutex_);
+        const auto stored = values_.constFind(key);
+        changed = stored == values_.cend() || *stored != value;
+        values_.insert(key, value);
+        writeLocked();
+    }
+    if (changed)
+        postChange(key);
 }
 
 void Defaults::removeValue(const QString& key)
 {
-    QMutexLocker lock(&mutex_);
-    if (values_.remove(key) > 0)
+    {
+        QMutexLocker lock(&mutex_);
+        if (values_.remove(key) == 0)
+            return;
         writeLocked();
+    }
+    postChange(key);
+}
+
+// Observers run after the lock is let go: they may read or change settings themselves.
+void Defaults::postChange(const QString& key)
+{
+    NotificationCenter::defaultCenter().post(didChangeNotification, nullptr, {{QStringLiteral("key"), key}});
 }
 
 bool Defaults::synchronize()

@@ -90,7 +90,16 @@ TEST_F(AppDelegateTest, TheLoginPromptFollowsItsDecisionTable)
 
         AppDelegate().launchAtLogInAlertIfNeeded();
 
-        EXPECT_EQ(alerts.shown.size(), c.promptShown ? 1 : 0) << c.what;
+        ASSERT_EQ(alerts.shown.size(), c.promptShown ? 1 : 0) << c.what;
+        if (c.promptShown) {
+            const AlertSpec& question = alerts.shown.first();
+            EXPECT_EQ(question.style, AlertSpec::Style::Question) << c.what;
+            EXPECT_EQ(question.messageText, "Launch Tavrik at LogIn? (recommended)") << c.what;
+            EXPECT_EQ(question.informativeText, "The app will appear in your menu bar as login or restart your "
+                                                "computer. \n You can always change this in Tavrik's Preferences")
+                << c.what;
+            EXPECT_EQ(question.buttons, (QStringList{"YES", "No"})) << c.what;
+        }
         // The test program has no helper bundle, so switching on is tried and refused.
         EXPECT_EQ(logged("SMLoginItemSetEnabled(..., true) failed"), c.switchOnTried) << c.what;
         EXPECT_TRUE(Defaults::standard().boolForKey("showLoginAtLaunchBoolKey") || c.loginItemEnabled) << c.what;
