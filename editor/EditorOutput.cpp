@@ -87,9 +87,8 @@ vips::VImage drawnOver(const Bitmap& photo, const Bitmap& drawing)
         return pixels.copy(vips::VImage::option()->set("interpretation", VIPS_INTERPRETATION_sRGB));
     };
     if (photo.isOpaque()) {
-        // The drawing's colour mixed into the photo by its alpha, in 8-bit integers: where the
-        // drawing leaves a whole area clear or covers it, that area is taken as it is, so a
-        // photo under a few strokes costs little more than the photo alone.
+        // The drawing's colour mixed into the photo by its alpha, in 8-bit integers: no step in
+        // floating point for the millions of photo pixels the drawing leaves clear.
         const vips::VImage& straight = drawing.pixels();
         return asSrgb(straight[3].ifthenelse(colourOf(straight), colourOf(photo.pixelsForOnePass()),
                                              vips::VImage::option()->set("blend", true)));
