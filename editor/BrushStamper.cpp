@@ -6,6 +6,9 @@
 
 namespace {
 
+// Bytes to 0..1 by a multiplication: a division per channel would be the most of a sprite's cost.
+constexpr float perByte = 1.0f / 255.0f;
+
 struct Texel {
     float r = 0, g = 0, b = 0, a = 0;
 };
@@ -39,7 +42,7 @@ Texel sample(const uchar* top, const uchar* bottom, Tap across, float down)
         const float upper = top[4 * across.first + c] * (1 - across.weight) + top[4 * across.second + c] * across.weight;
         const float lower =
             bottom[4 * across.first + c] * (1 - across.weight) + bottom[4 * across.second + c] * across.weight;
-        channel[c] = (upper * (1 - down) + lower * down) / 255.0f;
+        channel[c] = (upper * (1 - down) + lower * down) * perByte;
     }
     return {channel[0], channel[1], channel[2], channel[3]};
 }
@@ -194,14 +197,14 @@ void BrushStamper::stamp(Point centre)
                     continue;
                 }
                 for (int c = 0; c < 4; ++c)
-                    px[c] = toByte((&full.r)[c] + px[c] / 255.0f * fullKeep);
+                    px[c] = toByte((&full.r)[c] + px[c] * perByte * fullKeep);
                 continue;
             }
             const Texel src = blend(sample(upper, lower, across, down.weight), color_, eraser_, density_);
             const float keep = eraser_ ? src.a : 1 - std::clamp(src.a, 0.0f, 1.0f);
             const float add[4] = {src.r, src.g, src.b, src.a};
             for (int c = 0; c < 4; ++c)
-                px[c] = toByte((eraser_ ? 0 : add[c]) + px[c] / 255.0f * keep);
+                px[c] = toByte((eraser_ ? 0 : add[c]) + px[c] * perByte * keep);
         }
     }
 }
