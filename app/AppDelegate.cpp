@@ -117,7 +117,8 @@ void AppDelegate::cropWindowClosed()
 
 void AppDelegate::receiveWakeNotif()
 {
-    Utils::cleanUPTepmFileOperationsFolder();
+    // A batch may be running across the sleep: its staged outputs not yet placed stay.
+    Utils::cleanUPTepmFileOperationsFolderKeepingHeldFiles();
 }
 
 void AppDelegate::showSliderTutorial()

@@ -63,7 +63,7 @@ QStringList tooSmallPaths(const QStringList& paths, const Request& request)
     return tooSmall;
 }
 
-QString stageCropped(const QString& source, const QString& folder, const Request& request)
+QString stageCropped(const QString& source, const QString& folder, const Request& request, QString* failure)
 {
     const std::string operation = "Cropping " + source.toStdString();
     return guardImaging(operation.c_str(), QString(), [&]() -> QString {
@@ -84,26 +84,32 @@ QString stageCropped(const QString& source, const QString& folder, const Request
             image, {r.minX() / p, r.minY() / q, r.width() / p, r.height() / q});
         if (!cropped)
             return {};
-        return BatchFiles::stageBytes(folder, Utils::convertImg_toType_compressedBy(
-                                                  cropped, Utils::getImageFileTypeFromPath(source), 1.0f));
+        return BatchFiles::stageBytes(
+            folder, Utils::convertImg_toType_compressedBy(cropped, Utils::getImageFileTypeFromPath(source), 1.0f), failure);
     });
 }
 
-QStringList run(const QStringList& paths, const QString& folder, const Request& request)
+BatchOutcome run(const QStringList& paths, const QString& folder, const Request& request)
 {
-    QStringList written;
-    const std::function<BatchFiles::Staged(int)> work = [&](int i) {
+    BatchOutcome outcome;
+    using Item = std::pair<BatchFiles::Staged, QString>;  // the staged crop, or why there is none
+    const std::function<Item(int)> work = [&](int i) {
         const QFileInfo info(paths[i]);
-        return BatchFiles::Staged{stageCropped(paths[i], folder, request), info.completeBaseName(), info.suffix()};
+        QString failure;
+        BatchFiles::Staged staged{stageCropped(paths[i], folder, request, &failure), info.completeBaseName(), info.suffix()};
+        return Item{staged, failure};
     };
-    const std::function<void(int, BatchFiles::Staged&&)> commit = [&](int, BatchFiles::Staged&& staged) {
+    const std::function<void(int, Item&&)> commit = [&](int i, Item&& item) {
         // An image without a crop result leaves no file, not even an empty one.
-        if (!staged.path.isEmpty())
-            if (const QString path = BatchFiles::place(staged, folder); !path.isEmpty())
-                written << path;
+        QString failure = item.second;
+        const QString path = item.first.path.isEmpty() ? QString() : BatchFiles::place(item.first, folder, &failure);
+        if (!path.isEmpty())
+            outcome.written << path;
+        else
+            outcome.failures << BatchFailure{paths[i], BatchReason::orForSource(failure, paths[i])};
     };
     BatchEngine::forEachInOrder(int(paths.size()), maxImagesDecodedAtOnce, work, commit);
-    return written;
+    return outcome;
 }
 
 } // namespace BatchCrop

@@ -3,6 +3,7 @@
 // small for the frame, and the run over a whole list into one folder. No widgets; every input
 // comes in as values taken from the window beforehand.
 
+#include "BatchOutcome.h"
 #include "Geometry.h"
 
 #include <QString>
@@ -33,10 +34,10 @@ Size frameFor(const Request& request, Size imgSize);
 QStringList tooSmallPaths(const QStringList& paths, const Request& request);
 
 // The source cropped as asked, in its own file format, as a staged file in the folder; empty when
-// it cannot be read, is too small or cannot be written.
-QString stageCropped(const QString& source, const QString& folder, const Request& request);
+// it cannot be read, is too small or cannot be written (why in `failure` when a write failed).
+QString stageCropped(const QString& source, const QString& folder, const Request& request, QString* failure = nullptr);
 
-// Final paths written, in list order.
-QStringList run(const QStringList& paths, const QString& folder, const Request& request);
+// Final paths written, in list order, and the images not written.
+BatchOutcome run(const QStringList& paths, const QString& folder, const Request& request);
 
 } // namespace BatchCrop

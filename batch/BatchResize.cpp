@@ -37,7 +37,9 @@ void addOutput(Plan& plan, double width, double height)
 
 struct ItemResult {
     bool skipped = false;
+    bool unreadable = false;
     std::vector<BatchFiles::Staged> staged;
+    QStringList failures;  // why each staged output has no path
 };
 
 } // namespace
@@ -49,11 +51,10 @@ Plan planFor(const Request& request, Size imageSize)
     const long h = givenSide(request.heightText);
     const double W = imageSize.width;
     const double H = imageSize.height;
-    // An unreadable image measures 0 × 0: it has no aspect to keep and nothing to scale.
-    if (!(W >= 1) || !(H >= 1)) {
-        plan.skipped = request.dontEnlarge && (w > 0 || h > 0);
+    // An unreadable image measures 0 × 0: it has no aspect to keep and nothing to scale. It is
+    // reported as unreadable, never as an image that was not enlarged.
+    if (!(W >= 1) || !(H >= 1))
         return plan;
-    }
     if (!request.proportional) {
         const long height = h > 0 ? h : long(scaled(w, W, H));
         const long width = w > 0 ? w : long(scaled(height, H, W));
@@ -80,7 +81,7 @@ Plan planFor(const Request& request, Size imageSize)
     return plan;
 }
 
-QString stageResized(const QString& source, const QString& folder, int width, int height)
+QString stageResized(const QString& source, const QString& folder, int width, int height, QString* failure)
 {
     const std::string operation = "Resizing " + source.toStdString();
     return guardImaging(operation.c_str(), QString(), [&] {
@@ -104,7 +105,7 @@ QString stageResized(const QString& source, const QString& folder, int width, in
             pixels = pixels.cast(VIPS_FORMAT_UCHAR);
         Bitmap bitmap(pixels, {width * 72.0 / dpi, height * 72.0 / dpi});
         bitmap.setOpaque(pixels.bands() == 3);
-        return BatchFiles::stageBytes(folder, encodeBitmap(bitmap, Utils::getImageFileTypeFromPath(source), 1.0f));
+        return BatchFiles::stageBytes(folder, encodeBitmap(bitmap, Utils::getImageFileTypeFromPath(source), 1.0f), failure);
     });
 }
 
@@ -113,21 +114,32 @@ Result run(const QStringList& paths, const QString& folder, const Request& reque
     Result result;
     const std::function<ItemResult(int)> work = [&](int i) {
         const QString path = paths[i];
-        const Plan plan = planFor(request, Utils::getImageDimensionsAtPathInSize(path));
-        ItemResult item{plan.skipped, {}};
+        const Size size = Utils::getImageDimensionsAtPathInSize(path);
+        const Plan plan = planFor(request, size);
+        ItemResult item{plan.skipped, size.width < 1 || size.height < 1, {}, {}};
         const QFileInfo info(path);
-        for (const Size size : plan.outputs)
-            item.staged.push_back({stageResized(path, folder, int(size.width), int(size.height)),
+        for (const Size output : plan.outputs) {
+            QString failure;
+            item.staged.push_back({stageResized(path, folder, int(output.width), int(output.height), &failure),
                                    info.completeBaseName(), info.suffix()});
+            item.failures << failure;
+        }
         return item;
     };
     const std::function<void(int, ItemResult&&)> commit = [&](int i, ItemResult&& item) {
         if (item.skipped)
             result.skippedNames << QFileInfo(paths[i]).fileName();
-        for (const BatchFiles::Staged& staged : item.staged)
-            if (!staged.path.isEmpty())
-                if (const QString written = BatchFiles::place(staged, folder); !written.isEmpty())
-                    result.written << written;
+        if (item.unreadable)
+            result.failures << BatchFailure{paths[i], BatchReason::forSource(paths[i])};
+        for (size_t k = 0; k < item.staged.size(); ++k) {
+            QString failure = item.failures[qsizetype(k)];
+            const QString written =
+                item.staged[k].path.isEmpty() ? QString() : BatchFiles::place(item.staged[k], folder, &failure);
+            if (!written.isEmpty())
+                result.written << written;
+            else
+                result.failures << BatchFailure{paths[i], BatchReason::orForSource(failure, paths[i])};
+        }
     };
     BatchEngine::forEachInOrder(int(paths.size()), BatchEngine::workerCount(), work, commit);
     return result;

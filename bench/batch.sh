@@ -2,9 +2,10 @@
 # Times the batch engine's resize (to WIDTH px wide, JPEG at the quality batch resize writes) on
 # COUNT generated 24-megapixel JPEGs beside vipsthumbnail run in parallel over the cores,
 # GraphicsMagick mogrify and ImageMagick mogrify; then the merge of the same photos into one PDF
-# beside `cat` of the inputs, plain and flushed to the disk. Prints wall time, CPU time and peak memory of
-# each run, and the PDF's size against the inputs'.
-# Usage: bench/batch.sh BUILD_DIR [COUNT] [WIDTH]   (BUILD_DIR configured with -DTAVRIK_BENCH=ON)
+# beside `cat` of the inputs, plain and flushed to the disk. Tavrik and each peer run in turn,
+# RUNS times each (3 unless set in the environment): median wall time and peak memory, the median
+# of the paired time ratios with their spread, and the PDF's size against the inputs'.
+# Usage: [RUNS=n] bench/batch.sh BUILD_DIR [COUNT] [WIDTH]   (BUILD_DIR configured with -DTAVRIK_BENCH=ON)
 set -eu
 
 build=${1:?usage: bench/batch.sh BUILD_DIR [COUNT] [WIDTH]}
@@ -35,53 +36,34 @@ while [ $i -lt "$count" ]; do
 done
 echo "$count photos of 6000 x 4000, $(du -sm "$work/in" | cut -f1) MiB; $cores cores"
 
-# Runs the command $repeat times (once by default), each into a fresh output folder, and appends
-# the fastest run's "tool wall cpu peak_kib" to results.
-run() {
-    tool=$1; shift
-    best=""
-    for attempt in $(seq "${repeat:-1}"); do
-        rm -rf "$work/out"; mkdir "$work/out"
-        sync
-        /usr/bin/time -f "%e %U %S %M" -o "$work/time" "$@" >/dev/null 2>"$work/err" || { cat "$work/err" >&2; exit 1; }
-        read -r t_wall user sys t_peak < "$work/time"
-        if [ -z "$best" ] || [ "$(echo "$t_wall < $wall" | bc)" = 1 ]; then
-            best=$attempt; wall=$t_wall; peak=$t_peak; cpu=$(echo "$user + $sys" | bc)
-        fi
-    done
-    echo "$tool $wall $cpu $peak" >> "$work/results"
-    printf '%-22s %8s %9s %10d\n' "$tool" "$wall" "$cpu" $((peak / 1024))
-}
+runs=${RUNS:-3}
+. "$(dirname "$0")/photo_and_measure.sh"
+# Every run, Tavrik's or a peer's, starts from an empty output folder.
+fresh="rm -rf '$work/out' && mkdir '$work/out' && sync &&"
+echo "medians of $runs runs a side, each peer run in turn with Tavrik; time is tavrik / peer, [lowest-highest] of the pairs"
 
-header() {
-    : > "$work/results"
-    echo "== $1"
-    printf '%-22s %8s %9s %10s\n' tool "wall s" "cpu s" "peak MiB"
-}
+# Batch resize writes JPEG at the best quality; the peers are asked for the same, and the two
+# magick tools are told the size wanted, so their JPEG readers may decode at a smaller scale as
+# vipsthumbnail's does.
+height=$((width * 2 / 3))
+resize="$fresh $tavrik resize '$work/in' '$work/out' $width"
+echo "== resize to ${width} px wide, JPEG"
+row_header
+row "resize $count photos" "vipsthumbnail xargs" \
+    $(pair "$resize" "$fresh cd '$work/in' && ls | xargs -P $cores -n 4 vipsthumbnail -s ${width}x -o '$work/out/%s.jpg[Q=100]'")
+row "resize $count photos" "gm mogrify -size" \
+    $(pair "$resize" "$fresh cd '$work/in' && gm mogrify -size ${width}x$height -output-directory '$work/out' -resize ${width}x -quality 100 '*.jpg'")
+row "resize $count photos" "magick mogrify jpeg:size" \
+    $(pair "$resize" "$fresh /usr/bin/mogrify -define jpeg:size=${width}x$height -path '$work/out' -resize ${width}x -quality 100 '$work/in/*.jpg'")
+echo "(peak memory is the largest single process; vipsthumbnail runs $cores at once)"
 
-ratios() {
-    awk '$1 == "tavrik" { w = $2; c = $3 } { wall[$1] = $2; cpu[$1] = $3 }
-         END { for (t in wall) if (t != "tavrik" && wall[t] > 0)
-                   printf "tavrik / %-14s wall %.2fx  cpu %.2fx\n", t, w / wall[t], c / cpu[t] }' "$work/results" | sort
-}
-
-# Batch resize writes JPEG at the best quality; the peers are asked for the same.
-header "resize to ${width} px wide, JPEG"
-run tavrik "$tavrik" resize "$work/in" "$work/out" "$width"
-run vipsthumbnail-xargs sh -c "cd '$work/in' && ls | xargs -P $cores -n 4 vipsthumbnail -s ${width}x -o '$work/out/%s.jpg[Q=100]'"
-run gm-mogrify sh -c "cd '$work/in' && gm mogrify -output-directory '$work/out' -resize ${width}x -quality 100 '*.jpg'"
-run imagemagick-mogrify /usr/bin/mogrify -path "$work/out" -resize "${width}x" -quality 100 "$work/in/*.jpg"
-ratios
-echo "(peak memory is the largest single process; the parallel peers run $cores at once)"
-
-# The merge takes a few seconds and the disk's write-back makes single runs vary: best of three.
-repeat=3
-header "merge into one PDF (best of $repeat)"
-run tavrik "$tavrik" merge "$work/in" "$work/out/merged.pdf"
+# Tavrik flushes the PDF to the disk before it takes its name; the plain copy is made durable too.
+echo "== merge into one PDF"
+row_header
+merge="$fresh $tavrik merge '$work/in' '$work/out/merged.pdf'"
+row "merge $count photos" "cat" $(pair "$merge" "$fresh cat '$work'/in/*.jpg > '$work/out/all'")
+row "merge $count photos" "cat, then sync" $(pair "$merge" "$fresh cat '$work'/in/*.jpg > '$work/out/all' && sync '$work/out/all'")
+sh -c "$merge"
 pdf_bytes=$(stat -c %s "$work/out/merged.pdf")
-run cat sh -c "cat '$work'/in/*.jpg > '$work/out/all'"
-# Tavrik flushes the PDF to the disk before it takes its name; the same copy made durable.
-run cat-then-sync sh -c "cat '$work'/in/*.jpg > '$work/out/all' && sync '$work/out/all'"
-ratios
 inputs_bytes=$(cat "$work"/in/*.jpg | wc -c)
 echo "PDF size: $pdf_bytes bytes, $(echo "scale=4; $pdf_bytes / $inputs_bytes" | bc) of the inputs' $inputs_bytes"

@@ -12,16 +12,21 @@ namespace PdfExport {
 
 namespace {
 
-// A JPEG file nobody transformed keeps its bytes, so the page loses no quality; the rest is
-// decoded and stored losslessly.
+// A JPEG file nobody transformed keeps its bytes, so the page loses no quality, and a PNG file
+// its compressed pixels, so they are not compressed again; the rest is decoded and stored
+// losslessly.
 void appendPage(PdfDocument& document, const LRHMPageItem& item)
 {
     const QString path = item.filePath();
     const QString extension = QFileInfo(path).suffix().toLower();
-    if (item.transform() == AffineTransform::identity() && (extension == "jpg" || extension == "jpeg")) {
+    const bool jpeg = extension == "jpg" || extension == "jpeg";
+    if (item.transform() == AffineTransform::identity() && (jpeg || extension == "png")) {
         QFile file(path);
-        if (file.open(QIODevice::ReadOnly) && document.appendJpegPage(file.readAll()))
-            return;
+        if (file.open(QIODevice::ReadOnly)) {
+            const QByteArray bytes = file.readAll();
+            if (jpeg ? document.appendJpegPage(bytes) : document.appendPngPage(bytes))
+                return;
+        }
     }
     if (const std::shared_ptr<Image> image = item.pageImage())
         document.appendPage(*image);

@@ -21,14 +21,14 @@ vips::VImage withoutAlphaBand(const vips::VImage& pixels)
 
 } // namespace
 
-vips::VImage scaledExactly(const vips::VImage& pixels, int width, int height)
+vips::VImage scaledExactly(const vips::VImage& pixels, int width, int height, VipsKernel kernel)
 {
     if (pixels.width() == width && pixels.height() == height)
         return pixels;
     const auto scaled = [&](const vips::VImage& in) {
         return in.resize(double(width) / pixels.width(), vips::VImage::option()
                                                               ->set("vscale", double(height) / pixels.height())
-                                                              ->set("kernel", VIPS_KERNEL_LANCZOS3));
+                                                              ->set("kernel", kernel));
     };
     if (pixels.bands() != 4)
         return scaled(pixels);
@@ -94,18 +94,18 @@ vips::VImage Bitmap::pixelsForOnePass() const
     return deferred_->decoded.is_null() ? deferred_->source() : deferred_->decoded;
 }
 
-vips::VImage Bitmap::scaledPixelsWhileDecoding(int width, int height) const
+vips::VImage Bitmap::scaledPixelsWhileDecoding(int width, int height, VipsKernel kernel) const
 {
     // Pixels in memory take the same steps as those scaled while decoding, so both give the same.
     const auto scaledFrom = [&](const vips::VImage& pixels) {
-        return scaledExactly(opaque_ ? withoutAlphaBand(pixels) : pixels, width, height);
+        return scaledExactly(opaque_ ? withoutAlphaBand(pixels) : pixels, width, height, kernel);
     };
     if (!deferred_)
         return scaledFrom(pixels_);
     std::lock_guard lock(deferred_->mutex);
     if (!deferred_->decoded.is_null())
         return scaledFrom(deferred_->decoded);
-    return deferred_->scaled ? deferred_->scaled(width, height) : scaledFrom(deferred_->source());
+    return deferred_->scaled ? deferred_->scaled(width, height, kernel) : scaledFrom(deferred_->source());
 }
 
 std::shared_ptr<Bitmap> Bitmap::scaledWhileDecoding(int width, int height, Size pointSize) const

@@ -10,9 +10,10 @@
 #include <mutex>
 #include <vips/vips8>
 
-// Exactly width × height pixels, Lanczos-scaled; translucent pixels are scaled premultiplied, so
-// the colour of transparent ones does not bleed into their neighbours.
-vips::VImage scaledExactly(const vips::VImage& pixels, int width, int height);
+// Exactly width × height pixels, Lanczos-scaled unless another kernel is asked for; translucent
+// pixels are scaled premultiplied, so the colour of transparent ones does not bleed into their
+// neighbours.
+vips::VImage scaledExactly(const vips::VImage& pixels, int width, int height, VipsKernel kernel = VIPS_KERNEL_LANCZOS3);
 
 class Bitmap {
 public:
@@ -25,10 +26,10 @@ public:
     // only scaled once, never holds its full-size pixels in memory. The source must give
     // pixelSize pixels, and may throw the library's error.
     static std::shared_ptr<Bitmap> deferred(PixelSource source, Size pixelSize, Size pointSize, bool opaque);
-    // Exactly width × height upright pixels, Lanczos-scaled, made while decoding the file at the
-    // smallest size that still covers them; same bands as a PixelSource gives. May throw the
-    // library's error.
-    using ScaledSource = std::function<vips::VImage(int width, int height)>;
+    // Exactly width × height upright pixels, scaled with the kernel, made while decoding the file
+    // at the smallest size that still covers them; same bands as a PixelSource gives. May throw
+    // the library's error.
+    using ScaledSource = std::function<vips::VImage(int width, int height, VipsKernel kernel)>;
     static std::shared_ptr<Bitmap> deferred(PixelSource source, ScaledSource scaled, Size pixelSize, Size pointSize,
                                             bool opaque);
 
@@ -50,8 +51,9 @@ public:
     // decoded yet are scaled as the file is decoded, holding neither the full-size pixels nor a
     // full-size premultiplied copy. Throws the library's error.
     std::shared_ptr<Bitmap> scaledWhileDecoding(int width, int height, Size pointSize) const;
-    // The same pixels as a pipeline to be read once (straight alpha, no alpha band when opaque).
-    vips::VImage scaledPixelsWhileDecoding(int width, int height) const;
+    // The same pixels as a pipeline to be read once (straight alpha, no alpha band when opaque),
+    // scaled with the kernel.
+    vips::VImage scaledPixelsWhileDecoding(int width, int height, VipsKernel kernel = VIPS_KERNEL_LANCZOS3) const;
 
     int pixelsWide() const { return int(pixelSize_.width); }
     int pixelsHigh() const { return int(pixelSize_.height); }

@@ -1,6 +1,7 @@
 #include "Defaults.h"
 
 #include "Bundle.h"
+#include "DamagedFile.h"
 #include "Log.h"
 #include "NotificationCenter.h"
 #include "PropertyList.h"
@@ -21,8 +22,15 @@ std::unique_ptr<Defaults>& standardInstance()
 
 Defaults::Defaults(QString path) : path_(std::move(path))
 {
-    if (auto root = readPropertyList(path_))
+    if (!QFileInfo::exists(path_))
+        return;
+    const std::optional<QVariant> root = readPropertyList(path_);
+    if (root && root->typeId() == QMetaType::QVariantMap)
         values_ = root->toMap();
+    else
+        // A damaged settings file would be overwritten by the next change: it is kept aside
+        // and the defaults apply.
+        moveDamagedFileAside(path_, "settings");
 }
 
 Defaults& Defaults::standard()

@@ -86,10 +86,14 @@ std::shared_ptr<Image> imageOf(Bitmap::PixelSource source, Bitmap::ScaledSource 
     return std::make_shared<Image>(pointSize, std::vector{bitmap});
 }
 
-// Formats decoded front to back, so their decoding can start while the file is still being read.
+// Formats whose decoders read the file piece by piece as they need it (JPEG and PNG front to
+// back, TIFF wherever its directory points), so decoding can start while the file is still
+// being read. WebP and GIF are not among them: the library's decoders for them take the whole
+// file as one block, and a source is first read whole into a copy of its own, which costs
+// the file's size again and gains nothing.
 bool decodesAsItReads(const std::string& loader)
 {
-    return loader == "VipsForeignLoadJpegBuffer" || loader == "VipsForeignLoadPngBuffer";
+    return loader == "VipsForeignLoadJpegBuffer" || loader == "VipsForeignLoadPngBuffer" || loader == "VipsForeignLoadTiffBuffer";
 }
 
 // Reads the header now; the pixels are decoded from the file's bytes when first used.
@@ -116,10 +120,10 @@ std::shared_ptr<Image> imageOverBytes(const std::shared_ptr<FileSnapshot>& bytes
     const vips::VImage header = open(noMore);
     refuseOversized(header);
     const bool swaps = orientationSwapsSides(header);
-    const auto scaled = [open, header, swaps](int width, int height) {
+    const auto scaled = [open, header, swaps](int width, int height, VipsKernel kernel) {
         const Size stored = swaps ? Size{double(height), double(width)} : Size{double(width), double(height)};
         const vips::VImage file = open([&](vips::VOption* options) { shrinkWhileDecoding(options, header, stored); });
-        return scaledExactly(uprightSrgb(file), width, height);
+        return scaledExactly(uprightSrgb(file), width, height, kernel);
     };
     return imageOf([open, noMore] { return uprightSrgb(open(noMore)); }, scaled, header);
 }
@@ -134,7 +138,7 @@ std::shared_ptr<Image> imageDecodedFromPath(const QString& path)
 }
 
 // The loader that reads these bytes; none for an empty file or a format read only from files.
-// JPEG and PNG are known by their first bytes, so only the others wait for the whole file.
+// JPEG, PNG and TIFF are known by their first bytes, so only the others wait for the whole file.
 std::string bufferLoaderFor(FileSnapshot& bytes)
 {
     QByteArray first(int(std::min<gint64>(bytes.openedSize(), 64 * 1024)), Qt::Uninitialized);

@@ -15,10 +15,12 @@ QImage screenPictureOf(const Image& image, int largestSide)
         const double scale = double(largestSide) / longest;
         // A picture that fits is the image's own pixels, which stay decoded for the editing that
         // follows; a bigger one is scaled while the file is decoded, without a full-size copy.
+        // It is only looked at, so a cubic kernel does, at two thirds of Lanczos' work.
         vips::VImage rgba = longest <= largestSide
                                 ? bitmap->premultipliedPixels()
                                 : bitmap->scaledPixelsWhileDecoding(std::max(1, int(std::lround(bitmap->pixelsWide() * scale))),
-                                                                    std::max(1, int(std::lround(bitmap->pixelsHigh() * scale))));
+                                                                    std::max(1, int(std::lround(bitmap->pixelsHigh() * scale))),
+                                                                    VIPS_KERNEL_CUBIC);
         if (rgba.bands() == 4 && !bitmap->isOpaque() && longest > largestSide)
             rgba = rgba.premultiply();
         if (rgba.format() != VIPS_FORMAT_UCHAR)

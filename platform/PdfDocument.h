@@ -2,12 +2,12 @@
 // A PDF document built page by page, one image per page at the image's point size.
 
 #include "Image.h"
+#include "PdfWriter.h"
 
 #include <QByteArray>
 #include <QSaveFile>
 #include <QString>
-
-typedef struct _cairo_surface cairo_surface_t;
+#include <memory>
 
 class PdfDocument {
 public:
@@ -26,18 +26,24 @@ public:
     // profile other than sRGB) or claims more than the pixel limit; such a file becomes a page
     // through appendPage instead.
     bool appendJpegPage(const QByteArray& jpegFile);
-    int pageCount() const { return pageCount_; }
+    // A page that carries the PNG file's compressed pixels unchanged. False, for appendPage to
+    // take, unless the file is whole, 8-bit grey or RGB, not interlaced, without transparency,
+    // untagged or tagged sRGB, and within the pixel limit.
+    bool appendPngPage(const QByteArray& pngFile);
+    int pageCount() const { return int(pages_.size()); }
 
     // Finishes the document and puts it at the destination. A document without pages is not
     // written. Pages cannot be added afterwards.
     bool writeToFile();
 
 private:
-    bool drawPage(cairo_surface_t* picture, Size pixels, Size points);
+    bool startPage();
+    bool endPage(int picture, Size points);
 
-    // Pages are encoded as they come, so only one page's pixels are held at a time.
+    // Pages are written as they come, so only one page's pixels are held at a time.
     QSaveFile spool_;
-    cairo_surface_t* surface_ = nullptr;
-    int pageCount_ = 0;
+    std::unique_ptr<PdfWriter> writer_;
+    int pageTree_ = 0;
+    QList<int> pages_;
     bool finished_ = false;
 };

@@ -164,7 +164,7 @@ TEST_F(AppDelegateTest, NotificationClicksFollowTheirTable)
     }
 }
 
-TEST_F(AppDelegateTest, LaunchWakeAndQuitEmptyTheWorkFolder)
+TEST_F(AppDelegateTest, LaunchWakeAndQuitEmptyTheWorkFolderAndTheWakeSparesARunningBatchsFiles)
 {
     Defaults::standard().setBool("showLoginAtLaunchBoolKey", true);
     Defaults::standard().setBool("kDontShowIntroSlider", true);
@@ -186,8 +186,18 @@ TEST_F(AppDelegateTest, LaunchWakeAndQuitEmptyTheWorkFolder)
     NotificationCenter::workspaceCenter().post(WorkspaceDidWakeNotification);
     EXPECT_TRUE(QDir(folder).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot));
 
+    // A batch running across the sleep keeps the outputs it has staged but not yet placed.
+    const QString staged = folder + "/.tavrik-batch-0123456789abcdef";
+    scratch();
+    Utils::holdWorkFile(staged);
+    QFile(staged).open(QIODevice::WriteOnly);
+    NotificationCenter::workspaceCenter().post(WorkspaceDidWakeNotification);
+    EXPECT_EQ(QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList{".tavrik-batch-0123456789abcdef"});
+
     scratch();
     delegate.applicationWillTerminate();
+    Utils::releaseWorkFile(staged);
     EXPECT_TRUE(QDir(folder).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot));
     EXPECT_TRUE(QFileInfo(folder).isDir());
 }

@@ -3,6 +3,7 @@
 // the size its header promised; what the other readers give is whole and of the size asked, or
 // nothing, with nothing left behind.
 
+#include "BatchFiles.h"
 #include "BatchResize.h"
 #include "FuzzInput.h"
 #include "Image.h"
@@ -11,6 +12,7 @@
 
 #include <QDirIterator>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <algorithm>
 
 TAVRIK_FUZZ_START
@@ -78,7 +80,8 @@ void batchResize(const QString& input, Size pixels, int shrink)
     const int height = std::max(1, int(pixels.height) / shrink);
     const QStringList before = filesNow();
     const QString staged = BatchResize::stageResized(input, folder, width, height);
-    expectAddedOnly(before, staged);
+    // A file staged without a name adds none to the folder.
+    expectAddedOnly(before, staged.startsWith("/proc/self/fd/") ? QString() : staged);
     if (staged.isEmpty())
         return;
     const std::shared_ptr<Image> output = Image::fromFile(staged);
@@ -89,14 +92,15 @@ void batchResize(const QString& input, Size pixels, int shrink)
     } catch (const vips::VError&) {
         abort();
     }
-    QFile::remove(staged);
+    BatchFiles::discard(staged);
 }
 
-// A PDF of the file, which as a .jpg may have its bytes carried unchanged: written whole with its
-// one page, or not at all.
+// A PDF of the file, which as a .jpg or .png (named by its first bytes) may have its bytes
+// carried unchanged: written whole with its one page, or not at all.
 void pdf(const uint8_t* data, size_t size)
 {
-    const QString page = FuzzInput::write("page.jpg", data, size);
+    const bool png = size >= 4 && std::equal(data, data + 4, "\x89PNG");
+    const QString page = FuzzInput::write(png ? "page.png" : "page.jpg", data, size);
     const QString destination = FuzzInput::path("page.pdf");
     const QStringList before = filesNow();
     const bool written = PdfExport::doExportAsPDF_toDestPath(page, destination);
@@ -107,7 +111,8 @@ void pdf(const uint8_t* data, size_t size)
     if (!file.open(QIODevice::ReadOnly))
         abort();
     const QByteArray bytes = file.readAll();
-    if (!bytes.startsWith("%PDF-") || !bytes.trimmed().endsWith("%%EOF") || !bytes.contains("/Count 1\n"))
+    if (!bytes.startsWith("%PDF-") || !bytes.trimmed().endsWith("%%EOF")
+        || !QRegularExpression("/Count 1\\D").match(QString::fromLatin1(bytes)).hasMatch())
         abort();
     file.remove();
 }

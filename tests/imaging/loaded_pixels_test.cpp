@@ -215,6 +215,18 @@ TEST_F(LoadedPixelsTest, ATruncatedPhotoFailsWhereItsPixelsAreRead)
     EXPECT_EQ(logged.size(), 1u);
     // Its bytes are not carried into a PDF as a page either.
     EXPECT_FALSE(PdfExport::doExportAsPDF_toDestPath(path("cut.jpg"), path("cut.pdf")));
+
+    // A TIFF read from its bytes as they come in ends where they do, without waiting for more.
+    uprightPhoto(1600, 1200).write_to_file(path("whole.tif[compression=deflate]").toUtf8().constData());
+    QFile wholeTiff(path("whole.tif"));
+    ASSERT_TRUE(wholeTiff.open(QIODevice::ReadOnly));
+    QFile cutTiff(path("cut.tif"));
+    ASSERT_TRUE(cutTiff.open(QIODevice::WriteOnly));
+    cutTiff.write(wholeTiff.readAll().left(wholeTiff.size() * 6 / 10));
+    cutTiff.close();
+    logged.clear();
+    EXPECT_FALSE(Utils::scaleImage_toSize(Image::fromFile(path("cut.tif")), {800, 600}));
+    EXPECT_EQ(logged.size(), 1u);
 }
 
 TEST_F(LoadedPixelsTest, PdfKeepsTheColourOfAPhotoTaggedWithAWiderGamut)
@@ -266,6 +278,7 @@ TEST_F(LoadedPixelsTest, ScalingWhileDecodingMatchesScalingTheWholeDecode)
     };
     const Case cases[] = {{"photo.jpg[Q=95]", photo},
                           {"photo.webp[Q=95]", photo},
+                          {"photo.tif[compression=deflate,tile]", photo},
                           {"photo.png", photo.bandjoin(alpha)},
                           {"turned.jpg[Q=95]", turned}};
     for (const Case& c : cases) {

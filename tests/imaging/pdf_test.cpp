@@ -1,6 +1,9 @@
+#include "Image.h"
 #include "LRHMPagesManager.h"
 #include "Log.h"
 #include "PdfExport.h"
+#include "PhotoPixels.h"
+#include "PngChunks.h"
 
 #include <QDir>
 #include <QFile>
@@ -96,6 +99,69 @@ TEST_F(PdfTest, JpegPagesCarryTheFilesBytesUnchanged)
     const VImage original = VImage::new_from_file(path("shot.png").toUtf8().constData());
     const VImage extracted = VImage::new_from_file(path("img-001.png").toUtf8().constData());
     EXPECT_EQ((original == extracted).min(), 255);
+}
+
+bool samePixels(const VImage& a, const VImage& b)
+{
+    return a.width() == b.width() && a.height() == b.height() && a.bands() == b.bands() && (a == b).min() == 255;
+}
+
+TEST_F(PdfTest, PngPagesKeepTheirCompressedPixelsWhenAPdfReadsThemAsStored)
+{
+    const VImage photo = photoPixels(1200, 900);
+    photo.write_to_file(path("rgb.png").toUtf8().constData());
+    photo.colourspace(VIPS_INTERPRETATION_B_W).write_to_file(path("grey.png").toUtf8().constData());
+    photo.bandjoin(photo[1]).write_to_file(path("rgba.png").toUtf8().constData());
+    photo.write_to_file(path("interlaced.png").toUtf8().constData(), VImage::option()->set("interlace", true));
+    photo.write_to_file(path("palette.png").toUtf8().constData(), VImage::option()->set("palette", true));
+    (photo.cast(VIPS_FORMAT_USHORT) * 257).cast(VIPS_FORMAT_USHORT).copy(VImage::option()->set("interpretation", VIPS_INTERPRETATION_RGB16))
+        .write_to_file(path("deep.png").toUtf8().constData());
+    // One colour made transparent by a tRNS chunk, which the PDF image would not know of.
+    QList<Chunk> chunks = chunksOf(readAll(path("rgb.png")));
+    chunks.insert(1, {"tRNS", QByteArray("\0\x80\0\x80\0\x80", 6)});
+    QFile keyed(path("keyed.png"));
+    ASSERT_TRUE(keyed.open(QIODevice::WriteOnly) && keyed.write(pngOf(chunks)) > 0);
+    keyed.close();
+    // Cut inside its image data: no page, rather than a broken one.
+    QFile cut(path("cut.png"));
+    ASSERT_TRUE(cut.open(QIODevice::WriteOnly) && cut.write(readAll(path("rgb.png")).left(200000)) > 0);
+    cut.close();
+
+    const struct {
+        const char* name;
+        bool carried;
+        bool written;
+    } cases[] = {{"rgb", true, true},         {"grey", true, true},     {"rgba", false, true},
+                 {"interlaced", false, true}, {"palette", false, true}, {"deep", false, true},
+                 {"keyed", false, true},      {"cut", false, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString png = path(QString(c.name) + ".png");
+        const QString pdf = path(QString(c.name) + ".pdf");
+        ASSERT_EQ(PdfExport::doExportAsPDF_toDestPath(png, pdf), c.written);
+        if (!c.written)
+            continue;
+        QByteArray firstImageData;
+        for (const Chunk& chunk : chunksOf(readAll(png)))
+            if (chunk.type == "IDAT" && firstImageData.isEmpty())
+                firstImageData = chunk.data;
+        const QByteArray document = readAll(pdf);
+        EXPECT_EQ(document.contains(firstImageData), c.carried);
+        if (c.carried) {
+            EXPECT_LT(document.size(), readAll(png).size() + 1000) << "a page costs more than its image data";
+        }
+
+        // The PDF's pixels as a reader decodes them, beside those Tavrik decodes from the file.
+        const QString images = path(QString(c.name) + "-img");
+        run("pdfimages", {"-png", pdf, images});
+        const VImage shown = VImage::new_from_file((images + "-000.png").toUtf8().constData());
+        const VImage decoded = Image::fromFile(png)->firstBitmap()->pixels();
+        EXPECT_TRUE(samePixels(shown, shown.bands() == 1 ? decoded[0] : decoded.extract_band(0, VImage::option()->set("n", 3))));
+        if (decoded.bands() == 4 && decoded[3].min() < 255) {
+            const VImage mask = VImage::new_from_file((images + "-001.png").toUtf8().constData());
+            EXPECT_TRUE(samePixels(mask, decoded[3]));
+        }
+    }
 }
 
 // A colour profile holding nothing but its name: as plain text (version 2) or as the first of a

@@ -1,3 +1,4 @@
+#include "PhotoPixels.h"
 #include "PngChunks.h"
 #include "UtilsPngRewrite.h"
 
@@ -45,6 +46,16 @@ int zlibLevelClass(const QByteArray& png)
         if (chunk.type == "IDAT")
             return quint8(chunk.data[1]) >> 6;
     return -1;
+}
+
+// The bytes of compressed pixels: the data of every IDAT chunk.
+qsizetype imageDataSize(const QByteArray& png)
+{
+    qsizetype size = 0;
+    for (const Chunk& chunk : chunksOf(png))
+        if (chunk.type == "IDAT")
+            size += chunk.data.size();
+    return size;
 }
 
 QStringList chunkTypes(const QByteArray& png)
@@ -164,4 +175,35 @@ TEST_F(PngRewriteTest, FailuresLeaveEveryFileAsItWas)
     EXPECT_EQ(readAll(path("truncated.png")), truncated);
     EXPECT_EQ(readAll(path("good.png")), png);
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 6);
+}
+
+// The row filters are chosen per image: never worse than every row choosing its own (the
+// encoding library's habit, as `vips pngsave --filter all` writes), and far better on a
+// screenshot, where no filter at all wins. The rows are compressed in slices, whose joins cost
+// a few bytes: a thousandth is allowed for them.
+TEST_F(PngRewriteTest, ChosenRowFiltersNeverCompressWorseThanEachRowChoosing)
+{
+    const VImage photo = photoPixels(1200, 900);
+    const struct {
+        const char* name;
+        VImage pixels;
+        double mostOfHabit;  // the largest share of the habit's size allowed
+    } cases[] = {{"photo", photo, 1.001},
+                 {"grey", photo.colourspace(VIPS_INTERPRETATION_B_W), 1.001},
+                 {"deep", (photo.cast(VIPS_FORMAT_USHORT) * 257).cast(VIPS_FORMAT_USHORT).copy(VImage::option()->set("interpretation", VIPS_INTERPRETATION_RGB16)), 1.001},
+                 {"screenshot", screenshotPixels(), 0.9}};
+    for (const auto& c : cases) {
+        const QString in = path("in.png");
+        c.pixels.write_to_file(in.toUtf8().constData(), VImage::option()->set("compression", 1));
+        for (const int level : {1, 6, 9}) {
+            SCOPED_TRACE(std::string(c.name) + " at level " + std::to_string(level));
+            ASSERT_TRUE(Utils::changePngCompression_destination_comprFactor(in, path("out.png"), (level + 0.5f) / 9));
+            const QByteArray out = readAll(path("out.png"));
+            c.pixels.write_to_file(path("habit.png").toUtf8().constData(),
+                                   VImage::option()->set("compression", level)->set("filter", VIPS_FOREIGN_PNG_FILTER_ALL));
+            EXPECT_LE(imageDataSize(out), imageDataSize(readAll(path("habit.png"))) * c.mostOfHabit);
+            const VImage back = VImage::new_from_buffer(out.constData(), out.size(), "");
+            EXPECT_EQ((back == c.pixels).min(), 255);
+        }
+    }
 }
