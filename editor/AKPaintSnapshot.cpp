@@ -81,19 +81,21 @@ std::shared_ptr<Image> AKPaintSnapshot::render() const
     const int h = int(size_.height);
     if (!(size_.width >= 1) || !(size_.height >= 1))
         return nullptr;
-    const QImage drawn = replay(steps_, size_);
+    QImage drawn = replay(steps_, size_);
     if (drawn.isNull())
         return nullptr;
+    // Straight alpha in the same buffer: the output mixes the drawing's colour into the photo by
+    // its alpha, in 8-bit integers, with nothing left to compute per pixel here.
+    drawn.convertTo(QImage::Format_RGBA8888);
     return guardImaging("Taking the drawing", std::shared_ptr<Image>(), [&] {
-        // The drawn buffer itself, not a copy of it: the image keeps it until it closes. Kept
-        // premultiplied, as it is composited.
-        auto* kept = new QImage(drawn);
+        // The drawn buffer itself, not a copy of it: the image keeps it until it closes.
+        auto* kept = new QImage(std::move(drawn));
         vips::VImage pixels = vips::VImage::new_from_memory(const_cast<uchar*>(kept->constBits()),
                                                             size_t(kept->sizeInBytes()), w, h, 4, VIPS_FORMAT_UCHAR);
         g_signal_connect(pixels.get_image(), "postclose", G_CALLBACK(+[](VipsImage*, QImage* buffer) { delete buffer; }),
                          kept);
         pixels = pixels.copy(vips::VImage::option()->set("interpretation", VIPS_INTERPRETATION_sRGB));
         const Size pointSize{double(w), double(h)};
-        return std::make_shared<Image>(pointSize, std::vector{Bitmap::fromPremultiplied(pixels, pointSize, false)});
+        return std::make_shared<Image>(pointSize, std::vector{std::make_shared<Bitmap>(pixels, pointSize)});
     });
 }

@@ -6,6 +6,9 @@
 
 namespace {
 
+// Bytes to 0..1 by a multiplication: a division per channel would be the most of a sprite's cost.
+constexpr float perByte = 1.0f / 255.0f;
+
 struct Texel {
     float r = 0, g = 0, b = 0, a = 0;
 };
@@ -39,7 +42,7 @@ Texel sample(const uchar* top, const uchar* bottom, Tap across, float down)
         const float upper = top[4 * across.first + c] * (1 - across.weight) + top[4 * across.second + c] * across.weight;
         const float lower =
             bottom[4 * across.first + c] * (1 - across.weight) + bottom[4 * across.second + c] * across.weight;
-        channel[c] = (upper * (1 - down) + lower * down) / 255.0f;
+        channel[c] = (upper * (1 - down) + lower * down) * perByte;
     }
     return {channel[0], channel[1], channel[2], channel[3]};
 }
@@ -158,6 +161,9 @@ void BrushStamper::stamp(Point centre)
     const int y0 = std::max(line(top), firstRow_);
     const int x1 = column(left + side);
     const int y1 = std::min(line(top + side), endRow_);
+    // Off this stamper's rows, as most sprites are for a stamper drawing one band of many.
+    if (y0 >= y1)
+        return;
     // Where every column falls on the texture, worked out once for all rows.
     std::vector<Tap> columns;
     columns.reserve(size_t(std::max(0, x1 - x0)));
@@ -167,6 +173,9 @@ void BrushStamper::stamp(Point centre)
     const Texel full = blend({1, 1, 1, 1}, color_, eraser_, density_);
     const float fullKeep = eraser_ ? 0 : 1 - std::clamp(full.a, 0.0f, 1.0f);
     const uchar fullBytes[4] = {toByte(full.r), toByte(full.g), toByte(full.b), toByte(full.a)};
+    // An opaque colour under a wholly covering texel hides what lies beneath: the most common
+    // pixel of a stroke is a plain copy.
+    const bool fullHides = fullKeep == 0;
     constexpr quint32 clear = 0;
     constexpr quint32 white = 0xffffffff;
     for (int y = y0; y < y1; ++y) {
@@ -183,15 +192,19 @@ void BrushStamper::stamp(Point centre)
                 continue;
             uchar* px = row + 4 * x;
             if (corners[0] == white && corners[1] == white && corners[2] == white && corners[3] == white) {
+                if (fullHides) {
+                    std::memcpy(px, fullBytes, 4);
+                    continue;
+                }
                 for (int c = 0; c < 4; ++c)
-                    px[c] = fullKeep == 0 ? fullBytes[c] : toByte((&full.r)[c] + px[c] / 255.0f * fullKeep);
+                    px[c] = toByte((&full.r)[c] + px[c] * perByte * fullKeep);
                 continue;
             }
             const Texel src = blend(sample(upper, lower, across, down.weight), color_, eraser_, density_);
             const float keep = eraser_ ? src.a : 1 - std::clamp(src.a, 0.0f, 1.0f);
             const float add[4] = {src.r, src.g, src.b, src.a};
             for (int c = 0; c < 4; ++c)
-                px[c] = toByte((eraser_ ? 0 : add[c]) + px[c] / 255.0f * keep);
+                px[c] = toByte((eraser_ ? 0 : add[c]) + px[c] * perByte * keep);
         }
     }
 }

@@ -76,6 +76,32 @@ WriteResult rewritePng(const std::shared_ptr<Image>& image, float factor, const 
     return written ? WriteResult{true, destPath, ImageSavedTitle, {}} : failed(destPath, destinationRefused);
 }
 
+// The drawing laid over the photo, as a pipeline to be read once: straight 8-bit sRGB, without
+// an alpha band when the photo is opaque.
+vips::VImage drawnOver(const Bitmap& photo, const Bitmap& drawing)
+{
+    const auto colourOf = [](const vips::VImage& pixels) {
+        return pixels.bands() == 3 ? pixels : pixels.extract_band(0, vips::VImage::option()->set("n", 3));
+    };
+    const auto asSrgb = [](const vips::VImage& pixels) {
+        return pixels.copy(vips::VImage::option()->set("interpretation", VIPS_INTERPRETATION_sRGB));
+    };
+    if (photo.isOpaque()) {
+        // The drawing's colour mixed into the photo by its alpha, in 8-bit integers: no step in
+        // floating point for the millions of photo pixels the drawing leaves clear.
+        const vips::VImage& straight = drawing.pixels();
+        return asSrgb(straight[3].ifthenelse(colourOf(straight), colourOf(photo.pixelsForOnePass()),
+                                             vips::VImage::option()->set("blend", true)));
+    }
+    // Premultiplied source-over (drawing + photo × (1 − the drawing's alpha)), rounded to 8 bits
+    // premultiplied first, as a rendering keeps its pixels.
+    const vips::VImage front = drawing.premultipliedPixels();
+    const vips::VImage showingThrough = front[3].linear(-1.0 / 255.0, 1.0);
+    const vips::VImage premultiplied =
+        (front + photo.premultipliedPixelsForOnePass() * showingThrough).rint().cast(VIPS_FORMAT_UCHAR);
+    return asSrgb(premultiplied.unpremultiply().rint().cast(VIPS_FORMAT_UCHAR));
+}
+
 } // namespace
 
 std::optional<unsigned> fileTypeForConvertTag(int tag)
@@ -101,10 +127,20 @@ float compressionFactorForSlider(float sliderValue)
 
 std::shared_ptr<Image> outputImage(const std::shared_ptr<Image>& edited, const std::shared_ptr<Image>& strokes)
 {
-    if (!edited || !strokes)
+    const std::shared_ptr<Bitmap> photo = edited ? edited->firstBitmap() : nullptr;
+    const std::shared_ptr<Bitmap> drawing = strokes ? strokes->firstBitmap() : nullptr;
+    if (!photo || !drawing)
         return edited;
-    const std::shared_ptr<Image> combined = Utils::combineBgIm_withIm(edited, strokes);
-    return combined ? combined : edited;
+    const Size size = photo->pixelSize();
+    if (drawing->pixelSize() != size || !(size.width >= 1) || !(size.height >= 1)) {
+        logLine("The drawing (%g x %g) does not fit the image (%g x %g): the image is written without it",
+                drawing->pixelSize().width, drawing->pixelSize().height, size.width, size.height);
+        return edited;
+    }
+    // Computed only as it is read: an encoder reads the photo from its file as for an unpainted
+    // save, and nothing but the drawing is held in memory.
+    const auto source = [photo, drawing] { return drawnOver(*photo, *drawing); };
+    return std::make_shared<Image>(size, std::vector{Bitmap::deferred(source, size, size, photo->isOpaque())});
 }
 
 QByteArray encodeImage(const std::shared_ptr<Image>& img, unsigned fileType, float compressionFactor)

@@ -28,7 +28,9 @@ float compressionFactorForSlider(float sliderValue);
 
 // The edited image with `strokes` composited over it. The caller passes the canvas snapshot at
 // the image's pixel size only when drawing mode is on and the canvas holds strokes, else null;
-// the edited image comes back as it is then, and also when the compositing fails.
+// the edited image comes back as it is then, and also (logged) for strokes of another size. The
+// compositing runs as the result is read, so an encoder streams the edited image through it; a
+// failure there is the encoder's.
 std::shared_ptr<Image> outputImage(const std::shared_ptr<Image>& edited, const std::shared_ptr<Image>& strokes);
 
 // The bytes of a file of the type; empty when there is no image or it cannot be encoded. A lazy

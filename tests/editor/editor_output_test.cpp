@@ -73,6 +73,36 @@ TEST_F(EditorOutputTest, AStrokeLandsOnTheSameImagePixelsBeforeAndAfterATurn)
     EXPECT_EQ(rampSourceAt(*turnedDrawn, 225, 299), (Pixel{299, 674})) << "not turned the other way";
 }
 
+TEST_F(EditorOutputTest, ADrawingOverASeeThroughImageCoversItAndKeepsItsAlphaElsewhere)
+{
+    // Clear above the middle, half see-through below it.
+    const VImage alpha = (VImage::xyz(1200, 900)[1] < 450).ifthenelse(0, 128).cast(VIPS_FORMAT_UCHAR);
+    write(ramp(1200, 900).bandjoin(alpha), path("seethrough.png"));
+    const auto image = Image::fromFile(path("seethrough.png"));
+    QWidget window;
+    auto* canvas = new AKPaintView(&window);
+    canvas->setGeometry(0, 0, 400, 300);
+    AKPaintControl control;
+    control.setPaintView(canvas);
+    control.awakeFromNib();
+    canvas->setPointSize(10);
+    canvas->paintSession()->addStep(canvas->paintStepFromPoint_toPoint({0.25, -0.25}, {0.25, -0.25}));
+
+    const auto drawn = outputImage(image, canvas->snapshotWithSize(image->pixelSize()).render());
+    ASSERT_TRUE(drawn);
+    const std::vector<double> stroke = colourAt(*drawn, 900, 225);
+    EXPECT_TRUE(isGreenStroke(stroke));
+    EXPECT_EQ(stroke[3], 255) << "the stroke covers the clear pixels under it";
+    EXPECT_EQ(colourAt(*drawn, 300, 225)[3], 0);
+    const std::vector<double> below = colourAt(*drawn, 300, 600);
+    EXPECT_EQ(below[3], 128);
+    EXPECT_EQ(rampSourceAt(*drawn, 300, 600), (Pixel{300, 600})) << "the see-through pixels keep their colour";
+
+    // A drawing of another size is left out, never stretched or shifted.
+    const auto misfit = outputImage(image, canvas->snapshotWithSize({600, 450}).render());
+    EXPECT_EQ(misfit, image);
+}
+
 TEST_F(EditorOutputTest, EachConvertTagWritesItsTypeWithTheFactorApplied)
 {
     struct Case {
