@@ -8,7 +8,7 @@
 
 // The numbers Tavrik uses for output file types.
 namespace BitmapFileType {
-enum : unsigned { TIFF = 0, BMP = 1, GIF = 2, JPEG = 3, PNG = 4, JPEG2000 = 5 };
+enum : unsigned { TIFF = 0, BMP = 1, GIF = 2, JPEG = 3, PNG = 4, JPEG2000 = 5, WEBP = 6 };
 }
 
 // The bitmap as the bytes of a file of the given type, recording its resolution. The factor runs
@@ -16,6 +16,10 @@ enum : unsigned { TIFF = 0, BMP = 1, GIF = 2, JPEG = 3, PNG = 4, JPEG2000 = 5 };
 // lossless there); TIFF is LZW-compressed; JPEG, having no alpha, shows transparency as white.
 // Empty for an unknown type or when encoding fails.
 QByteArray encodeBitmap(const Bitmap& bitmap, unsigned fileType, float compressionFactor);
+// The same for sRGB pixels of 8 or 16 bits per band (RGB16), drawn at the point size, with an
+// alpha band only where they may be translucent. PNG and TIFF keep 16 bits; the other types hold
+// 8, and WebP takes its quality from the factor like JPEG.
+QByteArray encodePixels(const vips::VImage& pixels, Size pointSize, unsigned fileType, float compressionFactor);
 
 // Writes through a temporary file in the same folder and a rename, so a failure never leaves a
 // partial file or truncates an existing one.

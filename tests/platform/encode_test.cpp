@@ -89,7 +89,7 @@ TEST(Encoding, JpegShowsTransparencyAsWhite)
 
 TEST(Encoding, UnknownTypeGivesNothing)
 {
-    EXPECT_TRUE(encodeBitmap(sampleBitmap(true), 6, 1.0f).isEmpty());
+    EXPECT_TRUE(encodeBitmap(sampleBitmap(true), 7, 1.0f).isEmpty());
 }
 
 TEST(Encoding, AtomicWriteReplacesWholeOrNotAtAll)
