@@ -3,6 +3,7 @@
 // small for the frame, and the run over a whole list into one folder. No widgets; every input
 // comes in as values taken from the window beforehand.
 
+#include "BatchSource.h"
 #include "Geometry.h"
 
 #include <QString>
@@ -32,11 +33,15 @@ Size frameFor(const Request& request, Size imgSize);
 // measured is among them: it has no pixels to give.
 QStringList tooSmallPaths(const QStringList& paths, const Request& request);
 
-// The source cropped as asked, in its own file format, as a staged file in the folder; empty when
-// it cannot be read, is too small or cannot be written.
-QString stageCropped(const QString& source, const QString& folder, const Request& request);
+// The source cropped as asked, in its own file format where Tavrik writes it, else PNG, as a
+// staged file in the folder; empty, with the reason in `failure`, when it cannot be read, is too
+// small or cannot be written.
+QString stageCropped(const BatchSource::Source& source, const QString& folder, const Request& request,
+                     QString* failure = nullptr);
 
-// Final paths written, in list order.
-QStringList run(const QStringList& paths, const QString& folder, const Request& request);
+// Final paths written, in list order; "file name: reason" of each image not written added to
+// `notWritten`.
+QStringList run(const QStringList& paths, const QString& folder, const Request& request,
+                QStringList* notWritten = nullptr);
 
 } // namespace BatchCrop
