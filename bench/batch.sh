@@ -65,12 +65,12 @@ ratios() {
                    printf "tavrik / %-14s wall %.2fx  cpu %.2fx\n", t, w / wall[t], c / cpu[t] }' "$work/results" | sort
 }
 
-# Batch resize writes JPEG at the best quality; the peers are asked for the same.
+# Batch resize writes JPEG at quality 90; the peers are asked for the same.
 header "resize to ${width} px wide, JPEG"
 run tavrik "$tavrik" resize "$work/in" "$work/out" "$width"
-run vipsthumbnail-xargs sh -c "cd '$work/in' && ls | xargs -P $cores -n 4 vipsthumbnail -s ${width}x -o '$work/out/%s.jpg[Q=100]'"
-run gm-mogrify sh -c "cd '$work/in' && gm mogrify -output-directory '$work/out' -resize ${width}x -quality 100 '*.jpg'"
-run imagemagick-mogrify /usr/bin/mogrify -path "$work/out" -resize "${width}x" -quality 100 "$work/in/*.jpg"
+run vipsthumbnail-xargs sh -c "cd '$work/in' && ls | xargs -P $cores -n 4 vipsthumbnail -s ${width}x -o '$work/out/%s.jpg[Q=90]'"
+run gm-mogrify sh -c "cd '$work/in' && gm mogrify -output-directory '$work/out' -resize ${width}x -quality 90 '*.jpg'"
+run imagemagick-mogrify /usr/bin/mogrify -path "$work/out" -resize "${width}x" -quality 90 "$work/in/*.jpg"
 ratios
 echo "(peak memory is the largest single process; the parallel peers run $cores at once)"
 
