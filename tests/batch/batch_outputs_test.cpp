@@ -156,14 +156,15 @@ TEST_F(BatchOutputsTest, EachFormatIsWrittenAsItselfOrAsANamedPng)
                                    "<svg xmlns='http://www.w3.org/2000/svg' width='1200' height='900'>"
                                    "<rect width='1200' height='900' fill='#2050e0'/></svg>");
     const QStringList sources{writeImage(file("in/photo.webp"), photo), writeImage(file("in/flat.gif"), photo),
-                              writeImage(file("in/SHOT.PNG"), photo), writeImage(file("in/scan.tif"), photo), svg,
+                              writeImage(file("in/SHOT.PNG"), photo), writeImage(file("in/scan.tif"), photo), writeImage(file("in/old.bmp"), photo), svg,
                               writeBytes(file("in/misnamed.png"), encoded(photo, ".jpg"))};
     struct Expected {
         const char* name;
         const char* loader;
     };
     const Expected expected[] = {{"photo.webp", "webpload"}, {"flat.gif", "gifload"}, {"SHOT.PNG", "pngload"},
-                                 {"scan.tif", "tiffload"},    {"drawing.png", "pngload"}, {"misnamed.jpg", "jpegload"}};
+                                 {"scan.tif", "tiffload"},    {"old.bmp", "magickload"}, {"drawing.png", "pngload"},
+                                 {"misnamed.jpg", "jpegload"}};
     for (const Operation operation : {Operation::Resize, Operation::Crop}) {
         SCOPED_TRACE(operation == Operation::Crop ? "crop" : "resize");
         const QString folder = file(operation == Operation::Crop ? "c" : "r");
