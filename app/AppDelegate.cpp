@@ -42,6 +42,8 @@ void AppDelegate::applicationDidFinishLaunching()
 {
     // A run that was killed never emptied its work folder; only one copy runs, so nothing in it is in use.
     Utils::cleanUPTepmFileOperationsFolder();
+    // Images mailed in an earlier run: their mail program has had them since then.
+    Utils::removeMailedImages();
     UpdateAndFeedback::sendTrackingReport();
     UpdateAndFeedback::setupIssuesController(true);
     launchAtLogInAlertIfNeeded();

@@ -214,11 +214,15 @@ void AppDelegate::openEditorWithImage(const QString& path, const std::shared_ptr
     if (!cropRotateWC_)
         cropRotateWC_ = new CropImgWC;
     CropImgWC* editor = cropRotateWC();
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    if (screen)
+        editor->fitMinimumSizeTo(screen->availableGeometry());
     editor->openImage(path, image, picture, origin);
     const Rect frame = properWindowFrameToFit(image);
     editor->resize(int(frame.width()), int(frame.height()));
-    if (const QScreen* screen = QGuiApplication::primaryScreen())
-        editor->move(screen->availableGeometry().center() - editor->rect().center());
+    // Inside the screen's available area, whatever the sizing asked for: the bars must stay in reach.
+    if (screen)
+        editor->placeInside(screen->availableGeometry());
     editor->show();
     editor->raise();
     editor->activateWindow();

@@ -102,11 +102,13 @@ QStringList run(const QStringList& paths, const QString& folder, const Request& 
     QStringList written;
     const std::function<Cropped(int)> work = [&](int i) {
         Cropped cropped;
-        if (const std::optional<BatchSource::Source> source = BatchSource::read(paths[i]))
-            cropped.staged = {stageCropped(*source, folder, request, &cropped.failure),
-                              QFileInfo(paths[i]).completeBaseName(), source->extension};
-        else
+        if (const std::optional<BatchSource::Source> source = BatchSource::read(paths[i])) {
+            const QFileInfo name(source->outputName);
+            cropped.staged = {stageCropped(*source, folder, request, &cropped.failure), name.completeBaseName(),
+                              name.suffix()};
+        } else {
             cropped.failure = QStringLiteral("cannot be read");
+        }
         return cropped;
     };
     const std::function<void(int, Cropped&&)> commit = [&](int i, Cropped&& cropped) {

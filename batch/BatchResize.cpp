@@ -147,14 +147,14 @@ Result run(const QStringList& paths, const QString& folder, const Request& reque
         }
         if (plan.belowOnePixel)
             item.failures << QStringLiteral("too small to be resized to under 1 px");
-        const QString baseName = QFileInfo(path).completeBaseName();
+        const QFileInfo name(source->outputName);
         for (const Size size : plan.outputs) {
             QString failure;
             const QString staged = stageResized(*source, folder, int(size.width), int(size.height), &failure);
             if (staged.isEmpty())
                 item.failures << failure;
             else
-                item.staged.push_back({staged, baseName, source->extension});
+                item.staged.push_back({staged, name.completeBaseName(), name.suffix()});
         }
         return item;
     };

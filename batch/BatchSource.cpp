@@ -4,45 +4,15 @@
 #include "ColourProfile.h"
 #include "Image.h"
 #include "ImagingFailure.h"
+#include "UtilsOwnFormat.h"
+#include "UtilsRendering.h"
 
 #include <QFile>
-#include <QFileInfo>
-#include <QStringList>
 #include <string>
 
 namespace BatchSource {
 
 namespace {
-
-// No compression factor is given to batch resize and crop; 0.9 is JPEG and WebP quality 90.
-constexpr float compressionFactor = 0.9f;
-
-struct OutputKind {
-    unsigned fileType;
-    QStringList extensions;  // the first is the one a new name takes
-};
-
-// The formats written as what they are read; any other (a vector drawing, a camera's raw file,
-// JPEG 2000, HEIF) is written as PNG.
-OutputKind outputKindOf(const vips::VImage& header)
-{
-    const std::string loader = header.get_typeof(VIPS_META_LOADER) ? header.get_string(VIPS_META_LOADER) : "";
-    const auto is = [&](const char* name) { return loader.rfind(name, 0) == 0; };
-    if (is("jpegload"))
-        return {BitmapFileType::JPEG, {"jpg", "jpeg", "jpe"}};
-    if (is("pngload"))
-        return {BitmapFileType::PNG, {"png"}};
-    if (is("gifload"))
-        return {BitmapFileType::GIF, {"gif"}};
-    if (is("tiffload"))
-        return {BitmapFileType::TIFF, {"tiff", "tif"}};
-    if (is("webpload"))
-        return {BitmapFileType::WEBP, {"webp"}};
-    if (is("magickload") && header.get_typeof("magick-format")
-        && std::string(header.get_string("magick-format")).rfind("BMP", 0) == 0)
-        return {BitmapFileType::BMP, {"bmp"}};
-    return {BitmapFileType::PNG, {"png"}};
-}
 
 int orientationOf(const vips::VImage& image)
 {
@@ -68,14 +38,9 @@ std::optional<Source> read(const QString& path)
         const vips::VImage header =
             vips::VImage::new_from_file(file.constData(), vips::VImage::option()->set("access", VIPS_ACCESS_SEQUENTIAL));
         refuseOversized(header);
-        const OutputKind kind = outputKindOf(header);
-        // The source's own extension where it names the format written, so "IMG.JPG" stays so;
-        // otherwise the name says the format.
-        const QString suffix = QFileInfo(path).suffix();
-        const bool suffixFits = kind.extensions.contains(suffix.toLower());
+        const unsigned type = Utils::ownFileTypeOfFile(path);
         return std::optional<Source>(Source{path, header, uprightSize(header), resolutionOf(header),
-                                            carriesNonSrgbProfile(header), kind.fileType,
-                                            suffixFits ? suffix : kind.extensions.first()});
+                                            carriesNonSrgbProfile(header), type, Utils::fileNameForType(path, type)});
     });
 }
 
@@ -111,7 +76,7 @@ vips::VImage inSrgb(vips::VImage pixels, bool convertProfile)
 QByteArray encode(const Source& source, const vips::VImage& pixels)
 {
     const Size points{pixels.width() * 72.0 / source.dpi, pixels.height() * 72.0 / source.dpi};
-    return encodePixels(pixels, points, source.fileType, compressionFactor);
+    return encodePixels(pixels, points, source.fileType, Utils::unchosenCompressionFactor);
 }
 
 } // namespace BatchSource

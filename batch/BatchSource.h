@@ -17,8 +17,8 @@ struct Source {
     Size size;                    // upright pixels
     double dpi = 72;
     bool nonSrgbProfile = false;  // its colours need a transform to become sRGB
-    unsigned fileType = 0;        // the type its outputs are written in
-    QString extension;            // the extension its outputs are named with
+    unsigned fileType = 0;        // the type its outputs are written in: its own, where Tavrik writes it
+    QString outputName;           // the name its outputs ask for, telling that type
 };
 
 // The file's header; nothing, the reason logged, when it holds no image Tavrik can read.
@@ -35,8 +35,8 @@ vips::VImage uprightPixels(const Source& source);
 vips::VImage inSrgb(vips::VImage pixels, bool convertProfile);
 
 // The pixels in the source's output type, recording the source's resolution.
-// Batch resize and crop take no compression factor, so a JPEG or WebP gets quality 90: a
-// resized copy no larger than it needs to be, with no loss the eye sees.
+// Batch resize and crop take no compression factor, so a JPEG or WebP gets quality 90, as the
+// editor's own-format save does: at 100 a resized copy came out larger than its source.
 QByteArray encode(const Source& source, const vips::VImage& pixels);
 
 } // namespace BatchSource

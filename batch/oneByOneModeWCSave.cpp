@@ -29,11 +29,11 @@ void oneByOneModeWC::saveCropRotateResult()
     // where, and moving on would pass an image the user never saw.
     if (!edited)
         return;
-    const std::shared_ptr<Image> strokes = strokesForOutput();
+    const AKPaintSnapshot strokes = strokesForOutput();
     const bool intoPictures = ui->saveToPicturesSwitch->isOn();
     QString dest = EditorOutput::picturesPathForSave(source);
     if (!intoPictures) {
-        const QFileInfo info(source);
+        const QFileInfo info(EditorOutput::ownFormatOf(source).fileName);  // the name the saved file truly has
         dest = SavePanelPresenter::shared().runModal(
             {Utils::getSavePanelURL().toLocalFile(), info.completeBaseName(), {info.suffix()}});
         if (dest.isEmpty())
@@ -45,7 +45,7 @@ void oneByOneModeWC::saveCropRotateResult()
     const QPointer<oneByOneModeWC> self(this);
     dispatch::globalAsync(dispatch::Priority::Default, [=] {
         const EditorOutput::WriteResult result =
-            EditorOutput::saveInSourceFormat(EditorOutput::outputImage(edited, strokes), source, dest);
+            EditorOutput::saveInSourceFormat(EditorOutput::outputImage(edited, strokes.render()), source, dest);
         dispatch::mainAsync(qApp, [counts, self, result, intoPictures, generation] {
             if (counts)
                 EditorSaveReport::countSavedImage();

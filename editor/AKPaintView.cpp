@@ -1,29 +1,13 @@
 #include "AKPaintView.h"
 
 #include "AKPaintControl.h"
+#include "AKPaintSnapshot.h"
 #include "BrushStamper.h"
-#include "Image.h"
-#include "ImagingFailure.h"
 #include "UndoManager.h"
 
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPointer>
-#include <cmath>
-#include <vips/vips8>
-
-namespace {
-
-// A stroke's sprites follow the canvas's area relative to the area it was painted at: doubling
-// both sides doubles them, doubling one side multiplies them by the square root of two.
-float replayScale(const AKPaintStep& step, Size size)
-{
-    const float sx = step.backingSize.width >= 1 ? float(size.width / step.backingSize.width) : 1.0f;
-    const float sy = step.backingSize.height >= 1 ? float(size.height / step.backingSize.height) : 1.0f;
-    return std::sqrt(sx * sy);
-}
-
-}  // namespace
 
 AKPaintView::AKPaintView(QWidget* parent) : QWidget(parent), paintSession_(new AKPaintSession(this))
 {
@@ -107,38 +91,8 @@ void AKPaintView::adoptBrushOfLastStep()
     hardness_ = last.hardness;
     pointAlpha_ = last.alpha;
     brushPixelStep_ = last.brushPixelStep;
-    pointSize_ = last.pointSize * replayScale(last, backingSize());
+    pointSize_ = last.pointSize * AKPaintSnapshot::replayScale(last, backingSize());
     brush_ = AKPaintControl::brushImageWithHardness_eraser_alpha(last.hardness, last.eraser, last.alpha);
-}
-
-QImage AKPaintView::replay(Size size) const
-{
-    BrushStamper stamper(size);
-    stampSteps(stamper, size, 0);
-    return stamper.buffer();
-}
-
-void AKPaintView::stampSteps(BrushStamper& stamper, Size size, size_t first) const
-{
-    const auto& steps = paintSession_->steps();
-    bool haveBrush = false;
-    float brushHardness = 0;
-    float brushAlpha = 0;
-    for (size_t i = first; i < steps.size(); ++i) {
-        const AKPaintStep& step = steps[i];
-        if (!haveBrush || brushHardness != step.hardness || brushAlpha != step.alpha) {
-            stamper.setBrush(AKPaintControl::brushImageWithHardness_eraser_alpha(step.hardness, step.eraser, step.alpha));
-            haveBrush = true;
-            brushHardness = step.hardness;
-            brushAlpha = step.alpha;
-        }
-        stamper.setColor(step.color);
-        stamper.setEraser(step.eraser);
-        stamper.setPointSize(step.pointSize * replayScale(step, size));
-        // The spacing stays in pixels: a larger rendering gets more sprites, not wider gaps.
-        stamper.setPixelStep(step.brushPixelStep);
-        stamper.drawLine(step.start, step.end);
-    }
 }
 
 QImage AKPaintView::drawWithSize(Size size)
@@ -152,10 +106,10 @@ QImage AKPaintView::drawWithSize(Size size)
         && session.rewriteRevision() <= renderedRevision_ && session.steps().size() >= renderedStepCount_;
     if (onlyAdded) {
         BrushStamper stamper(std::move(rendered_));
-        stampSteps(stamper, size, renderedStepCount_);
+        AKPaintSnapshot::stampSteps(stamper, session.steps(), size, renderedStepCount_);
         rendered_ = stamper.buffer();
     } else {
-        rendered_ = replay(size);
+        rendered_ = AKPaintSnapshot::replay(session.steps(), size);
     }
     renderedSize_ = size;
     renderedRevision_ = session.revision();
@@ -216,24 +170,7 @@ void AKPaintView::rotate90Clockwise(bool clockwise)
     update();
 }
 
-std::shared_ptr<Image> AKPaintView::snapshotWithSize(Size size)
+AKPaintSnapshot AKPaintView::snapshotWithSize(Size size) const
 {
-    const int w = int(size.width);
-    const int h = int(size.height);
-    if (!(size.width >= 1) || !(size.height >= 1))
-        return nullptr;
-    // The on-screen replay serves when it has the very size; otherwise stamp afresh at this size
-    // and keep the on-screen picture.
-    const bool onScreenFits = size == renderedSize_ && paintSession_->revision() == renderedRevision_;
-    QImage straight = (onScreenFits ? rendered_ : replay(size)).convertToFormat(QImage::Format_RGBA8888);
-    if (straight.isNull())
-        return nullptr;
-    return guardImaging("Taking the drawing", std::shared_ptr<Image>(), [&] {
-        vips::VImage pixels =
-            vips::VImage::new_from_memory(straight.bits(), size_t(straight.sizeInBytes()), w, h, 4, VIPS_FORMAT_UCHAR)
-                .copy(vips::VImage::option()->set("interpretation", VIPS_INTERPRETATION_sRGB))
-                .copy_memory();
-        const Size pointSize{double(w), double(h)};
-        return std::make_shared<Image>(pointSize, std::vector{std::make_shared<Bitmap>(pixels, pointSize)});
-    });
+    return {paintSession_->steps(), size};
 }

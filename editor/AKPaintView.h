@@ -7,16 +7,14 @@
 // Undo and redo swap whole-drawing snapshots in the session's array form.
 
 #include "AKPaintSession.h"
+#include "AKPaintSnapshot.h"
 #include "ColorRGBA.h"
 #include "Geometry.h"
 
 #include <QImage>
 #include <QVariantList>
 #include <QWidget>
-#include <memory>
 
-class BrushStamper;
-class Image;
 class UndoManager;
 
 class AKPaintView : public QWidget {
@@ -77,9 +75,8 @@ public:
     // A quarter turn of every stroke about the canvas centre.
     void rotate90Clockwise(bool clockwise);
 
-    // The drawing rendered at a size in pixels (each side truncated), with straight alpha and
-    // a point size equal to its pixel size; null when a side is under one pixel.
-    std::shared_ptr<Image> snapshotWithSize(Size size);
+    // The drawing as it is now, to be rendered at a size in pixels, on any thread.
+    AKPaintSnapshot snapshotWithSize(Size size) const;
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;
@@ -90,10 +87,6 @@ protected:
 private:
     bool isTooSmallToPaint() const { return width() < 1 || height() < 1; }
     Point normalised(const QPointF& position) const;
-    QImage replay(Size size) const;
-    // Stamps the session's steps from `first` on, for a rendering at `size`; each step sets the
-    // whole brush it needs.
-    void stampSteps(BrushStamper& stamper, Size size, size_t first) const;
     void adoptBrushOfLastStep();
 
     AKPaintSession* paintSession_;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace {
 
@@ -9,33 +10,66 @@ struct Texel {
     float r = 0, g = 0, b = 0, a = 0;
 };
 
-// Bilinear sample at texture coordinates u, v in 0..1, clamped at the edges.
-Texel sample(const QImage& brush, float u, float v)
+// Where a pixel falls on one axis of the brush texture: the two texels either side, and how far
+// towards the second, for texture coordinate t in 0..1, clamped at the edges.
+struct Tap {
+    int first = 0, second = 0;
+    float weight = 0;
+};
+
+Tap tapAt(float t, int texels)
 {
-    const int w = brush.width();
-    const int h = brush.height();
-    const float tx = std::clamp(u * w - 0.5f, 0.0f, float(w - 1));
-    const float ty = std::clamp(v * h - 0.5f, 0.0f, float(h - 1));
-    const int x0 = int(tx);
-    const int y0 = int(ty);
-    const int x1 = std::min(x0 + 1, w - 1);
-    const int y1 = std::min(y0 + 1, h - 1);
-    const float fx = tx - x0;
-    const float fy = ty - y0;
-    const uchar* row0 = brush.constScanLine(y0);
-    const uchar* row1 = brush.constScanLine(y1);
+    const float at = std::clamp(t * texels - 0.5f, 0.0f, float(texels - 1));
+    const int first = int(at);
+    return {first, std::min(first + 1, texels - 1), at - first};
+}
+
+quint32 texelAt(const uchar* row, int x)
+{
+    quint32 texel;
+    std::memcpy(&texel, row + 4 * x, 4);
+    return texel;
+}
+
+// Bilinear sample between the texels of rows `top` and `bottom`.
+Texel sample(const uchar* top, const uchar* bottom, Tap across, float down)
+{
     float channel[4];
     for (int c = 0; c < 4; ++c) {
-        const float top = row0[4 * x0 + c] * (1 - fx) + row0[4 * x1 + c] * fx;
-        const float bottom = row1[4 * x0 + c] * (1 - fx) + row1[4 * x1 + c] * fx;
-        channel[c] = (top * (1 - fy) + bottom * fy) / 255.0f;
+        const float upper = top[4 * across.first + c] * (1 - across.weight) + top[4 * across.second + c] * across.weight;
+        const float lower =
+            bottom[4 * across.first + c] * (1 - across.weight) + bottom[4 * across.second + c] * across.weight;
+        channel[c] = (upper * (1 - down) + lower * down) / 255.0f;
     }
     return {channel[0], channel[1], channel[2], channel[3]};
 }
 
+// What a sprite lays over a pixel where the brush texture reads t, as premultiplied colour; for
+// the eraser, the share of the pixel kept, in `a`.
+Texel blend(const Texel& t, ColorRGBA color, bool eraser, float density)
+{
+    if (eraser) {
+        // n imprints on one another keep (1 - a)^n of what lies beneath.
+        return {0, 0, 0, density == 1 ? 1 - t.a : std::pow(std::max(1 - t.a, 0.0f), density)};
+    }
+    // The colour is straight, the buffer premultiplied: its alpha must scale its channels too,
+    // or a see-through colour would brighten what lies beneath.
+    Texel src{color.red * color.alpha * t.r, color.green * color.alpha * t.g, color.blue * color.alpha * t.b,
+              color.alpha * t.a};
+    const float alpha = std::clamp(src.a, 0.0f, 1.0f);
+    if (density != 1 && alpha > 0 && alpha < 1) {
+        // n imprints of one colour on one another cover 1 - (1 - a)^n, in that colour.
+        const float covered = (1 - std::pow(1 - alpha, density)) / alpha;
+        src = {src.r * covered, src.g * covered, src.b * covered, src.a * covered};
+    }
+    return src;
+}
+
+// Rounded half up: the value is never negative, and a library call per channel would be the
+// most of a sprite's cost.
 uchar toByte(float value)
 {
-    return uchar(std::lround(std::clamp(value, 0.0f, 1.0f) * 255.0f));
+    return uchar(std::clamp(value, 0.0f, 1.0f) * 255.0f + 0.5f);
 }
 
 }  // namespace
@@ -86,8 +120,25 @@ Point BrushStamper::toPixels(Point normalised) const
 
 void BrushStamper::drawLine(Point from, Point to)
 {
-    for (Point centre : spriteCentres(toPixels(from), toPixels(to), pixelStep_))
-        stamp(centre);
+    const std::vector<Point> imprints = spriteCentres(toPixels(from), toPixels(to), pixelStep_);
+    const size_t count = imprints.size();
+    const size_t sprites =
+        count <= 1 ? count : std::min(count, size_t(std::ceil(float(count - 1) / imprintsPerSprite_)) + 1);
+    if (sprites == count) {
+        for (Point centre : imprints)
+            stamp(centre);
+        return;
+    }
+    // Evenly from the first imprint to the last, so the stroke ends where it did, each sprite for
+    // an equal share of the imprints.
+    const Point first = imprints.front();
+    const Point last = imprints.back();
+    density_ = float(count) / float(sprites);
+    for (size_t i = 0; i < sprites; ++i) {
+        const double t = double(i) / double(sprites - 1);
+        stamp({first.x + (last.x - first.x) * t, first.y + (last.y - first.y) * t});
+    }
+    density_ = 1;
 }
 
 void BrushStamper::stamp(Point centre)
@@ -104,28 +155,43 @@ void BrushStamper::stamp(Point centre)
     const auto column = [&](double at) { return int(std::clamp(std::ceil(at - 0.5), 0.0, double(buffer_.width()))); };
     const auto line = [&](double at) { return int(std::clamp(std::ceil(at - 0.5), 0.0, double(buffer_.height()))); };
     const int x0 = column(left);
-    const int y0 = line(top);
+    const int y0 = std::max(line(top), firstRow_);
     const int x1 = column(left + side);
-    const int y1 = line(top + side);
+    const int y1 = std::min(line(top + side), endRow_);
+    // Where every column falls on the texture, worked out once for all rows.
+    std::vector<Tap> columns;
+    columns.reserve(size_t(std::max(0, x1 - x0)));
+    for (int x = x0; x < x1; ++x)
+        columns.push_back(tapAt(float((x + 0.5 - left) / side), brush_.width()));
+    // Under a wholly covering texel the result hangs on the colour alone: worked out once.
+    const Texel full = blend({1, 1, 1, 1}, color_, eraser_, density_);
+    const float fullKeep = eraser_ ? 0 : 1 - std::clamp(full.a, 0.0f, 1.0f);
+    const uchar fullBytes[4] = {toByte(full.r), toByte(full.g), toByte(full.b), toByte(full.a)};
+    constexpr quint32 clear = 0;
+    constexpr quint32 white = 0xffffffff;
     for (int y = y0; y < y1; ++y) {
         uchar* row = buffer_.scanLine(y);
-        const auto v = float((y + 0.5 - top) / side);
+        const Tap down = tapAt(float((y + 0.5 - top) / side), brush_.height());
+        const uchar* upper = brush_.constScanLine(down.first);
+        const uchar* lower = brush_.constScanLine(down.second);
         for (int x = x0; x < x1; ++x) {
-            const Texel t = sample(brush_, float((x + 0.5 - left) / side), v);
+            const Tap across = columns[size_t(x - x0)];
+            const quint32 corners[4] = {texelAt(upper, across.first), texelAt(upper, across.second),
+                                        texelAt(lower, across.first), texelAt(lower, across.second)};
+            // Outside the brush's disc: nothing to add or take away.
+            if (corners[0] == clear && corners[1] == clear && corners[2] == clear && corners[3] == clear)
+                continue;
             uchar* px = row + 4 * x;
-            if (eraser_) {
-                const float keep = 1 - t.a;
+            if (corners[0] == white && corners[1] == white && corners[2] == white && corners[3] == white) {
                 for (int c = 0; c < 4; ++c)
-                    px[c] = toByte(px[c] / 255.0f * keep);
+                    px[c] = fullKeep == 0 ? fullBytes[c] : toByte((&full.r)[c] + px[c] / 255.0f * fullKeep);
                 continue;
             }
-            // The colour is straight, the buffer premultiplied: its alpha must scale its channels
-            // too, or a see-through colour would brighten what lies beneath.
-            const float src[4] = {color_.red * color_.alpha * t.r, color_.green * color_.alpha * t.g,
-                                  color_.blue * color_.alpha * t.b, color_.alpha * t.a};
-            const float keep = 1 - std::clamp(src[3], 0.0f, 1.0f);
+            const Texel src = blend(sample(upper, lower, across, down.weight), color_, eraser_, density_);
+            const float keep = eraser_ ? src.a : 1 - std::clamp(src.a, 0.0f, 1.0f);
+            const float add[4] = {src.r, src.g, src.b, src.a};
             for (int c = 0; c < 4; ++c)
-                px[c] = toByte(src[c] + px[c] / 255.0f * keep);
+                px[c] = toByte((eraser_ ? 0 : add[c]) + px[c] / 255.0f * keep);
         }
     }
 }

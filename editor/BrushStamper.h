@@ -9,6 +9,8 @@
 #include "Geometry.h"
 
 #include <QImage>
+#include <algorithm>
+#include <climits>
 #include <vector>
 
 class BrushStamper {
@@ -24,7 +26,7 @@ public:
 
     // A fresh transparent buffer of the size, each side truncated to whole pixels.
     explicit BrushStamper(Size size);
-    // Goes on drawing over a buffer this class made before.
+    // Goes on drawing over a buffer this class made before, or over a view of its pixels.
     explicit BrushStamper(QImage buffer);
 
     // Premultiplied RGBA; a null brush draws nothing.
@@ -33,12 +35,21 @@ public:
     void setEraser(bool eraser) { eraser_ = eraser; }
     // Sprite diameter in pixels; sprites are never smaller than one pixel.
     void setPointSize(float pointSize) { pointSize_ = pointSize; }
+    // The spacing of the imprints that make the stroke's look.
     void setPixelStep(float pixelStep) { pixelStep_ = pixelStep; }
+    // How many imprints one sprite stands for (at least one): a sprite covers as that many laid
+    // on one another would, and the first and last imprint of a segment keep their places. A
+    // rendering larger than the canvas draws its sprites this much further apart and looks as
+    // the dense row of imprints would, at a fraction of the cost.
+    void setImprintsPerSprite(float imprints) { imprintsPerSprite_ = std::max(imprints, 1.0f); }
 
     // A segment between two points in the canvas's normalised coordinates (-0.5..0.5, y down).
     void drawLine(Point from, Point to);
-    // One sprite centred on a point in buffer pixels (y down).
+    // One sprite centred on a point in buffer pixels (y down), standing for one imprint.
     void stamp(Point centre);
+    // Draws only into rows first to end - 1: stampers on separate bands of one buffer may draw
+    // at the same time. The whole buffer until set.
+    void setRows(int first, int end) { firstRow_ = first, endRow_ = end; }
 
     const QImage& buffer() const { return buffer_; }
 
@@ -51,4 +62,9 @@ private:
     bool eraser_ = false;
     float pointSize_ = 1;
     float pixelStep_ = 1;
+    float imprintsPerSprite_ = 1;
+    int firstRow_ = 0;
+    int endRow_ = INT_MAX;
+    // Imprints the sprite being stamped stands for.
+    float density_ = 1;
 };

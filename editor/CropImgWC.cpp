@@ -13,6 +13,7 @@
 CropImgWC::CropImgWC(QWidget* parent) : ImageEditorBase(parent, Qt::Window), form_(std::make_unique<Ui::CropImgWC>())
 {
     form_->setupUi(this);
+    designedMinimum_ = minimumSize();
     takeOutlets(EditorOutlets::of(*form_));
 }
 
@@ -62,6 +63,28 @@ Rect CropImgWC::imgToRotateOrCropFrame()
 {
     layOutNow(this);
     return convertRect(boundsOf(ui->imgToRotateOrCrop), ui->imgToRotateOrCrop, this);
+}
+
+void CropImgWC::fitMinimumSizeTo(const QRect& area)
+{
+    // The controls with each bar on two rows, and the image area still of use.
+    const QSize compact(720, 440);
+    setMinimumSize(designedMinimum_.boundedTo(area.size()).expandedTo(compact));
+}
+
+void CropImgWC::placeInside(const QRect& area)
+{
+    keepWindowInside(this, area, true);
+}
+
+void CropImgWC::resizeEvent(QResizeEvent* event)
+{
+    // A bar too wide for the window puts its second group on a row of its own; the image area
+    // takes what the bars leave.
+    const bool toolbarChanged = wrapBarToWidth(form_->toolbarLayout, width());
+    if (wrapBarToWidth(form_->bottomBarLayout, width()) || toolbarChanged)
+        layOutNow(this);
+    ImageEditorBase::resizeEvent(event);
 }
 
 void CropImgWC::closeEvent(QCloseEvent* event)

@@ -37,12 +37,21 @@ public:
     // the window to an image starts from.
     Size minContentSize() const;
     Rect imgToRotateOrCropFrame();
+    // Fits the window to a screen's available area: the minimum size is the designed one where
+    // the area has room for it, else the area's, never less than the controls need with each bar
+    // on two rows. Sent before the window is sized for an image.
+    void fitMinimumSizeTo(const QRect& area);
+    // The window at most as large as the area and centred in it.
+    void placeInside(const QRect& area);
 
 protected:
     void closeRequested() override { close(); }
     void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     std::unique_ptr<Ui::CropImgWC> form_;
     QString imgPathToProcess_;
+    // The minimum size the interface file gives the window.
+    QSize designedMinimum_;
 };

@@ -2,6 +2,7 @@
 
 #include "BitmapEncoding.h"
 #include "ImagingFailure.h"
+#include "Log.h"
 #include "PdfExport.h"
 #include "Utils.h"
 
@@ -14,28 +15,65 @@ namespace EditorOutput {
 
 namespace {
 
+// The batch window's words for a file that could not be placed.
+const QString destinationRefused = QStringLiteral(
+    "There's probably not enough space or there's some sort of 'file write' restriction on the destination folder. "
+    "\n\nTry choosing another save destination.");
+
+WriteResult failed(const QString& path, const QString& reason)
+{
+    return {false, path, {}, reason};
+}
+
+QString notEncoded(unsigned fileType)
+{
+    return QStringLiteral("The image could not be encoded as %1.").arg(Utils::nameOfType(fileType));
+}
+
+QString workFolderRefused()
+{
+    return QStringLiteral("Tavrik's work folder (%1) could not be written to.")
+        .arg(Utils::createTempFileOperationsFolderIfneeded());
+}
+
 bool makeFolderOf(const QString& path)
 {
     return QDir().mkpath(QFileInfo(path).absolutePath());
 }
 
-WriteResult resultOf(bool written, const QString& path, const QString& title)
+// A file of the image in the work folder under a name of its own, so that nothing else there,
+// the share file included, is replaced or pulled away while it is read. Empty on failure.
+QString workCopy(const std::shared_ptr<Image>& image, unsigned fileType, float factor, QString* failure)
 {
-    return written ? WriteResult{true, path, title} : WriteResult{false, path, {}};
+    const QByteArray bytes = encodeImage(image, fileType, factor);
+    if (bytes.isEmpty()) {
+        *failure = notEncoded(fileType);
+        return {};
+    }
+    const QString copy = Utils::pathForEditedImgToShare(QUuid::createUuid().toString(QUuid::WithoutBraces) + "."
+                                                        + Utils::usualExtensionOfType(fileType));
+    if (copy.isEmpty() || !writeFileAtomically(copy, bytes)) {
+        *failure = workFolderRefused();
+        return {};
+    }
+    return copy;
 }
 
-// The rewrite reads a file of its own, so the window's closing, which deletes the share file,
-// can never pull it away mid-way.
-bool rewritePng(const std::shared_ptr<Image>& image, float factor, const QString& destPath)
+WriteResult encodeAndWrite(const std::shared_ptr<Image>& image, unsigned fileType, float factor, const QString& destPath)
 {
-    const QString copy =
-        Utils::pathForEditedImgToShare(QUuid::createUuid().toString(QUuid::WithoutBraces) + QStringLiteral(".png"));
-    const QByteArray png = encodeImage(image, BitmapFileType::PNG, 1.0f);
-    if (copy.isEmpty() || png.isEmpty() || !writeFileAtomically(copy, png))
-        return false;
+    const QByteArray bytes = encodeImage(image, fileType, factor);
+    return bytes.isEmpty() ? failed(destPath, notEncoded(fileType)) : writeImageData(bytes, destPath);
+}
+
+WriteResult rewritePng(const std::shared_ptr<Image>& image, float factor, const QString& destPath)
+{
+    QString failure;
+    const QString copy = workCopy(image, BitmapFileType::PNG, 1.0f, &failure);
+    if (copy.isEmpty())
+        return failed(destPath, failure);
     const bool written = makeFolderOf(destPath) && Utils::changePngCompression_destination_comprFactor(copy, destPath, factor);
     QFile::remove(copy);
-    return written;
+    return written ? WriteResult{true, destPath, ImageSavedTitle, {}} : failed(destPath, destinationRefused);
 }
 
 } // namespace
@@ -82,14 +120,15 @@ QByteArray encodeImage(const std::shared_ptr<Image>& img, unsigned fileType, flo
     });
 }
 
-QByteArray encodeInSourceFormat(const std::shared_ptr<Image>& img, const QString& sourcePath)
+OwnFormat ownFormatOf(const QString& sourcePath)
 {
-    return encodeImage(img, Utils::getImageFileTypeFromPath(sourcePath), 1.0f);
+    const unsigned type = Utils::ownFileTypeOfFile(sourcePath);
+    return {type, Utils::fileNameForType(sourcePath, type)};
 }
 
 QString picturesPathForSave(const QString& sourcePath)
 {
-    return Utils::tavrikFolderInsidePictures() + "/" + QFileInfo(sourcePath).fileName();
+    return Utils::tavrikFolderInsidePictures() + "/" + ownFormatOf(sourcePath).fileName;
 }
 
 QString picturesPathForConversion(const QString& sourcePath, unsigned fileType)
@@ -98,36 +137,70 @@ QString picturesPathForConversion(const QString& sourcePath, unsigned fileType)
            + Utils::getImageExtensionString(fileType);
 }
 
-QString picturesPathForPdf(const QString& imagePath)
+QString picturesPathForPdf(const QString& sourcePath)
 {
-    return Utils::tavrikFolderInsidePictures() + "/" + QFileInfo(imagePath).completeBaseName() + ".pdf";
+    return Utils::tavrikFolderInsidePictures() + "/" + QFileInfo(sourcePath).completeBaseName() + ".pdf";
 }
 
 WriteResult writeImageData(const QByteArray& data, const QString& destPath)
 {
     // Missing bytes are a failed encode: writing them would leave an empty file behind.
-    const bool written = !data.isEmpty() && makeFolderOf(destPath) && writeFileAtomically(destPath, data);
-    return resultOf(written, destPath, ImageSavedTitle);
+    if (data.isEmpty())
+        return failed(destPath, QStringLiteral("There was no image to write."));
+    if (!makeFolderOf(destPath))
+        return failed(destPath, QStringLiteral("The folder %1 could not be created.").arg(QFileInfo(destPath).absolutePath()));
+    if (!writeFileAtomically(destPath, data))
+        return failed(destPath, destinationRefused);
+    return {true, destPath, ImageSavedTitle, {}};
 }
 
 WriteResult saveInSourceFormat(const std::shared_ptr<Image>& output, const QString& sourcePath, const QString& destPath)
 {
-    return writeImageData(encodeInSourceFormat(output, sourcePath), destPath);
+    // No factor is chosen here: quality 90 where the type has a quality.
+    return encodeAndWrite(output, ownFormatOf(sourcePath).fileType, Utils::unchosenCompressionFactor, destPath);
 }
 
-WriteResult convertImageFile(const QString& imagePath, unsigned fileType, float compressionFactor,
-                             float pngRewriteFactor, const QString& destPath)
+WriteResult convertImage(const std::shared_ptr<Image>& output, const QString& sourcePath, unsigned fileType,
+                         float compressionFactor, float pngRewriteFactor, const QString& destPath)
 {
-    const std::shared_ptr<Image> image = Image::fromFile(imagePath);
-    if (fileType == BitmapFileType::PNG && QFileInfo(imagePath).suffix() == QLatin1String("png"))
-        return resultOf(image && rewritePng(image, pngRewriteFactor, destPath), destPath, ImageSavedTitle);
-    return writeImageData(encodeImage(image, fileType, compressionFactor), destPath);
+    if (fileType == BitmapFileType::PNG && QFileInfo(sourcePath).suffix() == QLatin1String("png"))
+        return rewritePng(output, pngRewriteFactor, destPath);
+    return encodeAndWrite(output, fileType, compressionFactor, destPath);
 }
 
-WriteResult exportImageAsPdf(const QString& imagePath, const QString& destPath)
+WriteResult exportImageAsPdf(const std::shared_ptr<Image>& output, const QString& sourcePath, const QString& destPath)
 {
-    const bool written = makeFolderOf(destPath) && PdfExport::doExportAsPDF_toDestPath(imagePath, destPath);
-    return resultOf(written, destPath, SavedAsPdfTitle);
+    // The page list takes image files it knows by their extension, which a WebP or HEIC source
+    // is not: it gets a page file of the output image instead. A JPEG page is kept as it is in
+    // the PDF, so a photo stays small; other sources keep every pixel exact.
+    const bool jpeg = ownFormatOf(sourcePath).fileType == BitmapFileType::JPEG;
+    QString failure;
+    const QString page = workCopy(output, jpeg ? BitmapFileType::JPEG : BitmapFileType::PNG,
+                                  Utils::unchosenCompressionFactor, &failure);
+    if (page.isEmpty())
+        return failed(destPath, failure);
+    const bool written = makeFolderOf(destPath) && PdfExport::doExportAsPDF_toDestPath(page, destPath);
+    QFile::remove(page);
+    return written ? WriteResult{true, destPath, SavedAsPdfTitle, {}} : failed(destPath, destinationRefused);
+}
+
+WriteResult writeShareFile(const std::shared_ptr<Image>& output, const QString& sourcePath)
+{
+    const OwnFormat own = ownFormatOf(sourcePath);
+    const QString sharePath = Utils::pathForEditedImgToShare(own.fileName);
+    if (sharePath.isEmpty())
+        return failed(own.fileName, workFolderRefused());
+    QFile old(sharePath);
+    // Gone first: a failed encode then leaves no share file, never a stale one that a service
+    // would read.
+    if (old.exists() && !old.remove())
+        logLine("Failed to remove file - %s", qPrintable(old.errorString()));
+    const QByteArray bytes = encodeImage(output, own.fileType, Utils::unchosenCompressionFactor);
+    if (bytes.isEmpty())
+        return failed(sharePath, notEncoded(own.fileType));
+    if (!writeFileAtomically(sharePath, bytes))
+        return failed(sharePath, workFolderRefused());
+    return {true, sharePath, {}, {}};
 }
 
 } // namespace EditorOutput

@@ -1,7 +1,7 @@
 #pragma once
 // What the editor writes: the output image (the edited image with the drawing over it), its
-// encodings, and the writes of a save, a conversion and a PDF export. Each write answers a
-// WriteResult that the caller hands to EditorSaveReport on the main thread.
+// encodings, and the writes of a save, a conversion, a PDF export and the share file. Each write
+// answers a WriteResult that the caller hands to EditorSaveReport on the main thread.
 //
 // No widget and no setting is read here: the caller takes the canvas snapshot, the slider and
 // the switches on the main thread and passes their values, so everything may run on a worker.
@@ -34,20 +34,29 @@ std::shared_ptr<Image> outputImage(const std::shared_ptr<Image>& edited, const s
 // The bytes of a file of the type; empty when there is no image or it cannot be encoded. A lazy
 // image is computed for this encoding alone and not kept in memory.
 QByteArray encodeImage(const std::shared_ptr<Image>& img, unsigned fileType, float compressionFactor);
-// In the source file's own format (its first byte, else its extension), at the best quality.
-QByteArray encodeInSourceFormat(const std::shared_ptr<Image>& img, const QString& sourcePath);
 
-// Destinations in the Pictures output folder: the source's own name for a save, its name with
-// the type's extension for a conversion, and with "pdf" for a PDF export.
+// How an image from the source is written "in its own format": the type (PNG where Tavrik cannot
+// write the source's) and the file name, which is the source's own unless its extension would
+// name another type.
+struct OwnFormat {
+    unsigned fileType = 0;
+    QString fileName;
+};
+OwnFormat ownFormatOf(const QString& sourcePath);
+
+// Destinations in the Pictures output folder: the own-format name for a save, the source's name
+// with the type's extension for a conversion, and with "pdf" for a PDF export.
 QString picturesPathForSave(const QString& sourcePath);
 QString picturesPathForConversion(const QString& sourcePath, unsigned fileType);
-QString picturesPathForPdf(const QString& imagePath);
+QString picturesPathForPdf(const QString& sourcePath);
 
-// `written` only when the whole file is in place at `path`; `title` names it in the report.
+// `written` only when the whole file is in place at `path`; `title` names it in the report, and
+// `failure` says why nothing was written.
 struct WriteResult {
     bool written = false;
     QString path;
     QString title;
+    QString failure;
 };
 
 // The bytes written to the path, its folder created first and a file there replaced whole.
@@ -57,13 +66,17 @@ WriteResult writeImageData(const QByteArray& data, const QString& destPath);
 // The save button: the output image in the source's own format.
 WriteResult saveInSourceFormat(const std::shared_ptr<Image>& output, const QString& sourcePath, const QString& destPath);
 
-// A conversion of the image file at `imagePath` (the share file) to the file type with the
-// factor. A PNG conversion of a file whose extension is exactly "png" is instead rewritten at the
-// zlib level of `pngRewriteFactor` (slider / 100) from a copy of its own in the work folder.
-WriteResult convertImageFile(const QString& imagePath, unsigned fileType, float compressionFactor,
-                             float pngRewriteFactor, const QString& destPath);
+// A conversion of the output image to the file type with the factor. For a source whose extension
+// is exactly "png", a PNG conversion is instead written at the zlib level of `pngRewriteFactor`
+// (slider / 100).
+WriteResult convertImage(const std::shared_ptr<Image>& output, const QString& sourcePath, unsigned fileType,
+                         float compressionFactor, float pngRewriteFactor, const QString& destPath);
 
-// A one-page PDF of the image file; nothing is written when the file makes no page.
-WriteResult exportImageAsPdf(const QString& imagePath, const QString& destPath);
+// A one-page PDF of the output image: a JPEG page for a JPEG source, a lossless one otherwise.
+WriteResult exportImageAsPdf(const std::shared_ptr<Image>& output, const QString& sourcePath, const QString& destPath);
+
+// The share file: the output image in the source's own format, in the work folder under its
+// own-format name; an older share file there is removed first.
+WriteResult writeShareFile(const std::shared_ptr<Image>& output, const QString& sourcePath);
 
 } // namespace EditorOutput

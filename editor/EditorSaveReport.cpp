@@ -2,6 +2,7 @@
 
 #include "Utils.h"
 
+#include <QFileInfo>
 #include <QStringList>
 
 namespace EditorSaveReport {
@@ -32,6 +33,29 @@ void countSavedImage()
 {
     Utils::totalImgsSavedPlus(1);
     Utils::triggerTotalImgsEditedNotificationIfNeeded();
+}
+
+void finishWrite(const EditorOutput::WriteResult& result, ReportSwitches switches, bool report)
+{
+    if (!result.written) {
+        alertNotSaved(result);
+        return;
+    }
+    if (report)
+        reportCompletion(result, switches);
+    countSavedImage();
+}
+
+void alertNotSaved(const EditorOutput::WriteResult& result)
+{
+    Utils::showBasicAlertwithTitle_andInformText(
+        QStringLiteral("%1 could not be saved").arg(QFileInfo(result.path).fileName()), result.failure);
+}
+
+void alertNotShared(const QString& path, const QString& reason)
+{
+    Utils::showBasicAlertwithTitle_andInformText(QStringLiteral("%1 could not be shared").arg(QFileInfo(path).fileName()),
+                                                 reason);
 }
 
 } // namespace EditorSaveReport

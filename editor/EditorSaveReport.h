@@ -1,6 +1,6 @@
 #pragma once
-// After a write: the completion report and the count of saved images. Main thread only; the
-// caller reads the switches there and passes them in.
+// After a write: the completion report and the count of saved images, or the alert that says why
+// nothing was written. Main thread only; the caller reads the switches there and passes them in.
 
 #include "EditorOutput.h"
 
@@ -23,5 +23,15 @@ void reportCompletion(const EditorOutput::WriteResult& result, ReportSwitches sw
 
 // One more saved image, then the milestone notification when a milestone is reached.
 void countSavedImage();
+
+// The end of an editor write: a written file gets the completion report (when `report`) and
+// counts one saved image; a file not written gets one alert naming it and the reason, and counts
+// nothing.
+void finishWrite(const EditorOutput::WriteResult& result, ReportSwitches switches, bool report = true);
+
+// One alert: "<file name> could not be saved" over the result's reason.
+void alertNotSaved(const EditorOutput::WriteResult& result);
+// One alert: "<file name> could not be shared" over the reason.
+void alertNotShared(const QString& path, const QString& reason);
 
 } // namespace EditorSaveReport

@@ -11,6 +11,7 @@
 // Drawing mode routes the mouse: on, the crop frame is hidden and the canvas paints; off, the
 // crop frame is shown and the canvas lets presses through to it.
 
+#include "AKPaintSnapshot.h"
 #include "CropViewDelegate.h"
 #include "EditorNames.h"
 #include "EditorOutput.h"
@@ -183,12 +184,15 @@ public:
     void showConvertCompressPopover(QWidget* sender);
     void sliderValueChanged();
     void convrtImgAction(QWidget* sender);
-    void convertImg2Type_comprFactor_imgPath(unsigned fileType, float factor, const QString& imagePath);
-    void exportImgAsPDFAtPath(const QString& imagePath);
+    // The output image (the edited image with the drawing) converted, or exported as a one-page
+    // PDF, as it is when called.
+    void convertImg2Type_comprFactor(unsigned fileType, float factor);
+    void exportImgAsPDF();
     virtual void saveCropRotateResult();
-    // The drawing at the image's pixel size when it goes into outputs (drawing mode on and
-    // strokes drawn), else null. Taken on the main thread; it is composited on a worker.
-    std::shared_ptr<Image> strokesForOutput();
+    // The drawing to go into outputs at the image's pixel size; it renders to null when it goes
+    // into none (drawing mode off or nothing drawn). Taken on the main thread, it is rendered and
+    // composited on a worker: a photo-sized rendering would hold the window up for seconds.
+    AKPaintSnapshot strokesForOutput();
     void showSaveProgress(bool show);
     void showShareProgress(bool show);
     void showProcessingProgress(bool show);
@@ -218,6 +222,9 @@ public:
     void showMoreSharingOptionsLocationObj(QWidget* view);
     // The share panel's buttons: the file of the last share, by the button's tag.
     void shareImgWithTag(int tag);
+    // A new message with a copy of the file attached; the user is told when the mail program
+    // cannot be reached.
+    void mailSharedFile(const QString& path);
 
 protected:
     ImageEditorBase(QWidget* parent, Qt::WindowFlags flags);
@@ -255,8 +262,6 @@ protected:
     // What the window leaves behind when it closes: the drawing, the image, the presets and the
     // share file.
     void clearForClose();
-    // The share file: the output image in the source's own format in the work folder.
-    static QString sharePathFor(const QString& sourcePath);
 
     void resizeEvent(QResizeEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
@@ -284,11 +289,13 @@ private:
     void rotate(bool clockwise);
     // One step of the size or brush field in focus, up or down.
     void stepFieldInFocus(int delta);
-    // The write of a conversion or export, off the main thread, then its report on the main one.
-    void writeThenReport(std::function<EditorOutput::WriteResult()> write, bool report = true);
-    // Writes the share file off the main thread, then `then` on the main thread with whether it
-    // was written; nothing runs when the window went away meanwhile.
-    void writeShareFile(std::function<void(bool written)> then);
+    // The write of a conversion or export, off the main thread, then on the main one its report
+    // (when `report`) or its failure alert, and the window closed after a written file when
+    // `mayClose` and the user's switch say so.
+    void writeThenFinish(std::function<EditorOutput::WriteResult()> write, bool report, bool mayClose);
+    // Writes the share file off the main thread, then `then` on the main thread with the result;
+    // nothing runs when the window went away or the image changed meanwhile.
+    void writeShareFile(std::function<void(const EditorOutput::WriteResult&)> then);
 
     // Presets and resize.
     void connectPresetControls();
@@ -300,6 +307,7 @@ private:
     // Sharing.
     void connectShareControls();
     QPointer<SharingServicePicker> sharingPicker_;
+    QString sharePath_;  // the last share file written, removed when the window closes
 
     AKPaintControl* paintControl_ = nullptr;
     JMModalOverlay* modalOverlay_ = nullptr;

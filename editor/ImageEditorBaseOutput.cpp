@@ -1,7 +1,7 @@
 // What the editor writes: the compression pop-over with its convert buttons, the save button, the
-// PDF export, their busy indicators and the report after each write. Every control and switch is
-// read on the main thread when the user acts; encoding and writing run on the global queues, and
-// the report comes back to the main thread.
+// PDF export, their busy indicators and the report or the failure alert after each write. Every
+// control and switch is read on the main thread when the user acts; encoding and writing run on
+// the global queues, and the report comes back to the main thread.
 
 #include "ImageEditorBase.h"
 
@@ -10,7 +10,6 @@
 #include "EditorSaveReport.h"
 #include "ITSwitch.h"
 #include "ImageView.h"
-#include "Log.h"
 #include "Popover.h"
 #include "ProgressIndicator.h"
 #include "SavePanel.h"
@@ -20,27 +19,10 @@
 #include "EditorOutlets.h"
 
 #include <QCoreApplication>
-#include <QFile>
 #include <QFileInfo>
 #include <QPointer>
-#include <QUuid>
-#include <unistd.h>
 
 namespace {
-
-// A name of its own for the share file: closing the window deletes the share file, which must not
-// pull it away from a write that has yet to read it. Same folder and extension; empty when there
-// is no share file.
-QString ownCopyOf(const QString& sharePath)
-{
-    const QString copy =
-        Utils::pathForEditedImgToShare(QUuid::createUuid().toString(QUuid::WithoutBraces) + "-" + QFileInfo(sharePath).fileName());
-    if (copy.isEmpty() || !QFileInfo::exists(sharePath))
-        return {};
-    const bool made = ::link(QFile::encodeName(sharePath).constData(), QFile::encodeName(copy).constData()) == 0
-                      || QFile::copy(sharePath, copy);
-    return made ? copy : QString();
-}
 
 QString folderOf(const QString& path)
 {
@@ -73,63 +55,49 @@ void ImageEditorBase::connectOutputControls()
     connect(ui->saveBtn, &QAbstractButton::clicked, this, &ImageEditorBase::saveCropRotateResult);
 }
 
-std::shared_ptr<Image> ImageEditorBase::strokesForOutput()
+AKPaintSnapshot ImageEditorBase::strokesForOutput()
 {
     const std::shared_ptr<Image> edited = ui->imgToRotateOrCrop->image();
     if (!edited || !paintView()->hasDrawings() || !ui->cropVisblSwitch->isOn())
-        return nullptr;
+        return {};
     return paintView()->snapshotWithSize(Utils::pixelSizeForImg(edited));
 }
 
 // The compression pop-over.
 
-QString ImageEditorBase::sharePathFor(const QString& sourcePath)
-{
-    return Utils::pathForEditedImgToShare(QFileInfo(sourcePath).fileName());
-}
-
-void ImageEditorBase::writeShareFile(std::function<void(bool written)> then)
+void ImageEditorBase::writeShareFile(std::function<void(const EditorOutput::WriteResult&)> then)
 {
     const std::shared_ptr<Image> edited = ui->imgToRotateOrCrop->image();
-    const std::shared_ptr<Image> strokes = strokesForOutput();
+    const AKPaintSnapshot strokes = strokesForOutput();
     const QString source = sourcePath();
     const quint64 generation = imageGeneration_;
     const QPointer<ImageEditorBase> self(this);
     dispatch::globalAsync(dispatch::Priority::High, [self, edited, strokes, source, generation, then = std::move(then)] {
-        const QString sharePath = sharePathFor(source);
-        bool written = false;
-        if (!sharePath.isEmpty()) {
-            QFile old(sharePath);
-            // Gone first: a failed encode then leaves no share file, never a stale one that a
-            // conversion or a service would read.
-            if (old.exists() && !old.remove())
-                logLine("Failed to remove file - %s", qPrintable(old.errorString()));
-            written = EditorOutput::saveInSourceFormat(EditorOutput::outputImage(edited, strokes), source, sharePath).written;
-        }
+        const EditorOutput::WriteResult result =
+            EditorOutput::writeShareFile(EditorOutput::outputImage(edited, strokes.render()), source);
         // The application carries the call: the window may be gone by the time it runs.
         // Nor on another image: the file was written for the one shown when it started.
-        dispatch::mainAsync(qApp, [self, written, generation, then] {
-            if (self && self->imageGeneration_ == generation)
-                then(written);
+        dispatch::mainAsync(qApp, [self, result, generation, then] {
+            if (!self || self->imageGeneration_ != generation)
+                return;
+            if (result.written)
+                self->sharePath_ = result.path;
+            then(result);
         });
     });
 }
 
 void ImageEditorBase::showConvertCompressPopover(QWidget* sender)
 {
-    showProcessingProgress(true);
-    QPointer<QWidget> anchor(sender);
-    writeShareFile([this, anchor](bool) {
-        showProcessingProgress(false);
-        Popover* popover = compressSinglePopOver();
-        if (popover->isShown()) {
-            popover->close();
-            return;
-        }
-        comprFactorLbl()->setText(QStringLiteral("%1%").arg(compressFactorSlider()->value()));
-        QWidget* view = anchor ? anchor.data() : ui->convertBtn;
-        popover->showRelativeToRect(anchor ? boundsOf(view) : Rect{}, view, Popover::Edge::MinY);
-    });
+    // Conversions start from the edited image itself, so the pop-over needs nothing written first.
+    Popover* popover = compressSinglePopOver();
+    if (popover->isShown()) {
+        popover->close();
+        return;
+    }
+    comprFactorLbl()->setText(QStringLiteral("%1%").arg(compressFactorSlider()->value()));
+    QWidget* view = sender ? sender : ui->convertBtn;
+    popover->showRelativeToRect(sender ? boundsOf(view) : Rect{}, view, Popover::Edge::MinY);
 }
 
 void ImageEditorBase::sliderValueChanged()
@@ -144,52 +112,52 @@ void ImageEditorBase::sliderValueChanged()
 
 void ImageEditorBase::convrtImgAction(QWidget* sender)
 {
-    const QString sharePath = sharePathFor(sourcePath());
     const float slider = float(ui->compressFactorSlider->value());
     const int tag = viewTag(sender);
     if (tag < EditorOutput::ConvertToPNG || tag > EditorOutput::ConvertToPDF)
         return;
-    showProcessingProgress(true);
     if (const std::optional<unsigned> type = EditorOutput::fileTypeForConvertTag(tag))
-        convertImg2Type_comprFactor_imgPath(*type, EditorOutput::compressionFactorForSlider(slider), sharePath);
+        convertImg2Type_comprFactor(*type, EditorOutput::compressionFactorForSlider(slider));
     else
-        exportImgAsPDFAtPath(sharePath);
-    QPointer<ImageEditorBase> self(this);
-    dispatch::mainAsync(qApp, [self] {
-        EditorSaveReport::countSavedImage();
-        if (self)
-            self->showProcessingProgress(false);
-    });
+        exportImgAsPDF();
 }
 
-void ImageEditorBase::writeThenReport(std::function<EditorOutput::WriteResult()> write, bool report)
+void ImageEditorBase::writeThenFinish(std::function<EditorOutput::WriteResult()> write, bool report, bool mayClose)
 {
+    showProcessingProgress(true);
     const EditorSaveReport::ReportSwitches switches = reportSwitches();
-    dispatch::globalAsync(dispatch::Priority::Default, [write = std::move(write), switches, report] {
+    const bool closeAfter = mayClose && Utils::closeShareSwitchValue();
+    const QPointer<ImageEditorBase> self(this);
+    dispatch::globalAsync(dispatch::Priority::Default, [self, write = std::move(write), switches, report, closeAfter] {
         const EditorOutput::WriteResult result = write();
-        if (report)
-            dispatch::mainAsync(qApp, [result, switches] { EditorSaveReport::reportCompletion(result, switches); });
+        dispatch::mainAsync(qApp, [self, result, switches, report, closeAfter] {
+            if (self)
+                self->showProcessingProgress(false);
+            EditorSaveReport::finishWrite(result, switches, report);
+            // Only a written file closes the window: closing it after a failure would throw the
+            // edits away.
+            if (self && closeAfter && result.written)
+                self->close();
+        });
     });
 }
 
-void ImageEditorBase::convertImg2Type_comprFactor_imgPath(unsigned fileType, float factor, const QString& imagePath)
+void ImageEditorBase::convertImg2Type_comprFactor(unsigned fileType, float factor)
 {
     // The PNG rewrite wants a zlib factor from 0 to 1: the slider's share of its range.
     const float pngRewriteFactor = float(ui->compressFactorSlider->value()) / 100.0f;
-    const auto convertTo = [fileType, factor, pngRewriteFactor, imagePath](const QString& dest) {
-        const QString own = ownCopyOf(imagePath);
-        return [fileType, factor, pngRewriteFactor, own, dest] {
-            const EditorOutput::WriteResult result =
-                EditorOutput::convertImageFile(own, fileType, factor, pngRewriteFactor, dest);
-            QFile::remove(own);
-            return result;
+    const std::shared_ptr<Image> edited = ui->imgToRotateOrCrop->image();
+    const AKPaintSnapshot strokes = strokesForOutput();
+    const QString source = sourcePath();
+    const auto convertTo = [=](const QString& dest) {
+        return [=] {
+            return EditorOutput::convertImage(EditorOutput::outputImage(edited, strokes.render()), source, fileType, factor,
+                                              pngRewriteFactor, dest);
         };
     };
     if (ui->saveToPicturesSwitch->isOn()) {
-        writeThenReport(convertTo(EditorOutput::picturesPathForConversion(sourcePath(), fileType)));
-        if (conversionMayCloseWindow() && Utils::closeShareSwitchValue())
-            close();
-        showSaveProgress(false);
+        writeThenFinish(convertTo(EditorOutput::picturesPathForConversion(source, fileType)), true,
+                        conversionMayCloseWindow());
         return;
     }
     const QString dest = SavePanelPresenter::shared().runModal(
@@ -197,22 +165,24 @@ void ImageEditorBase::convertImg2Type_comprFactor_imgPath(unsigned fileType, flo
     if (dest.isEmpty())
         return;
     Utils::overWriteOpenPanelLastSaveURL(folderOf(dest));
-    writeThenReport(convertTo(dest), reportsPanelConversions());
+    writeThenFinish(convertTo(dest), reportsPanelConversions(), false);
 }
 
-void ImageEditorBase::exportImgAsPDFAtPath(const QString& imagePath)
+void ImageEditorBase::exportImgAsPDF()
 {
+    const std::shared_ptr<Image> edited = ui->imgToRotateOrCrop->image();
+    const AKPaintSnapshot strokes = strokesForOutput();
+    const QString source = sourcePath();
     const QString dest = ui->saveToPicturesSwitch->isOn()
-                             ? EditorOutput::picturesPathForPdf(imagePath)
+                             ? EditorOutput::picturesPathForPdf(source)
                              : SavePanelPresenter::shared().runModal({{}, {}, {QStringLiteral("pdf")}});
     if (dest.isEmpty())
         return;
-    const QString own = ownCopyOf(imagePath);
-    writeThenReport([own, dest] {
-        const EditorOutput::WriteResult result = EditorOutput::exportImageAsPdf(own, dest);
-        QFile::remove(own);
-        return result;
-    });
+    writeThenFinish(
+        [edited, strokes, source, dest] {
+            return EditorOutput::exportImageAsPdf(EditorOutput::outputImage(edited, strokes.render()), source, dest);
+        },
+        true, false);
 }
 
 // Save.
@@ -221,14 +191,17 @@ void ImageEditorBase::saveCropRotateResult()
 {
     showSaveProgress(true);
     const std::shared_ptr<Image> edited = ui->imgToRotateOrCrop->image();
-    const std::shared_ptr<Image> strokes = strokesForOutput();
+    const AKPaintSnapshot strokes = strokesForOutput();
     const QString source = sourcePath();
-    QString dest = EditorOutput::picturesPathForSave(source);
+    // Into Pictures the worker names the file: finding the source's own format may try an encoder.
+    QString dest;
     if (!ui->saveToPicturesSwitch->isOn()) {
-        const QFileInfo info(source);
+        // The panel offers the name the file will truly have: a source Tavrik cannot write in
+        // its own format is saved as PNG under a ".png" name.
+        const QFileInfo own(EditorOutput::ownFormatOf(source).fileName);
         showSaveProgress(false);
         dest = SavePanelPresenter::shared().runModal(
-            {Utils::getSavePanelURL().toLocalFile(), info.completeBaseName(), {info.suffix()}});
+            {Utils::getSavePanelURL().toLocalFile(), own.completeBaseName(), {own.suffix()}});
         if (dest.isEmpty())
             return;
         showSaveProgress(true);
@@ -237,16 +210,15 @@ void ImageEditorBase::saveCropRotateResult()
     const bool closeAfterSave = Utils::closeShareSwitchValue();
     QPointer<ImageEditorBase> self(this);
     dispatch::globalAsync(dispatch::Priority::Default, [=] {
-        const EditorOutput::WriteResult result =
-            EditorOutput::saveInSourceFormat(EditorOutput::outputImage(edited, strokes), source, dest);
+        const EditorOutput::WriteResult result = EditorOutput::saveInSourceFormat(
+            EditorOutput::outputImage(edited, strokes.render()), source, dest.isEmpty() ? EditorOutput::picturesPathForSave(source) : dest);
         dispatch::mainAsync(qApp, [=] {
             if (self)
                 self->showSaveProgress(false);
-            EditorSaveReport::reportCompletion(result, switches);
+            EditorSaveReport::finishWrite(result, switches);
             // A failed save keeps the window open: closing it would throw the edits away.
             if (self && closeAfterSave && result.written)
                 self->close();
-            EditorSaveReport::countSavedImage();
         });
     });
 }

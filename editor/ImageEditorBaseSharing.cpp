@@ -3,25 +3,17 @@
 
 #include "ImageEditorBase.h"
 
-#include "AKPaintView.h"
 #include "ControlsNames.h"
-#include "Dispatch.h"
 #include "EditorOutput.h"
-#include "ITSwitch.h"
-#include "ImageView.h"
+#include "EditorSaveReport.h"
 #include "JMModalOverlay.h"
-#include "Log.h"
-#include "ProgressIndicator.h"
 #include "ShareModVC.h"
 #include "ShareTags.h"
+#include "Sharing.h"
 #include "SharingServicePicker.h"
 #include "Utils.h"
 #include "WidgetFrames.h"
 #include "EditorOutlets.h"
-
-#include <QApplication>
-#include <QFile>
-#include <QFileInfo>
 
 void ImageEditorBase::connectShareControls()
 {
@@ -32,10 +24,12 @@ void ImageEditorBase::connectShareControls()
 void ImageEditorBase::showShareMenu()
 {
     showShareProgress(true);
-    writeShareFile([this](bool written) {
+    writeShareFile([this](const EditorOutput::WriteResult& result) {
         showShareProgress(false);
-        if (written)
+        if (result.written)
             showShareOverlayPanel(ui->shareImgVC);
+        else
+            EditorSaveReport::alertNotShared(result.path, result.failure);
     });
 }
 
@@ -54,26 +48,45 @@ void ImageEditorBase::showMoreSharingOptionsLocationObj(QWidget* view)
 {
     const QPointer<QWidget> anchor(view);
     showShareProgress(true);
-    writeShareFile([this, anchor](bool written) {
+    writeShareFile([this, anchor](const EditorOutput::WriteResult& result) {
         showShareProgress(false);
-        if (!written)
+        if (!result.written) {
+            EditorSaveReport::alertNotShared(result.path, result.failure);
             return;
+        }
         delete sharingPicker_;
-        sharingPicker_ = new SharingServicePicker({sharePathFor(sourcePath())}, this);
+        // Mail chosen here goes the way of the panel's mail button.
+        sharingPicker_ = new SharingServicePicker({result.path}, this, [this](const QString& service, const QStringList& paths) {
+            if (service == Sharing::composeEmailService)
+                mailSharedFile(paths.first());
+            else
+                Utils::postFile_via(paths.first(), service);
+        });
         sharingPicker_->showRelativeToRect(anchor ? boundsOf(anchor) : Rect{}, anchor);
     });
 }
 
 void ImageEditorBase::shareImgWithTag(int tag)
 {
-    const QString path = sharePathFor(sourcePath());
+    const QString path = sharePath_;
     if (path.isEmpty())
         return;
-    if (tag == ShareByMail)
-        Utils::mailFile(path);
-    else if (tag == ShareWithMoreServices)
+    if (tag == ShareByMail) {
+        // The overlay goes before the alert of a mail program that could not be reached.
+        closeVisibleModalOverlay();
+        mailSharedFile(path);
+        return;
+    }
+    if (tag == ShareWithMoreServices)
         showMoreSharingOptionsLocationObj(ui->shareBtn);
     else if (const QString service = sharingServiceForTag(tag); !service.isEmpty())
         Utils::postFile_via(path, service);
     closeVisibleModalOverlay();
+}
+
+void ImageEditorBase::mailSharedFile(const QString& path)
+{
+    QString failure;
+    if (!Utils::mailFile(path, &failure))
+        EditorSaveReport::alertNotShared(path, failure);
 }

@@ -275,6 +275,7 @@ void ImageEditorBase::clearForClose()
     ui->cropFramesPopUpBtn->clear();
     if (QWidget* focused = focusWidget())
         focused->clearFocus();
-    if (!sourcePath().isEmpty())
-        QFile::remove(sharePathFor(sourcePath()));
+    if (!sharePath_.isEmpty())
+        QFile::remove(sharePath_);
+    sharePath_.clear();
 }

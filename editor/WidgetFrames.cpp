@@ -2,8 +2,10 @@
 
 #include "QtGeometry.h"
 
+#include <QBoxLayout>
 #include <QLayout>
 #include <QWidget>
+#include <algorithm>
 #include <cmath>
 
 Rect frameInParent(const QWidget* widget)
@@ -53,4 +55,32 @@ void layOutNow(QWidget* root)
     for (QWidget* child : root->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
         if (!child->isWindow())
             layOutNow(child);
+}
+
+bool wrapBarToWidth(QBoxLayout* bar, int width)
+{
+    const QMargins margins = bar->contentsMargins();
+    int needed = margins.left() + margins.right() + bar->spacing() * std::max(0, bar->count() - 1);
+    for (int i = 0; i < bar->count(); ++i)
+        needed += bar->itemAt(i)->minimumSize().width();
+    const QBoxLayout::Direction direction = needed <= width ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom;
+    if (bar->direction() == direction)
+        return false;
+    bar->setDirection(direction);
+    return true;
+}
+
+void keepWindowInside(QWidget* window, const QRect& area, bool centre)
+{
+    // The frame the window manager adds, once it has added one.
+    const QSize chrome = window->frameGeometry().size() - window->geometry().size();
+    const QSize room = area.size() - chrome;
+    const QSize size(std::min(window->width(), room.width()), std::min(window->height(), room.height()));
+    if (size != window->size())
+        window->resize(size);
+    const QSize outer = size + chrome;
+    QPoint origin = centre ? area.center() - QPoint(outer.width() / 2, outer.height() / 2) : window->frameGeometry().topLeft();
+    origin.setX(std::clamp(origin.x(), area.left(), std::max(area.left(), area.right() + 1 - outer.width())));
+    origin.setY(std::clamp(origin.y(), area.top(), std::max(area.top(), area.bottom() + 1 - outer.height())));
+    window->move(origin);
 }

@@ -1,9 +1,11 @@
 #pragma once
-// Widget frames in Tavrik's y-up coordinates, and the layout pass that must run before any
-// frame is read.
+// Widget frames in Tavrik's y-up coordinates, the layout pass that must run before any frame is
+// read, and the fitting of windows and their bars to the room they get.
 
 #include "Geometry.h"
 
+class QBoxLayout;
+class QRect;
 class QWidget;
 
 // The widget's frame in its parent's coordinates (y up).
@@ -16,3 +18,9 @@ Rect convertRect(const Rect& rect, const QWidget* from, const QWidget* to);
 // Lays out `root` and every widget below it now, parents first, also while hidden: a hidden
 // window's children otherwise keep their old geometry until it is shown.
 void layOutNow(QWidget* root);
+// Lays a bar's groups side by side while they fit `width`, each under the one before when they
+// do not. True when that changed the bar.
+bool wrapBarToWidth(QBoxLayout* bar, int width);
+// The window at most as large as `area`, its frame included where the window manager has told
+// it, and moved to lie inside it: centred in it when `centre`, else moved only as far as needed.
+void keepWindowInside(QWidget* window, const QRect& area, bool centre);

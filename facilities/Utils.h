@@ -17,6 +17,7 @@
 #include "UtilsImageLists.h"
 #include "UtilsPromisedFiles.h"
 #include "UtilsRendering.h"
+#include "UtilsOwnFormat.h"
 #include "UtilsPngRewrite.h"
 #include "UtilsResolution.h"
 #include "UtilsViewOutput.h"

@@ -15,6 +15,11 @@ int qualityFor(float factor)
     return std::clamp(int(std::lround(std::min(factor, 1.0f) * 100)), 1, 100);
 }
 
+bool lossless(float factor)
+{
+    return factor >= 1.0f || std::isnan(factor);
+}
+
 // Point size becomes the recorded resolution, so the file loads back at the same size.
 vips::VImage withResolution(const vips::VImage& pixels, Size points)
 {
@@ -68,10 +73,14 @@ QByteArray encode(const vips::VImage& deep, Size pointSize, unsigned fileType, f
     case BitmapFileType::PNG:
         return bytesOf(pixels.pngsave_buffer(options()));
     case BitmapFileType::JPEG2000:
-        return bytesOf(pixels.jp2ksave_buffer(
-            options()->set("Q", qualityFor(factor))->set("lossless", factor >= 1.0f || std::isnan(factor))));
+        return bytesOf(pixels.jp2ksave_buffer(options()->set("Q", qualityFor(factor))->set("lossless", lossless(factor))));
     case BitmapFileType::WEBP:
-        return bytesOf(pixels.webpsave_buffer(options()->set("Q", qualityFor(factor))));
+        return bytesOf(pixels.webpsave_buffer(options()->set("Q", qualityFor(factor))->set("lossless", lossless(factor))));
+    case BitmapFileType::HEIF:
+        return bytesOf(pixels.heifsave_buffer(options()
+                                                  ->set("Q", qualityFor(factor))
+                                                  ->set("lossless", lossless(factor))
+                                                  ->set("compression", VIPS_FOREIGN_HEIF_COMPRESSION_HEVC)));
     default:
         return {};
     }

@@ -8,17 +8,17 @@
 
 // The numbers Tavrik uses for output file types.
 namespace BitmapFileType {
-enum : unsigned { TIFF = 0, BMP = 1, GIF = 2, JPEG = 3, PNG = 4, JPEG2000 = 5, WEBP = 6 };
+enum : unsigned { TIFF = 0, BMP = 1, GIF = 2, JPEG = 3, PNG = 4, JPEG2000 = 5, WEBP = 6, HEIF = 7 };
 }
 
 // The bitmap as the bytes of a file of the given type, recording its resolution. The factor runs
-// from 0 (smallest file) to 1 (best quality) and sets the quality of JPEG and JPEG 2000 (1 is
-// lossless there); TIFF is LZW-compressed; JPEG, having no alpha, shows transparency as white.
-// Empty for an unknown type or when encoding fails.
+// from 0 (smallest file) to 1 (best quality) and sets the quality of JPEG, JPEG 2000, WebP and
+// HEIF (1 is lossless in all but JPEG); TIFF is LZW-compressed; GIF is reduced to a palette;
+// JPEG, having no alpha, shows transparency as white. Empty for an unknown type or when encoding
+// fails (a library built without the type's encoder, for one).
 QByteArray encodeBitmap(const Bitmap& bitmap, unsigned fileType, float compressionFactor);
 // The same for sRGB pixels of 8 or 16 bits per band (RGB16), drawn at the point size, with an
-// alpha band only where they may be translucent. PNG and TIFF keep 16 bits; the other types hold
-// 8, and WebP takes its quality from the factor like JPEG.
+// alpha band only where they may be translucent. PNG and TIFF keep 16 bits; the other types hold 8.
 QByteArray encodePixels(const vips::VImage& pixels, Size pointSize, unsigned fileType, float compressionFactor);
 
 // Writes through a temporary file in the same folder and a rename, so a failure never leaves a

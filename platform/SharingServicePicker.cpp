@@ -6,11 +6,13 @@
 #include <QMenu>
 #include <QWidget>
 
-SharingServicePicker::SharingServicePicker(QStringList paths, QObject* parent)
+SharingServicePicker::SharingServicePicker(QStringList paths, QObject* parent, Perform perform)
     : QObject(parent), paths_(std::move(paths)), menu_(new QMenu)
 {
+    if (!perform)
+        perform = [](const QString& service, const QStringList& files) { Sharing::performService(service, files); };
     for (const QString& service : Sharing::availableServices())
-        menu_->addAction(Sharing::serviceTitle(service), this, [this, service] { Sharing::performService(service, paths_); });
+        menu_->addAction(Sharing::serviceTitle(service), this, [this, service, perform] { perform(service, paths_); });
 }
 
 SharingServicePicker::~SharingServicePicker()

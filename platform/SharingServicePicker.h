@@ -1,6 +1,7 @@
 #pragma once
 // The desktop's sharing services for some files, offered as a menu hanging from a view. Only the
-// services the desktop can perform are listed; choosing one hands it the files.
+// services the desktop can perform are listed; choosing one hands it the files, or hands the
+// service and the files to the owner's own way of performing it.
 
 #include "Geometry.h"
 
@@ -8,13 +9,15 @@
 #include <QObject>
 #include <QPointer>
 #include <QStringList>
+#include <functional>
 
 class QWidget;
 
 class SharingServicePicker : public QObject {
     Q_OBJECT
 public:
-    explicit SharingServicePicker(QStringList paths, QObject* parent = nullptr);
+    using Perform = std::function<void(const QString& service, const QStringList& paths)>;
+    explicit SharingServicePicker(QStringList paths, QObject* parent = nullptr, Perform perform = {});
     ~SharingServicePicker() override;
 
     // Below `rect` (in `view`'s y-up coordinates); at the pointer without a view.

@@ -183,6 +183,28 @@ TEST_F(AppDelegateTest, LaunchWakeAndQuitEmptyTheWorkFolder)
     EXPECT_TRUE(QFileInfo(folder).isDir());
 }
 
+TEST_F(AppDelegateTest, MailedImagesLastUntilTheNextLaunch)
+{
+    Defaults::standard().setBool("showLoginAtLaunchBoolKey", true);
+    Defaults::standard().setBool("kDontShowIntroSlider", true);
+    const QString mailed = Utils::mailedImagesFolder() + "/ABCD/photo.png";
+    auto mail = [&] {
+        QDir().mkpath(QFileInfo(mailed).path());
+        QFile(mailed).open(QIODevice::WriteOnly);
+    };
+
+    mail();  // in an earlier run
+    AppDelegate delegate;
+    delegate.applicationDidFinishLaunching();
+    EXPECT_FALSE(QFile::exists(mailed));
+
+    // The mail program may read the file only when the message is sent.
+    mail();
+    NotificationCenter::workspaceCenter().post(WorkspaceDidWakeNotification);
+    delegate.applicationWillTerminate();
+    EXPECT_TRUE(QFile::exists(mailed));
+}
+
 TEST_F(AppDelegateTest, TheStatusItemTogglesItsPopoverAndAnnouncesEachOpening)
 {
     Defaults::standard().setBool("showLoginAtLaunchBoolKey", true);

@@ -2,6 +2,7 @@
 // it, ending once, the editor's tools on the current item, and the save that moves on.
 
 #include "OneByOneFixture.h"
+#include "ReadOnlyFolder.h"
 
 #include "CropImgWC.h"
 #include "CropView.h"
@@ -111,9 +112,9 @@ TEST_F(OneByOneSheetTest, TheCancelButtonCommandWAndClosingTheWindowEachEndTheSh
         },
         [&] {
             // The share file of the shown image goes with the window.
-            QTest::mouseClick(sheet->findChild<QAbstractButton*>("convertBtn"), Qt::LeftButton);
+            ASSERT_TRUE(shareAnd(*sheet, [&] { sheet->closeVisibleModalOverlay(); }));
             const QString shareFile = Utils::pathForEditedImgToShare("photo.jpg");
-            ASSERT_TRUE(QTest::qWaitFor([&] { return QFile::exists(shareFile); }, 10000));
+            ASSERT_TRUE(QFile::exists(shareFile));
             sheet->sheetWindow()->close();
             EXPECT_FALSE(QFile::exists(shareFile));
         },
@@ -277,13 +278,16 @@ TEST_F(OneByOneSheetTest, ASaveWithNothingToWriteStaysOnTheImage)
         }
     }
 
-    // A GIF has no encoder for its own format: the write fails, the user is told and stays.
+    // A folder that refuses the file: the write fails, the user is told and stays.
+    const ReadOnlyFolder refusing(pictures());
+    if (!refusing.refusesFiles())
+        GTEST_SKIP() << "no folder can be made read-only here";
     saveAndWait();
     EXPECT_EQ(sheet->currentImgIndex(), 3);
     EXPECT_EQ(alerts->shown.size(), 1);
     EXPECT_FALSE(QFile::exists(pictures() + "/still.gif"));
     sheet->saveToPicturesSwitch()->setOn_animated(false, false);
-    savePanel->answer = file("out/still.gif");
+    savePanel->answer = pictures() + "/chosen.gif";
     saveAndWait();
     EXPECT_EQ(sheet->currentImgIndex(), 3);
     EXPECT_EQ(alerts->shown.size(), 2);
@@ -361,7 +365,7 @@ TEST_F(OneByOneSheetTest, WhereTheSheetPartsFromTheEditor)
     int panelConversions = 0;
     const auto convertToJpeg = [&](ImageEditorBase& w) {
         QFile::remove(converted);
-        w.convertImg2Type_comprFactor_imgPath(BitmapFileType::JPEG, 0.8f, w.sourcePath());
+        w.convertImg2Type_comprFactor(BitmapFileType::JPEG, 0.8f);
     };
 
     // Each step runs in the editor, then in the sheet; what it shows must differ only where the
@@ -448,7 +452,7 @@ TEST_F(OneByOneSheetTest, WhereTheSheetPartsFromTheEditor)
              QDir().mkpath(file("out"));
              savePanel->answer = file(QString("out/converted %1.jpg").arg(++panelConversions));
              const qsizetype reveals = workspace->reveals.size();
-             w.convertImg2Type_comprFactor_imgPath(BitmapFileType::JPEG, 0.8f, w.sourcePath());
+             w.convertImg2Type_comprFactor(BitmapFileType::JPEG, 0.8f);
              EXPECT_TRUE(QTest::qWaitFor([&] { return QFile::exists(savePanel->answer); }, 10000));
              QTest::qWait(200);
              return QString("%1 revealed").arg(workspace->reveals.size() - reveals);
@@ -497,6 +501,8 @@ TEST_F(OneByOneSheetTest, TheSwitchStoresItsSettingAndTheShareTagsAboveFiveClose
     ASSERT_TRUE(picker);
     ASSERT_FALSE(picker->actions().isEmpty());
     picker->actions()[0]->trigger();
-    EXPECT_EQ(launched, (QList<QStringList>{{"xdg-email", "--attach", Utils::pathForEditedImgToShare("photo.jpg")}}));
+    // A copy of the share file, kept for the mail program under the item's name.
+    EXPECT_EQ(attachedByTheOneMail(launched), Utils::mailedImagesFolder() + "/" +
+              QDir(Utils::mailedImagesFolder()).entryList(QDir::Dirs | QDir::NoDotAndDotDot).value(0) + "/photo.jpg");
     Sharing::setLauncher({});
 }

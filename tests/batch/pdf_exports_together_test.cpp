@@ -50,7 +50,7 @@ TEST(PdfExportsTogether, TheEditorsExportAndABatchMergeEachWriteTheirOwnPages)
         const QString mergedPdf = home.filePath(QString("merged %1.pdf").arg(round));
         bool merge = false;
         std::thread batch([&] { merge = BatchConvert::merge(merged, mergedPdf); });
-        const bool exported = EditorOutput::exportImageAsPdf(single, editorPdf).written;
+        const bool exported = EditorOutput::exportImageAsPdf(Image::fromFile(single), single, editorPdf).written;
         batch.join();
         EXPECT_TRUE(exported);
         EXPECT_TRUE(merge);

@@ -65,4 +65,36 @@ inline void write(const VImage& image, const QString& path)
     image.write_to_file(path.toUtf8().constData());
 }
 
+// Smooth shades and a few sharp edges, as a photograph has; few enough colours for a GIF.
+inline VImage photoLike(int width, int height)
+{
+    const VImage xy = VImage::xyz(width, height);
+    const VImage x = xy[0] / double(width), y = xy[1] / double(height);
+    const VImage hill = y > (x - 0.5) * (x - 0.5) + 0.55;
+    const VImage sky = (y * 120 + 60).bandjoin(y * 80 + 110).bandjoin(230 - y * 40);
+    const VImage grass = (x * 40 + 40).bandjoin(130 - y * 40).bandjoin(x * 20 + 30);
+    return hill.ifthenelse(grass, sky)
+        .cast(VIPS_FORMAT_UCHAR)
+        .copy(VImage::option()->set("interpretation", VIPS_INTERPRETATION_sRGB));
+}
+
+// The library's reader of the file: "gifload", "webpload", "pdfload".
+inline QString loaderOf(const QString& path)
+{
+    return VImage::new_from_file(path.toUtf8().constData()).get_string("vips-loader");
+}
+
+// The mean difference of two image files' colours, 0 to 255, alpha flattened onto white; a PDF
+// is read as its first page at 72 dpi.
+inline double meanDifference(const QString& a, const QString& b)
+{
+    const auto rgb = [](const QString& path) {
+        VImage image = VImage::new_from_file(path.toUtf8().constData());
+        if (image.has_alpha())
+            image = image.flatten(VImage::option()->set("background", std::vector<double>{255, 255, 255}));
+        return image.extract_band(0, VImage::option()->set("n", 3)).cast(VIPS_FORMAT_UCHAR);
+    };
+    return (rgb(a) - rgb(b)).abs().avg();
+}
+
 } // namespace editorfiles

@@ -12,6 +12,8 @@
 #include "MXButton.h"
 #include "Popover.h"
 #include "ProgressIndicator.h"
+#include "ReadOnlyFolder.h"
+#include "ScriptedAlerts.h"
 #include "ScriptedSavePanel.h"
 
 #include <QAbstractButton>
@@ -201,16 +203,69 @@ TEST_F(CropImgWCOutputTest, ThePanelSaveClosesTheWindowOnlyAfterAWrite)
     EXPECT_EQ(workspace->offTheMainThread, 0) << "the report is made on the main thread";
 }
 
-TEST_F(CropImgWCOutputTest, ASaveThatCannotBeEncodedWritesNothingAndKeepsTheWindow)
+TEST_F(CropImgWCOutputTest, AGifIsSavedAsAGifAndConvertedAndExportedFromItsPixels)
 {
-    // Tavrik writes no GIF: the save of a GIF in its own format has no bytes to write.
+    open("anim.gif", true, editorfiles::photoLike(1200, 900));
+    saveAndWait();
+    const QString saved = inPictures("anim.gif");
+    EXPECT_EQ(editorfiles::loaderOf(saved), "gifload");
+    EXPECT_LT(editorfiles::meanDifference(saved, source), 3);
+
+    struct Case {
+        const char* button;
+        const char* extension;
+        const char* loader;
+    };
+    const Case cases[] = {
+        {"convertPngBtn", "png", "pngload"}, {"convertJpegBtn", "jpg", "jpegload"}, {"convertBmpBtn", "bmp", "magickload"},
+        {"convertTiffBtn", "tiff", "tiffload"}, {"convertPdfBtn", "pdf", "pdfload"},
+    };
+    openCompressPopover();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.extension);
+        const QString written = inPictures(QStringLiteral("anim.") + c.extension);
+        QTest::mouseClick(convertButton(c.button), Qt::LeftButton);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return editor.conversionInProgressIndic()->isHidden() && QFile::exists(written); }, 20000));
+        EXPECT_EQ(editorfiles::loaderOf(written), c.loader);
+        EXPECT_EQ(probeImageSize(written), (Size{1200, 900}));
+        EXPECT_LT(editorfiles::meanDifference(written, source), 3);
+    }
+    EXPECT_EQ(Utils::totalImgsSaved(), 6);
+}
+
+TEST_F(CropImgWCOutputTest, AFailedWriteIsSaidOnceNeverCountedAndKeepsTheWindow)
+{
+    ScriptedAlerts::Record& alerts = ScriptedAlerts::install();
+    ScriptedSavePanel::Record& panel = ScriptedSavePanel::install();
     Defaults::standard().setBool(Utils::closeShareSwitchKey, true);
     Defaults::standard().setBool(Utils::revealImgsInFinderSwitchKey, true);
-    open("anim.gif", true, editorfiles::ramp(120, 90));
+    open("photo.png", true);
+    const ReadOnlyFolder refusing(Utils::tavrikFolderInsidePictures());
+    if (!refusing.refusesFiles())
+        GTEST_SKIP() << "no folder can be made read-only here";
+
     saveAndWait();
-    EXPECT_FALSE(QFile::exists(inPictures("anim.gif")));
+    openCompressPopover();
+    for (const char* button : {"convertJpegBtn", "convertPngBtn", "convertPdfBtn"}) {
+        QTest::mouseClick(convertButton(button), Qt::LeftButton);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return editor.conversionInProgressIndic()->isHidden(); }, 20000));
+    }
+    editor.saveToPicturesSwitch()->setOn_animated(false, false);
+    panel.answer = refusing.path() + "/chosen.png";
+    saveAndWait();
+
+    QStringList titles;
+    for (const AlertSpec& alert : alerts.shown)
+        titles << alert.messageText;
+    EXPECT_EQ(titles, (QStringList{"photo.png could not be saved", "photo.jpg could not be saved",
+                                   "photo.png could not be saved", "photo.pdf could not be saved",
+                                   "chosen.png could not be saved"}));
+    for (const AlertSpec& alert : alerts.shown)
+        EXPECT_TRUE(alert.informativeText.contains("'file write' restriction")) << alert.informativeText.toStdString();
+    EXPECT_EQ(Utils::totalImgsSaved(), 0);
     EXPECT_TRUE(editor.isVisible());
     EXPECT_TRUE(workspace->reveals.isEmpty());
+    AlertPresenter::setShared(nullptr);
 }
 
 } // namespace

@@ -7,6 +7,8 @@
 #include "ITSwitch.h"
 #include "JMModalOverlay.h"
 #include "ProgressIndicator.h"
+#include "ReadOnlyFolder.h"
+#include "ScriptedAlerts.h"
 #include "ShareModVC.h"
 #include "ShareSteps.h"
 #include "ShareTags.h"
@@ -65,15 +67,17 @@ protected:
     QList<QStringList> launched;
 };
 
-TEST_F(CropImgWCSharingTest, MailAttachesTheShareFileInTheSourceFormat)
+TEST_F(CropImgWCSharingTest, MailAttachesAKeptCopyInTheSourceFormatUnderANameThatSaysIt)
 {
     open("photo.png", ".jpg");  // a JPEG named .png: the first byte decides the format
     ASSERT_TRUE(shareAnd([&] { QTest::mouseClick(panelButton(ShareByMail), Qt::LeftButton); }));
-    EXPECT_EQ(launched, (QList<QStringList>{{"xdg-email", "--attach", shareFile()}}));
-    QFile file(shareFile());
+    const QString mailed = attachedByTheOneMail(launched);
+    EXPECT_TRUE(mailed.startsWith(Utils::mailedImagesFolder() + "/"));
+    EXPECT_EQ(QFileInfo(mailed).fileName(), "photo.jpg");
+    QFile file(mailed);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_TRUE(file.read(3).startsWith("\xFF\xD8"));
-    const auto shared = Image::fromFile(shareFile());
+    const auto shared = Image::fromFile(mailed);
     ASSERT_TRUE(shared);
     EXPECT_EQ(shared->pixelSize(), (Size{1200, 900}));
 }
@@ -106,7 +110,9 @@ TEST_F(CropImgWCSharingTest, MoreServicesClosesTheOverlayThenOffersMail)
     ASSERT_EQ(picker->actions().size(), 1);
     EXPECT_EQ(picker->actions()[0]->text(), "Mail");
     picker->actions()[0]->trigger();
-    EXPECT_EQ(launched, (QList<QStringList>{{"xdg-email", "--attach", shareFile()}}));
+    const QString mailed = attachedByTheOneMail(launched);
+    EXPECT_TRUE(mailed.startsWith(Utils::mailedImagesFolder() + "/"));
+    EXPECT_EQ(QFileInfo(mailed).fileName(), "photo.png");
 }
 
 TEST_F(CropImgWCSharingTest, SharedFileCarriesTheDrawingOnlyInDrawingMode)
@@ -127,19 +133,50 @@ TEST_F(CropImgWCSharingTest, SharedFileCarriesTheDrawingOnlyInDrawingMode)
     }
 }
 
-// GIF is never written, so a GIF source gives no share file.
-TEST_F(CropImgWCSharingTest, NoShareFileNoPanelAndNoStaleFile)
+TEST_F(CropImgWCSharingTest, AGifIsMailedAsAGifThatOutlivesTheWindow)
 {
     open("anim.gif");
-    QFile stale(shareFile());
-    ASSERT_TRUE(stale.open(QIODevice::WriteOnly));
-    stale.write("an older share");
-    stale.close();
+    ASSERT_TRUE(shareAnd([&] { QTest::mouseClick(panelButton(ShareByMail), Qt::LeftButton); }));
+    const QString mailed = attachedByTheOneMail(launched);
+    EXPECT_EQ(QFileInfo(mailed).fileName(), "anim.gif");
+    const vips::VImage back = vips::VImage::new_from_file(mailed.toUtf8().constData());
+    EXPECT_STREQ(back.get_string("vips-loader"), "gifload");
+    EXPECT_EQ(back.width(), 1200);
+    EXPECT_EQ(back.height(), 900);
+    EXPECT_NEAR(back[0].avg(), 128, 1);
+
+    editor.close();
+    EXPECT_FALSE(QFile::exists(shareFile()));
+    EXPECT_TRUE(QFile::exists(mailed)) << "the mail program may read it later";
+}
+
+TEST_F(CropImgWCSharingTest, WhatCannotBeSharedIsSaidOnce)
+{
+    ScriptedAlerts::Record& alerts = ScriptedAlerts::install();
+    open("photo.png");
+
+    // No xdg-email to hand the file to the mail program.
+    Sharing::setLauncher({});
+    const QByteArray path = qgetenv("PATH");
+    qputenv("PATH", home.filePath("no-bin").toUtf8());
+    ASSERT_TRUE(shareAnd([&] { QTest::mouseClick(panelButton(ShareByMail), Qt::LeftButton); }));
+    qputenv("PATH", path);
+    ASSERT_EQ(alerts.shown.size(), 1);
+    EXPECT_EQ(alerts.shown[0].messageText, "photo.png could not be shared");
+    EXPECT_TRUE(alerts.shown[0].informativeText.contains("xdg-email, which is not installed"));
+
+    // No share file: no panel either.
+    const ReadOnlyFolder refusing(Utils::createTempFileOperationsFolderIfneeded());
+    if (!refusing.refusesFiles())
+        GTEST_SKIP() << "no folder can be made read-only here";
     editor.showShareMenu();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !editor.shareProgressIndic()->isVisible(); }, kWaitMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return alerts.shown.size() == 2; }, kWaitMs));
+    EXPECT_EQ(alerts.shown[1].messageText, "photo.png could not be shared");
+    EXPECT_TRUE(alerts.shown[1].informativeText.contains("work folder"));
     QTest::qWait(100);
     EXPECT_FALSE(editor.modalOverlay()->isShown());
-    EXPECT_FALSE(QFile::exists(shareFile()));
+    EXPECT_FALSE(editor.shareProgressIndic()->isVisible());
+    AlertPresenter::setShared(nullptr);
 }
 
 } // namespace

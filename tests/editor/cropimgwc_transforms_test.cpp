@@ -9,6 +9,7 @@
 #include "ITSwitch.h"
 #include "NotificationCenter.h"
 #include "Popover.h"
+#include "ShareSteps.h"
 #include "WidgetFrames.h"
 
 #include <QAbstractButton>
@@ -298,9 +299,8 @@ TEST_F(CropImgWCTransformsTest, ClosingPostsOnceAndLeavesNoShareFile)
     int posts = 0;
     QObject observer;
     NotificationCenter::defaultCenter().addObserver(&observer, "cropWindowClosed", [&](const Notification&) { ++posts; });
-    editor.showConvertCompressPopover(editor.findChild<QWidget*>("convertBtn"));
+    ASSERT_TRUE(shareAnd(editor, [&] { editor.closeVisibleModalOverlay(); }));
     const QString share = Utils::pathForEditedImgToShare("close.png");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return editor.compressSinglePopOver()->isShown(); }, 5000));
     ASSERT_TRUE(QFile::exists(share));
 
     QTest::keyClick(&editor, Qt::Key_W, Qt::ControlModifier);

@@ -58,7 +58,7 @@ TEST_F(EditorOutputTest, AStrokeLandsOnTheSameImagePixelsBeforeAndAfterATurn)
     canvas->paintSession()->addStep(canvas->paintStepFromPoint_toPoint({0.25, -0.25}, {0.25, -0.25}));
 
     EXPECT_EQ(outputImage(image, nullptr), image) << "no strokes given: the image as it is";
-    const auto drawn = outputImage(image, canvas->snapshotWithSize(image->pixelSize()));
+    const auto drawn = outputImage(image, canvas->snapshotWithSize(image->pixelSize()).render());
     ASSERT_TRUE(drawn);
     EXPECT_TRUE(isGreenStroke(colourAt(*drawn, 900, 225)));
     EXPECT_EQ(rampSourceAt(*drawn, 300, 600), (Pixel{300, 600})) << "the photograph shows elsewhere";
@@ -66,7 +66,7 @@ TEST_F(EditorOutputTest, AStrokeLandsOnTheSameImagePixelsBeforeAndAfterATurn)
     const auto turned = EditorTransforms::rotateImg_by90degreesClockwise(image, true);
     canvas->rotate90Clockwise(true);
     canvas->setGeometry(0, 0, 300, 400);
-    const auto turnedDrawn = outputImage(turned, canvas->snapshotWithSize(turned->pixelSize()));
+    const auto turnedDrawn = outputImage(turned, canvas->snapshotWithSize(turned->pixelSize()).render());
     ASSERT_EQ(turnedDrawn->pixelSize(), (Size{900, 1200}));
     // Clockwise, source pixel (x, y from the top) of a 900-high image lands at (899 − y, x).
     EXPECT_TRUE(isGreenStroke(colourAt(*turnedDrawn, 899 - 225, 900)));
@@ -98,13 +98,14 @@ TEST_F(EditorOutputTest, EachConvertTagWritesItsTypeWithTheFactorApplied)
                              .cast(VIPS_FORMAT_UCHAR)
                              .copy(VImage::option()->set("interpretation", VIPS_INTERPRETATION_sRGB));
     QMap<float, qint64> jpegSizes;
+    write(photo, path("grain.png"));
+    const auto image = Image::fromFile(path("grain.png"));
     for (const Case& c : cases) {
-        const QString share = Utils::pathForEditedImgToShare(c.sourceName);
-        write(photo, share);
         ASSERT_EQ(fileTypeForConvertTag(c.tag), c.type);
-        const QString dest = picturesPathForConversion(share, c.type);
+        const QString source = path(c.sourceName);
+        const QString dest = picturesPathForConversion(source, c.type);
         const WriteResult result =
-            convertImageFile(share, c.type, compressionFactorForSlider(c.slider), c.slider / 100, dest);
+            convertImage(image, source, c.type, compressionFactorForSlider(c.slider), c.slider / 100, dest);
         ASSERT_TRUE(result.written) << c.tag << " " << c.sourceName;
         EXPECT_EQ(result.path, tavrikFolder() + "/photo." + Utils::getImageExtensionString(c.type));
         EXPECT_EQ(result.title, "Image saved!");
@@ -115,10 +116,9 @@ TEST_F(EditorOutputTest, EachConvertTagWritesItsTypeWithTheFactorApplied)
         }
         if (c.type == BitmapFileType::JPEG)
             jpegSizes[c.slider] = QFileInfo(dest).size();
-        QFile::remove(share);
     }
     EXPECT_GT(jpegSizes[10], 2 * jpegSizes[80]) << "quality 90 against quality 20";
-    // The rewrite's own copies are gone; nothing but what the test left is in the work folder.
+    // The rewrite's own copies are gone: nothing is left in the work folder.
     EXPECT_TRUE(QDir(QFileInfo(Utils::pathForEditedImgToShare("x")).path()).isEmpty());
 
     EXPECT_EQ(fileTypeForConvertTag(ConvertToPDF), std::nullopt);
@@ -130,7 +130,8 @@ TEST_F(EditorOutputTest, EachConvertTagWritesItsTypeWithTheFactorApplied)
 TEST_F(EditorOutputTest, AnExifTurnedPhotoConvertsUpright)
 {
     writeTurnedJpeg(path("turned.jpg"), 2400, 1600);
-    const WriteResult result = convertImageFile(path("turned.jpg"), BitmapFileType::PNG, 1, 0.5f, path("out.png"));
+    const WriteResult result =
+        convertImage(Image::fromFile(path("turned.jpg")), path("turned.jpg"), BitmapFileType::PNG, 1, 0.5f, path("out.png"));
     ASSERT_TRUE(result.written);
     const auto written = Image::fromFile(path("out.png"));
     ASSERT_EQ(written->pixelSize(), (Size{1600, 2400}));
@@ -171,7 +172,7 @@ TEST_F(EditorOutputTest, APdfExportWritesOnePageOrNothing)
     write(ramp(1200, 900), path("photo.png"));
     const QString dest = picturesPathForPdf(path("photo.png"));
     EXPECT_EQ(dest, tavrikFolder() + "/photo.pdf");
-    const WriteResult result = exportImageAsPdf(path("photo.png"), dest);
+    const WriteResult result = exportImageAsPdf(Image::fromFile(path("photo.png")), path("photo.png"), dest);
     ASSERT_TRUE(result.written);
     EXPECT_EQ(result.title, "Saved as PDF!");
     EXPECT_TRUE(bytesOf(dest).startsWith("%PDF"));
@@ -180,6 +181,86 @@ TEST_F(EditorOutputTest, APdfExportWritesOnePageOrNothing)
     ASSERT_TRUE(note.open(QIODevice::WriteOnly));
     note.write("not an image");
     note.close();
-    EXPECT_FALSE(exportImageAsPdf(path("note.txt"), path("note.pdf")).written);
+    const WriteResult none = exportImageAsPdf(Image::fromFile(path("note.txt")), path("note.txt"), path("note.pdf"));
+    EXPECT_FALSE(none.written);
+    EXPECT_FALSE(none.failure.isEmpty());
     EXPECT_FALSE(QFileInfo::exists(path("note.pdf")));
+}
+
+TEST_F(EditorOutputTest, EachSourceIsSavedAndSharedInItsOwnFormatUnderANameThatSaysIt)
+{
+    const VImage photo = photoLike(1200, 900);
+    const bool heif = Utils::canWriteFileType(BitmapFileType::HEIF);
+    struct Case {
+        const char* source;
+        const char* storedAs;  // the format the source holds, by a name's extension; empty: its own name's
+        const char* written;
+        const char* loader;
+    };
+    const Case cases[] = {
+        {"still.gif", "", "still.gif", "gifload"},
+        {"photo.webp", "", "photo.webp", "webpload"},
+        {"photo.jp2", "", "photo.jp2", "jp2kload"},
+        {"photo.j2k", "codestream", "photo.jp2", "jp2kload"},  // starts like a JPEG, but is none
+        {"scan.TIF", ".tif", "scan.TIF", "tiffload"},
+        {"photo.jpeg", "", "photo.jpeg", "jpegload"},
+        {"misnamed.png", ".jpg", "misnamed.jpg", "jpegload"},
+        {"photo.heic", "", heif ? "photo.heic" : "photo.png", heif ? "heifload" : "pngload"},
+        {"photo.avif", "", "photo.png", "pngload"},  // a format Tavrik does not write
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.source);
+        const QString source = path(c.source);
+        const QString stored = QString(c.storedAs) == "codestream" ? source + ".jp2" : source + c.storedAs;
+        write(photo, stored);
+        if (QString(c.storedAs) == "codestream") {
+            // The codestream is what follows the header of the boxed file's last box.
+            const QByteArray boxed = bytesOf(stored);
+            QFile bare(source);
+            ASSERT_TRUE(bare.open(QIODevice::WriteOnly));
+            bare.write(boxed.mid(boxed.indexOf("jp2c") + 4));
+        } else if (stored != source) {
+            ASSERT_TRUE(QFile::rename(stored, source));
+        }
+        const auto image = Image::fromFile(source);
+        ASSERT_TRUE(image);
+
+        const QString dest = picturesPathForSave(source);
+        EXPECT_EQ(dest, tavrikFolder() + "/" + c.written);
+        ASSERT_TRUE(saveInSourceFormat(image, source, dest).written);
+        EXPECT_EQ(loaderOf(dest), c.loader);
+        EXPECT_LT(meanDifference(dest, source), 3);
+
+        const WriteResult share = writeShareFile(image, source);
+        ASSERT_TRUE(share.written);
+        EXPECT_EQ(share.path, Utils::pathForEditedImgToShare(c.written));
+        EXPECT_EQ(loaderOf(share.path), c.loader);
+    }
+    // No factor was chosen: quality 90, whose luminance DC step is 3 (1 at quality 100).
+    const QByteArray jpeg = bytesOf(tavrikFolder() + "/photo.jpeg");
+    const qsizetype table = jpeg.indexOf("\xFF\xDB");
+    ASSERT_GE(table, 0);
+    EXPECT_EQ(quint8(jpeg[table + 5]), 3);
+}
+
+TEST_F(EditorOutputTest, APdfIsMadeWhateverTheSourceAndAJpegPageStaysAJpeg)
+{
+    const VImage photo = photoLike(1200, 900);
+    struct Case {
+        const char* source;
+        bool jpegPage;
+    };
+    const Case cases[] = {{"photo.webp", false}, {"still.gif", false}, {"photo.jpg", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.source);
+        const QString source = path(c.source);
+        write(photo, source);
+        const QString dest = path(QFileInfo(source).completeBaseName() + ".pdf");
+        const WriteResult result = exportImageAsPdf(Image::fromFile(source), source, dest);
+        ASSERT_TRUE(result.written) << result.failure.toStdString();
+        EXPECT_EQ(bytesOf(dest).contains("/DCTDecode"), c.jpegPage);
+        EXPECT_EQ(probeImageSize(dest), (Size{1200, 900}));
+        EXPECT_LT(meanDifference(dest, source), 3);
+    }
+    EXPECT_TRUE(QDir(QFileInfo(Utils::pathForEditedImgToShare("x")).path()).isEmpty()) << "no page file is left";
 }

@@ -10,6 +10,8 @@
 
 #include <QTest>
 #include <gtest/gtest.h>
+#include <cmath>
+#include <vips/vips8>
 
 namespace {
 
@@ -105,7 +107,7 @@ TEST_F(PaintCanvasTest, RedrawsAndSnapshotsLeaveTheUsersBrushAlone)
     control.setColor({0, 0, 1, 0.5f});
     control.setLineWidth(2);
     canvas->grab();
-    ASSERT_TRUE(canvas->snapshotWithSize({400, 200}));
+    ASSERT_TRUE(canvas->snapshotWithSize({400, 200}).render());
     EXPECT_EQ(canvas->brushColor(), ColorRGBA(0, 0, 1, 0.5f));
     EXPECT_FLOAT_EQ(canvas->pointSize(), 2.04f);
     EXPECT_FLOAT_EQ(canvas->brushPixelStep(), 0.204f);
@@ -142,25 +144,27 @@ TEST_F(PaintCanvasTest, ATinyCanvasIgnoresDragsButStillSnapshotsOnRelease)
 
 TEST_F(PaintCanvasTest, SnapshotsReplayAtTheirSize)
 {
-    const auto empty = canvas->snapshotWithSize({30.7, 20.2});
+    const auto empty = canvas->snapshotWithSize({30.7, 20.2}).render();
     ASSERT_TRUE(empty);
     EXPECT_EQ(empty->pixelSize(), Size(30, 20));
     EXPECT_EQ(empty->size(), Size(30, 20));
     EXPECT_EQ(empty->firstBitmap()->pixels().max(), 0);
-    EXPECT_FALSE(canvas->snapshotWithSize({0.5, 20}));
+    EXPECT_FALSE(canvas->snapshotWithSize({0.5, 20}).render());
 
     // Spacing 60 pixels: two sprites along 100 pixels (at 0 and 50), four along 200.
     addStep({-0.25, 0}, {0.25, 0}, 10, 60);
-    const auto same = canvas->snapshotWithSize({200, 100});
-    const auto twice = canvas->snapshotWithSize({400, 200});
+    const auto same = canvas->snapshotWithSize({200, 100}).render();
+    const auto twice = canvas->snapshotWithSize({400, 200}).render();
     ASSERT_TRUE(same && twice);
     EXPECT_EQ(alphaAt(*same, 50, 50), 255);
     EXPECT_EQ(alphaAt(*same, 100, 50), 255);
     EXPECT_EQ(alphaAt(*same, 75, 50), 0);
     EXPECT_EQ(alphaAt(*same, 50, 58), 0);
-    // At twice the size the sprite is twice as wide and the step stays 60 pixels.
+    // At twice the size the sprite is twice as wide, and the four imprints 60 pixels apart (at
+    // 100, 150, 200 and 250) are drawn by three sprites from the first to the last.
     EXPECT_EQ(alphaAt(*twice, 100, 108), 255);
-    EXPECT_EQ(alphaAt(*twice, 150, 100), 255);
+    EXPECT_EQ(alphaAt(*twice, 150, 100), 0);
+    EXPECT_EQ(alphaAt(*twice, 175, 100), 255);
     EXPECT_EQ(alphaAt(*twice, 250, 100), 255);
     EXPECT_EQ(alphaAt(*twice, 300, 100), 0);
 }
@@ -201,14 +205,14 @@ TEST_F(PaintCanvasTest, RemappedStrokesDrawWhereTheyMoved)
 {
     addStep({0.25, 0}, {0.25, 0});
     canvas->refreshWithCropFrame({100, 0, 100, 100});
-    const auto cropped = canvas->snapshotWithSize({100, 100});
+    const auto cropped = canvas->snapshotWithSize({100, 100}).render();
     ASSERT_TRUE(cropped);
     EXPECT_EQ(alphaAt(*cropped, 50, 50), 255);
 
     // A quarter turn clockwise takes the centre of the right half to the centre of the bottom half.
     canvas->paintSession()->mutableSteps()[0].start = canvas->paintSession()->mutableSteps()[0].end = {0.25, 0};
     canvas->rotate90Clockwise(true);
-    const auto turned = canvas->snapshotWithSize({100, 100});
+    const auto turned = canvas->snapshotWithSize({100, 100}).render();
     EXPECT_EQ(alphaAt(*turned, 50, 75), 255);
     EXPECT_EQ(alphaAt(*turned, 75, 50), 0);
 
@@ -217,7 +221,7 @@ TEST_F(PaintCanvasTest, RemappedStrokesDrawWhereTheyMoved)
     addStep({0, 0}, {0, 0});
     canvas->resize(400, 200);
     canvas->refreshStepsWithFrameSize({200, 100});
-    const auto grown = canvas->snapshotWithSize({400, 200});
+    const auto grown = canvas->snapshotWithSize({400, 200}).render();
     EXPECT_EQ(alphaAt(*grown, 203, 100), 255);
     EXPECT_EQ(alphaAt(*grown, 208, 100), 0);
 }
@@ -250,6 +254,65 @@ TEST_F(PaintCanvasTest, StrokesAddedSinceTheLastPictureDrawAsAFullReplayWould)
     for (int i = 0; i < 4; ++i)
         addStep({-0.4 + 0.2 * i, 0.2}, {-0.3 + 0.2 * i, 0.3});
     EXPECT_EQ(canvas->drawWithSize(size), freshPicture());
+}
+
+// A drawing as the window records it (spacing a tenth of the sprite): wavy strokes of three
+// sizes, an opaque and a see-through colour, an eraser pass.
+void paintWavyStrokes(AKPaintView& canvas)
+{
+    struct Stroke {
+        ColorRGBA color;
+        float pointSize;
+        bool eraser;
+        double y, amplitude;
+    };
+    const Stroke strokes[] = {{{1, 0, 0, 1}, 4, false, -0.3, 0.05},
+                              {{0, 0.3f, 1, 0.5f}, 12, false, 0, 0.15},
+                              {{0.1f, 0.8f, 0.2f, 1}, 25, false, 0.25, 0.1},
+                              {{0, 0, 0, 1}, 8, true, -0.1, 0.3}};
+    for (const Stroke& s : strokes) {
+        canvas.setBrushColor(s.color);
+        canvas.setEraser(s.eraser);
+        canvas.setPointSize(s.pointSize);
+        canvas.setBrushPixelStep(s.pointSize * 0.1f);
+        // Mouse moves a few pixels apart.
+        const int moves = 60;
+        Point previous{-0.45, s.y};
+        for (int i = 1; i <= moves; ++i) {
+            const double x = -0.45 + 0.9 * i / moves;
+            const Point next{x, s.y + s.amplitude * std::sin(x * 12)};
+            canvas.paintSession()->addStep(canvas.paintStepFromPoint_toPoint(previous, next));
+            previous = next;
+        }
+    }
+}
+
+TEST_F(PaintCanvasTest, OutputsAtPhotoSizeLookAsTheyAlwaysHave)
+{
+    paintWavyStrokes(*canvas);
+    // Six times the canvas, as a photo shown on a screen is; and a smaller output.
+    const struct {
+        const char* file;
+        Size size;
+    } cases[] = {{"painted_strokes_1200x600.png", {1200, 600}}, {"painted_strokes_150x75.png", {150, 75}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        const auto drawn = canvas->snapshotWithSize(c.size).render();
+        ASSERT_TRUE(drawn);
+        const vips::VImage reference =
+            vips::VImage::new_from_file((TAVRIK_SOURCE_DIR "/tests/editor/" + std::string(c.file)).c_str());
+        // Premultiplied, so that colour under no coverage does not count.
+        const auto premultiplied = [](const vips::VImage& rgba) {
+            return (rgba.extract_band(0, vips::VImage::option()->set("n", 3)) * (rgba[3] / 255.0)).bandjoin(rgba[3]);
+        };
+        const vips::VImage difference = (premultiplied(drawn->firstBitmap()->pixels()) - premultiplied(reference)).abs();
+        const auto shareOver = [&](double levels) { return ((difference > levels).bandor() / 255.0).avg(); };
+        // Only the soft rims of the strokes may differ, and little: a stroke that ends short,
+        // leaves gaps or lays its see-through colour thinner shows far more.
+        EXPECT_LT(difference.avg(), 0.5);
+        EXPECT_LT(shareOver(16), 0.01);
+        EXPECT_LT(shareOver(64), 0.002);
+    }
 }
 
 }  // namespace

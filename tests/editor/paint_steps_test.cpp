@@ -132,7 +132,7 @@ TEST(ImageAdditions, WritesTheFirstBitmapInTheNamedType)
     TestHome home;
     AKPaintView canvas;
     canvas.resize(20, 10);
-    const auto snapshot = canvas.snapshotWithSize({20, 10});
+    const auto snapshot = canvas.snapshotWithSize({20, 10}).render();
     ASSERT_TRUE(snapshot);
     const QString path = home.filePath("drawing.PNG");
     ASSERT_TRUE(AKImageAdditions::writeToFile(*snapshot, path));

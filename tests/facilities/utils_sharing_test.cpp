@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTest>
 
 namespace {
@@ -31,6 +32,18 @@ protected:
         script.close();
         script.setPermissions(script.permissions() | QFileDevice::ExeOwner);
     }
+    static void writeFile(const QString& path, const QByteArray& bytes)
+    {
+        QDir().mkpath(QFileInfo(path).path());
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    }
+    static QByteArray contentsOf(const QString& path)
+    {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
     QStringList argumentsOf(const QString& name)
     {
         const QString path = home.filePath(name + ".args");
@@ -47,11 +60,49 @@ private:
 
 } // namespace
 
-TEST_F(SharingTest, MailAttachesTheFile)
+TEST_F(SharingTest, MailAttachesAKeptCopyOrSaysWhyNot)
 {
     installHelper("xdg-email", "");
-    Utils::mailFile(home.filePath("share/photo.jpg"));
-    EXPECT_EQ(argumentsOf("xdg-email"), (QStringList{"--attach", home.filePath("share/photo.jpg")}));
+    const QString shared = home.filePath("share/photo.jpg");
+    writeFile(shared, "the photo");
+    QString failure = "unset";
+    ASSERT_TRUE(Utils::mailFile(shared, &failure));
+    EXPECT_TRUE(failure.isEmpty());
+    const QStringList arguments = argumentsOf("xdg-email");
+    ASSERT_EQ(arguments.size(), 2);
+    EXPECT_EQ(arguments[0], "--attach");
+    // A copy under the file's own name, which outlives the share file it came from.
+    EXPECT_TRUE(arguments[1].startsWith(Utils::mailedImagesFolder() + "/"));
+    EXPECT_EQ(QFileInfo(arguments[1]).fileName(), "photo.jpg");
+    QFile::remove(shared);
+    EXPECT_EQ(contentsOf(arguments[1]), "the photo");
+
+    // Each way of failing is told, and leaves no copy behind.
+    writeFile(shared, "the photo");
+    struct Case {
+        const char* what;
+        QByteArray path;
+        QString sharedPath;
+        const char* said;
+    };
+    const Case cases[] = {
+        {"no xdg-email", home.filePath("no-bin").toUtf8(), shared, "not installed"},
+        {"xdg-email not runnable", home.filePath("bin").toUtf8(), shared, "could not be started"},
+        {"nothing to copy", home.filePath("bin").toUtf8(), home.filePath("share/gone.jpg"), "copy"},
+    };
+    // Found, but its interpreter is not.
+    writeFile(home.filePath("bin/xdg-email"), "#!/no/such/shell\n");
+    QFile(home.filePath("bin/xdg-email")).setPermissions(QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        qputenv("PATH", c.path);
+        EXPECT_FALSE(Utils::mailFile(c.sharedPath, &failure));
+        EXPECT_TRUE(failure.contains(c.said)) << failure.toStdString();
+    }
+    EXPECT_EQ(QDir(Utils::mailedImagesFolder()).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size(), 1);
+
+    Utils::removeMailedImages();
+    EXPECT_FALSE(QFileInfo::exists(Utils::mailedImagesFolder()));
 }
 
 TEST_F(SharingTest, MailingAppIsTheMailtoHandlersName)

@@ -118,14 +118,15 @@ TEST_F(LoadedImageTest, WhatHoldsNoImageLoadsAsNothing)
     EXPECT_FALSE(Image::fromFile(dir.path()));
 }
 
-TEST_F(LoadedImageTest, EveryOutputTypeButGifEncodesAtTheImagesSize)
+TEST_F(LoadedImageTest, EveryOutputTypeEncodesAtTheImagesSize)
 {
     save(filled(30, 20, {90, 160, 40}), path("photo.png"));
     const auto loaded = Image::fromFile(path("photo.png"));
     ASSERT_TRUE(loaded);
-    for (unsigned type = 0; type <= 6; ++type) {
+    for (unsigned type = 0; type <= BitmapFileType::HEIF + 1; ++type) {
         const QByteArray bytes = Utils::convertImg_toType_compressedBy(loaded, type, 0.8f);
-        if (type == BitmapFileType::GIF || type == 6) {
+        EXPECT_EQ(Utils::canWriteFileType(type), !bytes.isEmpty()) << type;
+        if (type > BitmapFileType::HEIF) {
             EXPECT_TRUE(bytes.isEmpty()) << type;
             continue;
         }

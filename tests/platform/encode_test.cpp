@@ -46,7 +46,8 @@ TEST(Encoding, EveryTypeReadsBackAtItsSizeAndResolution)
     };
     const Case cases[] = {{BitmapFileType::TIFF, "tiffload_buffer"}, {BitmapFileType::BMP, "magickload_buffer"},
                           {BitmapFileType::GIF, "gifload_buffer"},   {BitmapFileType::JPEG, "jpegload_buffer"},
-                          {BitmapFileType::PNG, "pngload_buffer"},   {BitmapFileType::JPEG2000, "jp2kload_buffer"}};
+                          {BitmapFileType::PNG, "pngload_buffer"},   {BitmapFileType::JPEG2000, "jp2kload_buffer"},
+                          {BitmapFileType::WEBP, "webpload_buffer"}, {BitmapFileType::HEIF, "heifload_buffer"}};
     for (const bool opaque : {true, false}) {
         for (const Case& c : cases) {
             const QByteArray bytes = encodeBitmap(sampleBitmap(opaque), c.type, 0.8f);
@@ -89,7 +90,7 @@ TEST(Encoding, JpegShowsTransparencyAsWhite)
 
 TEST(Encoding, UnknownTypeGivesNothing)
 {
-    EXPECT_TRUE(encodeBitmap(sampleBitmap(true), 7, 1.0f).isEmpty());
+    EXPECT_TRUE(encodeBitmap(sampleBitmap(true), BitmapFileType::HEIF + 1, 1.0f).isEmpty());
 }
 
 TEST(Encoding, AtomicWriteReplacesWholeOrNotAtAll)

@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QMenu>
+#include <QStringList>
 #include <QTest>
 #include <QTimer>
 #include <functional>
@@ -45,4 +46,12 @@ inline QMenu* waitForSharingPicker(int waitMs = 20000)
         },
         waitMs);
     return picker;
+}
+
+// The file attached by the one xdg-email call a recording launcher saw; empty for anything else.
+inline QString attachedByTheOneMail(const QList<QStringList>& launched)
+{
+    if (launched.size() != 1 || launched[0].size() != 3 || launched[0][0] != "xdg-email" || launched[0][1] != "--attach")
+        return {};
+    return launched[0][2];
 }

@@ -31,9 +31,10 @@ void round(const QString& operation, const QString& target, const QStringList& i
     } else if (operation == "editor") {
         const QString image = images.first();
         const QString name = QFileInfo(image).completeBaseName();
-        EditorOutput::saveInSourceFormat(Image::fromFile(image), image, QDir(target).filePath(QFileInfo(image).fileName()));
-        EditorOutput::convertImageFile(image, BitmapFileType::PNG, 0.5f, 0.5f, QDir(target).filePath(name + ".png"));
-        EditorOutput::exportImageAsPdf(image, QDir(target).filePath(name + ".pdf"));
+        const std::shared_ptr<Image> output = Image::fromFile(image);
+        EditorOutput::saveInSourceFormat(output, image, QDir(target).filePath(QFileInfo(image).fileName()));
+        EditorOutput::convertImage(output, image, BitmapFileType::PNG, 0.5f, 0.5f, QDir(target).filePath(name + ".png"));
+        EditorOutput::exportImageAsPdf(output, image, QDir(target).filePath(name + ".pdf"));
     }
 }
 

@@ -1,0 +1,38 @@
+#pragma once
+// The drawing as it was at one moment, to be rendered at a size in pixels later and on any
+// thread: the steps are copied, so the canvas may go on changing meanwhile. The canvas replays
+// its picture on screen with the same stamping.
+
+#include "AKPaintStep.h"
+#include "Geometry.h"
+
+#include <QImage>
+#include <memory>
+#include <vector>
+
+class BrushStamper;
+class Image;
+
+class AKPaintSnapshot {
+public:
+    // Nothing to render: a null image.
+    AKPaintSnapshot() = default;
+    AKPaintSnapshot(std::vector<AKPaintStep> steps, Size size) : steps_(std::move(steps)), size_(size) {}
+
+    // The drawing with straight alpha and a point size equal to its pixel size (each side
+    // truncated); null when a side is under one pixel.
+    std::shared_ptr<Image> render() const;
+
+    // How much larger a step's sprites are drawn at `size` than when painted: the square root
+    // of the canvas's area relative to the area it was painted at.
+    static float replayScale(const AKPaintStep& step, Size size);
+    // Stamps `steps` from `first` on, for a rendering at `size`; each step sets the whole brush
+    // it needs.
+    static void stampSteps(BrushStamper& stamper, const std::vector<AKPaintStep>& steps, Size size, size_t first);
+    // The steps on a fresh transparent buffer of `size`, premultiplied, first row on top.
+    static QImage replay(const std::vector<AKPaintStep>& steps, Size size);
+
+private:
+    std::vector<AKPaintStep> steps_;
+    Size size_;
+};
