@@ -117,7 +117,8 @@ void AppDelegate::cropWindowClosed()
 
 void AppDelegate::receiveWakeNotif()
 {
-    Utils::cleanUPTepmFileOperationsFolder();
+    // A batch may be running across the sleep: its staged outputs not yet placed stay.
+    Utils::cleanUPTepmFileOperationsFolderKeepingHeldFiles();
 }
 
 void AppDelegate::showSliderTutorial()
@@ -147,9 +148,10 @@ void AppDelegate::launchAtLogInAlertIfNeeded()
         return;
     if (Utils::showLoginAtLaunchUserDefaultsValue())
         return;
+    // A question, not a warning; and this desktop is not the platform the wording first named.
     const int answer = AlertPresenter::shared().runModal(
-        {AlertSpec::Style::Warning, "Launch Tavrik at LogIn? (recommended)",
-         "The app will appear in your menu bar as login or restart your Mac. \n You can always change this in "
+        {AlertSpec::Style::Question, "Launch Tavrik at LogIn? (recommended)",
+         "The app will appear in your menu bar as login or restart your computer. \n You can always change this in "
          "Tavrik's Preferences",
          {"YES", "No"}});
     if (answer == AlertFirstButtonReturn)

@@ -68,6 +68,9 @@ PopMenuContentViewController::PopMenuContentViewController(QWidget* parent)
     };
     for (const auto& [button, action] : buttons)
         connect(button, &QAbstractButton::clicked, this, action);
+    // Buttons that could only log say so up front instead.
+    offerRecommendationVia(ui->tellTwitterBtn, twitterService);
+    offerRecommendationVia(ui->tellFbBtn, facebookService);
     connect(ui->optionsBtn, &QAbstractButton::clicked, this, [this] { optionsButtonPressed(ui->optionsBtn); });
     connect(ui->dontEnlargeHelpBtn, &QAbstractButton::clicked, this, [this] { showDontEnlargeHelp(ui->dontEnlargeHelpBtn); });
     connect(ui->savetoPicsHelpBtn, &QAbstractButton::clicked, this, [this] { savetoPicsHelpAction(ui->savetoPicsHelpBtn); });
@@ -75,20 +78,47 @@ PopMenuContentViewController::PopMenuContentViewController(QWidget* parent)
 
 PopMenuContentViewController::~PopMenuContentViewController()
 {
-    NotificationCenter::defaultCenter().removeObserver(this, AXStatusItemPopupShownNotification);
+    NotificationCenter::defaultCenter().removeObserver(this);
 }
 
 void PopMenuContentViewController::awakeFromNib()
 {
-    ui->closeWindowAfterSaveShareSwitch->setOn_animated(Utils::closeShareSwitchValue(), false);
-    ui->enableUserNotificationsSwitch->setOn_animated(Utils::enableUserNotifWhenDoneSwitchValue(), false);
-    ui->revealInFinderSwitch->setOn_animated(Utils::revealImgsInFinderSwitchValue(), false);
-    ui->dontEnargeSwitch->setOn_animated(Utils::dontEnlargeImagesWhenResizeSwitchValue(), false);
-    ui->launchAtLoginSwitch->setOn_animated(Utils::isLogInAtLaunch(), false);
-    // This switch follows its stored value as if bound to it.
-    ui->saveToPicturesSwitch->setOn_animated(Utils::saveImgsToPicsValue(), false);
+    showStoredValues();
     NotificationCenter::defaultCenter().addObserver(this, AXStatusItemPopupShownNotification,
                                                     [this](const Notification&) { AXStatusItemPopupShown(); });
+    // The editor, the sheets and the batch window change the same settings: the switches follow
+    // them, on the panel's thread whichever thread made the change.
+    NotificationCenter::defaultCenter().addObserver(this, Defaults::didChangeNotification, [this](const Notification& n) {
+        const QString key = n.userInfo.value(QStringLiteral("key")).toString();
+        QMetaObject::invokeMethod(this, [this, key] { showStoredValue(key); });
+    });
+}
+
+std::vector<PopMenuContentViewController::StoredSwitch> PopMenuContentViewController::storedSwitches() const
+{
+    return {
+        {Utils::closeShareSwitchKey, ui->closeWindowAfterSaveShareSwitch, &Utils::closeShareSwitchValue},
+        {Utils::enableUserNotifWhenDoneSwitchKey, ui->enableUserNotificationsSwitch,
+         &Utils::enableUserNotifWhenDoneSwitchValue},
+        {Utils::revealImgsInFinderSwitchKey, ui->revealInFinderSwitch, &Utils::revealImgsInFinderSwitchValue},
+        {Utils::dontEnlargeImagesWhenResizeSwitchKey, ui->dontEnargeSwitch,
+         &Utils::dontEnlargeImagesWhenResizeSwitchValue},
+        {Utils::saveImgsToPicsKey, ui->saveToPicturesSwitch, &Utils::saveImgsToPicsValue},
+    };
+}
+
+void PopMenuContentViewController::showStoredValues()
+{
+    for (const StoredSwitch& stored : storedSwitches())
+        stored.control->setOn_animated(stored.value(), false);
+    ui->launchAtLoginSwitch->setOn_animated(Utils::isLogInAtLaunch(), false);
+}
+
+void PopMenuContentViewController::showStoredValue(const QString& key)
+{
+    for (const StoredSwitch& stored : storedSwitches())
+        if (stored.key == key)
+            stored.control->setOn_animated(stored.value(), false);
 }
 
 void PopMenuContentViewController::buildOptionsMenu()
@@ -96,6 +126,12 @@ void PopMenuContentViewController::buildOptionsMenu()
     optionsSubMenu_ = std::make_unique<QMenu>();
     checkUpdatesMenuItem_ = optionsSubMenu_->addAction(QString(), this, &PopMenuContentViewController::checkUpdatesAction);
     rateMasMenuitem_ = optionsSubMenu_->addAction(QString(), this, &PopMenuContentViewController::showRateDialogue);
+    // No update or feedback service runs here: both entries are shown greyed out with the reason.
+    for (QAction* unavailable : {checkUpdatesMenuItem_, rateMasMenuitem_}) {
+        unavailable->setEnabled(false);
+        unavailable->setToolTip(notAvailableHere);
+    }
+    optionsSubMenu_->setToolTipsVisible(true);
     optionsSubMenu_->addSeparator();
     optionsSubMenu_->addAction(QStringLiteral("Contact support"), this, &PopMenuContentViewController::contactSupport);
     optionsSubMenu_->addAction(QStringLiteral("About the makers"), this, &PopMenuContentViewController::openAboutPageLink);
@@ -146,6 +182,7 @@ void PopMenuContentViewController::launchAtLogInCheckBoxAction(ITSwitch* sender)
 
 void PopMenuContentViewController::AXStatusItemPopupShown()
 {
+    showStoredValues();
     fixScrollView();
 }
 
@@ -198,8 +235,9 @@ void PopMenuContentViewController::showDontEnlargeHelp(QWidget* sender)
 
 void PopMenuContentViewController::savetoPicsHelpAction(QWidget* sender)
 {
+    // The dialogue is this desktop's, not the one the wording first named.
     showContextHelp(sender, QStringLiteral("If ON - Tavrik will save edited images to Pictures/Tavrik folder. If OFF - "
-                                           "you'll be presented with a standard OSX save dialogue."));
+                                           "you'll be presented with a standard save dialogue."));
 }
 
 void PopMenuContentViewController::showTutorial()

@@ -5,6 +5,7 @@
 
 #include <QWidget>
 #include <memory>
+#include <vector>
 
 namespace Ui {
 class PopMenuContentViewController;
@@ -74,6 +75,16 @@ protected:
 
 private:
     void awakeFromNib();
+    // A switch kept under a key, and how its value is read.
+    struct StoredSwitch {
+        QString key;
+        ITSwitch* control;
+        bool (*value)();
+    };
+    std::vector<StoredSwitch> storedSwitches() const;
+    // Every switch shows what is stored now; the second form only the switch of one key.
+    void showStoredValues();
+    void showStoredValue(const QString& key);
     void buildOptionsMenu();
     void closePopover();
 

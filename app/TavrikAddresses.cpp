@@ -5,6 +5,7 @@
 #include "Workspace.h"
 
 #include <QUrl>
+#include <QWidget>
 
 namespace TavrikAddresses {
 
@@ -38,7 +39,8 @@ QString mailLink(const QString& address, const QString& subject, const QString& 
 
 QString tellAFriendMailLink()
 {
-    const QString body = QStringLiteral("Hi, %0A I've recently come across this Mac app called Tavrik. %0A It allows "
+    // Says "app" alone: Tavrik here is not for the platform the wording first named.
+    const QString body = QStringLiteral("Hi, %0A I've recently come across this app called Tavrik. %0A It allows "
                                         "you to share, resize, crop and change image orientation really fast and "
                                         "easy! %0A You can download it here - ") +
                          webAddress + QStringLiteral(" #freeDownload :-) ");
@@ -63,6 +65,14 @@ QString bundleResource(const QString& fileName)
 void openLink(const QString& link)
 {
     Workspace::shared().openURL(QUrl::fromEncoded(link.toUtf8(), QUrl::StrictMode));
+}
+
+void offerRecommendationVia(QWidget* button, const QString& serviceName)
+{
+    const bool available = Sharing::isServiceAvailable(serviceName);
+    button->setEnabled(available);
+    if (!available)
+        button->setToolTip(notAvailableHere);
 }
 
 void recommendVia(const QString& serviceName)

@@ -4,6 +4,8 @@
 
 #include <QString>
 
+class QWidget;
+
 namespace TavrikAddresses {
 
 // The program's web address as a recommendation quotes it, without a scheme.
@@ -37,6 +39,13 @@ QString bundleResource(const QString& fileName);
 
 // Opens a link or a mail link with the desktop; nothing is reported when it cannot.
 void openLink(const QString& link);
+
+// What a control that this desktop cannot serve says when the pointer rests on it.
+inline const QString notAvailableHere = QStringLiteral("Not available on this desktop");
+
+// A recommendation button for a sharing service: enabled when the desktop has the service,
+// otherwise greyed out with a tooltip saying so.
+void offerRecommendationVia(QWidget* button, const QString& serviceName);
 
 // Hands the recommendation picture to a sharing service; one the desktop does not have logs and
 // does nothing else (none of the networks a recommendation names has a counterpart here).

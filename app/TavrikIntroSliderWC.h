@@ -28,6 +28,8 @@ public:
 
 private:
     void windowDidLoad();
+    // Back where there is a slide before, Next where there is one after.
+    void enableSteps();
 
     std::unique_ptr<Ui::TavrikIntroSliderWC> ui;
 };

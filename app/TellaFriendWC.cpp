@@ -11,6 +11,10 @@ TellaFriendWC::TellaFriendWC(QWidget* parent) : QWidget(parent, Qt::Window), ui(
     ui->setupUi(this);
     for (QPushButton* button : {ui->twitterBtn, ui->facebookBtn, ui->weiboBtn, ui->mailBtn})
         connect(button, &QPushButton::clicked, this, [this, button] { tellaFriend(button); });
+    // Buttons that could only log say so up front instead.
+    offerRecommendationVia(ui->twitterBtn, twitterService);
+    offerRecommendationVia(ui->facebookBtn, facebookService);
+    offerRecommendationVia(ui->weiboBtn, sinaWeiboService);
 }
 
 TellaFriendWC::~TellaFriendWC() = default;

@@ -4,6 +4,7 @@
 #include "AppDelegate.h"
 #include "Bundle.h"
 #include "ImagingRuntime.h"
+#include "ProcessHeap.h"
 #include "SingleInstance.h"
 #include "TerminationSignals.h"
 
@@ -25,6 +26,7 @@ QStringList fileArguments(const QStringList& arguments)
 
 int main(int argc, char** argv)
 {
+    shareHeapsAmongThreads();
     QApplication application(argc, argv);
     application.setApplicationName("Tavrik");
     QGuiApplication::setDesktopFileName(QStringLiteral(TAVRIK_APP_ID));

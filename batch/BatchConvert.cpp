@@ -35,47 +35,63 @@ bool isConvertTag(int tag)
     return tag >= 1 && tag <= pdfTag;
 }
 
-QString stageConverted(const QString& source, const QString& folder, unsigned fileType, int sliderValue)
+QString stageConverted(const QString& source, const QString& folder, unsigned fileType, int sliderValue,
+                       QString* failure)
 {
     // Only a file that really is a PNG takes the rewrite; the rewrite refuses anything else,
     // which then goes through the encoder like every other source.
     if (fileType == BitmapFileType::PNG && QFileInfo(source).suffix() == QLatin1String("png")) {
-        const QString staged = BatchFiles::newStagingPath(folder);
         // The slider's share of 100 picks the zlib level, so the whole slider range is used.
-        if (!staged.isEmpty() && Utils::changePngCompression_destination_comprFactor(source, staged, sliderValue / 100.0f))
-            return staged;
-        BatchFiles::discard(staged);
+        if (const QByteArray png = Utils::pngWithCompression(source, sliderValue / 100.0f); !png.isEmpty())
+            return BatchFiles::stageBytes(folder, png, failure);
     }
     const float factor = 1.0f - float(sliderValue) / 100.0f;
-    return BatchFiles::stageBytes(folder, Utils::convertImg_toType_compressedBy(Image::fromFile(source), fileType, factor));
+    return BatchFiles::stageBytes(folder, Utils::convertImg_toType_compressedBy(Image::fromFile(source), fileType, factor),
+                                  failure);
 }
 
-QStringList run(const QStringList& paths, const QString& folder, const Request& request)
+BatchOutcome run(const QStringList& paths, const QString& folder, const Request& request)
 {
-    QStringList written;
+    BatchOutcome outcome;
     if (request.tag == pdfTag) {
-        // In list order, so of two images with one base name the later one's PDF stays.
-        for (const QString& path : paths)
-            PdfExport::doExportAsPDF_toDestPath(path, folder + "/" + QFileInfo(path).completeBaseName() + ".pdf");
-        return written;
+        // Free names like every other output: two images of one base name keep a PDF each, and
+        // a PDF already in the folder stays.
+        for (const QString& path : paths) {
+            QString failure;
+            const QString staged = BatchFiles::stageWrittenFile(
+                folder, [&](const QString& pdf) { return PdfExport::doExportAsPDF_toDestPath(path, pdf); }, &failure);
+            const QString placed =
+                staged.isEmpty() ? QString() : BatchFiles::place({staged, QFileInfo(path).completeBaseName(), "pdf"}, folder, &failure);
+            if (!placed.isEmpty())
+                outcome.written << placed;
+            else
+                outcome.failures << BatchFailure{path, BatchReason::orForSource(failure, path)};
+        }
+        return outcome;
     }
     const std::optional<unsigned> type = fileTypeForTag(request.tag);
     if (!type)
-        return written;
+        return outcome;
     const QString extension = Utils::getImageExtensionString(*type);
-    const std::function<QString(int)> work = [&](int i) {
-        return stageConverted(paths[i], folder, *type, request.sliderValue);
+    using Item = std::pair<QString, QString>;  // the staged file, or why there is none
+    const std::function<Item(int)> work = [&](int i) {
+        QString failure;
+        QString staged = stageConverted(paths[i], folder, *type, request.sliderValue, &failure);
+        return Item{staged, failure};
     };
-    const std::function<void(int, QString&&)> commit = [&](int i, QString&& staged) {
-        if (staged.isEmpty())
-            return;
-        if (const QString path = BatchFiles::place({staged, QFileInfo(paths[i]).completeBaseName(), extension}, folder);
-            !path.isEmpty())
-            written << path;
+    const std::function<void(int, Item&&)> commit = [&](int i, Item&& item) {
+        QString failure = item.second;
+        const QString path = item.first.isEmpty() ? QString()
+                                                  : BatchFiles::place({item.first, QFileInfo(paths[i]).completeBaseName(), extension},
+                                                                      folder, &failure);
+        if (!path.isEmpty())
+            outcome.written << path;
+        else
+            outcome.failures << BatchFailure{paths[i], BatchReason::orForSource(failure, paths[i])};
     };
     BatchEngine::forEachInOrder(int(paths.size()), std::min(BatchEngine::workerCount(), maxImagesDecodedAtOnce), work,
                                 commit);
-    return written;
+    return outcome;
 }
 
 QString mergedPdfPathIn(const QString& folder, const QStringList& paths)

@@ -2,6 +2,8 @@
 // Batch convert: every image of a list written as PNG, JPEG, BMP or TIFF at one compression, or
 // as one PDF per image, into one folder; and the merge of a list into one PDF. No widgets.
 
+#include "BatchOutcome.h"
+
 #include <QString>
 #include <QStringList>
 #include <optional>
@@ -19,13 +21,15 @@ struct Request {
     int sliderValue = 0;  // 0 to 100: the share of compression asked for
 };
 
-// The source in the type, staged in the folder; empty when it cannot be read or written.
-// A PNG converted to PNG keeps its pixels and chunks and is only recompressed.
-QString stageConverted(const QString& source, const QString& folder, unsigned fileType, int sliderValue);
+// The source in the type, staged in the folder; empty when it cannot be read or written (why in
+// `failure` when a write failed). A PNG converted to PNG keeps its pixels and chunks and is only
+// recompressed.
+QString stageConverted(const QString& source, const QString& folder, unsigned fileType, int sliderValue,
+                       QString* failure = nullptr);
 
-// Tags 1 to 4: the written paths in list order. Tag 5: one PDF per image named after it,
-// replacing a PDF of that name; none is listed. Other tags write nothing.
-QStringList run(const QStringList& paths, const QString& folder, const Request& request);
+// Tags 1 to 4: the written paths in list order; tag 5: one PDF per image under a free name after
+// it. Other tags write nothing. Either way, the images not written.
+BatchOutcome run(const QStringList& paths, const QString& folder, const Request& request);
 
 // The merged PDF's free path in the folder, named after the list's first image.
 QString mergedPdfPathIn(const QString& folder, const QStringList& paths);

@@ -79,7 +79,7 @@ QString stageCropped(const BatchSource::Source& source, const QString& folder, c
     const Size size = source.size;
     const Rect r = getImgRectForImgSize_cropFrameSize_alignment(size, frameFor(request, size), request.alignment);
     if (r.minX() < 0 || r.minY() < 0 || r.maxX() > size.width || r.maxY() > size.height)
-        return fail("is smaller than the crop frame");
+        return fail("it is smaller than the crop frame");
     // Whole pixels, the frame's corner rounded as a half pixel rounds up; y counts up from the
     // bottom, so the top row is what lies above the frame.
     const int left = int(std::lround(r.minX()));
@@ -91,37 +91,33 @@ QString stageCropped(const BatchSource::Source& source, const QString& folder, c
         const vips::VImage pixels = BatchSource::uprightPixels(source).extract_area(left, top, width, height);
         return BatchSource::encode(source, BatchSource::inSrgb(pixels, source.nonSrgbProfile));
     });
-    if (bytes.isEmpty())
-        return fail("cannot be read");
-    const QString staged = BatchFiles::stageBytes(folder, bytes);
-    return staged.isEmpty() ? fail("cannot be saved in the folder") : staged;
+    // Pixels that could not be made leave `failure` empty: the source's own state says why.
+    return bytes.isEmpty() ? QString() : BatchFiles::stageBytes(folder, bytes, failure);
 }
 
-QStringList run(const QStringList& paths, const QString& folder, const Request& request, QStringList* notWritten)
+BatchOutcome run(const QStringList& paths, const QString& folder, const Request& request)
 {
-    QStringList written;
+    BatchOutcome outcome;
     const std::function<Cropped(int)> work = [&](int i) {
         Cropped cropped;
         if (const std::optional<BatchSource::Source> source = BatchSource::read(paths[i])) {
             const QFileInfo name(source->outputName);
             cropped.staged = {stageCropped(*source, folder, request, &cropped.failure), name.completeBaseName(),
                               name.suffix()};
-        } else {
-            cropped.failure = QStringLiteral("cannot be read");
         }
         return cropped;
     };
     const std::function<void(int, Cropped&&)> commit = [&](int i, Cropped&& cropped) {
         // An image without a crop result leaves no file, not even an empty one.
-        if (cropped.staged.path.isEmpty()) {
-            if (notWritten)
-                *notWritten << QFileInfo(paths[i]).fileName() + QStringLiteral(": ") + cropped.failure;
-        } else if (const QString path = BatchFiles::place(cropped.staged, folder); !path.isEmpty()) {
-            written << path;
-        }
+        QString failure = cropped.failure;
+        const QString path = cropped.staged.path.isEmpty() ? QString() : BatchFiles::place(cropped.staged, folder, &failure);
+        if (!path.isEmpty())
+            outcome.written << path;
+        else
+            outcome.failures << BatchFailure{paths[i], BatchReason::orForSource(failure, paths[i])};
     };
     BatchEngine::forEachInOrder(int(paths.size()), maxImagesDecodedAtOnce, work, commit);
-    return written;
+    return outcome;
 }
 
 } // namespace BatchCrop

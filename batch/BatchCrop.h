@@ -3,6 +3,7 @@
 // small for the frame, and the run over a whole list into one folder. No widgets; every input
 // comes in as values taken from the window beforehand.
 
+#include "BatchOutcome.h"
 #include "BatchSource.h"
 #include "Geometry.h"
 
@@ -34,14 +35,12 @@ Size frameFor(const Request& request, Size imgSize);
 QStringList tooSmallPaths(const QStringList& paths, const Request& request);
 
 // The source cropped as asked, in its own file format where Tavrik writes it, else PNG, as a
-// staged file in the folder; empty, with the reason in `failure`, when it cannot be read, is too
-// small or cannot be written.
+// staged file in the folder; empty when it is too small or cannot be read or written (why in
+// `failure` when a write failed or it is too small).
 QString stageCropped(const BatchSource::Source& source, const QString& folder, const Request& request,
                      QString* failure = nullptr);
 
-// Final paths written, in list order; "file name: reason" of each image not written added to
-// `notWritten`.
-QStringList run(const QStringList& paths, const QString& folder, const Request& request,
-                QStringList* notWritten = nullptr);
+// Final paths written, in list order, and the images not written.
+BatchOutcome run(const QStringList& paths, const QString& folder, const Request& request);
 
 } // namespace BatchCrop

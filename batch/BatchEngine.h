@@ -3,8 +3,14 @@
 // the results back in list order. What a batch writes (names chosen, lists reported) is decided
 // in that order, so a run gives the same files whatever order the workers finish in, and memory
 // stays bounded whatever the list's length: an item is started only once the item `inFlight`
-// places before it has been handed back.
+// places before it has been handed back. The items in flight share the cores: each item's pixel
+// pipeline gets its part of them, so the threads in all stay near the core count, and the memory a
+// run leaves free goes back to the system when it ends.
 
+#include "ImagingRuntime.h"
+#include "ProcessHeap.h"
+
+#include <algorithm>
 #include <condition_variable>
 #include <functional>
 #include <mutex>
@@ -33,6 +39,7 @@ void forEachInOrder(int count, int inFlight, const std::function<Result(int)>& w
     auto shared = std::make_shared<Shared>();
     shared->results.resize(size_t(count));
     const int window = inFlight < 1 ? 1 : inFlight;
+    const SideBySidePipelines sharedCores(std::min({window, workerCount(), count}));
     int started = 0;
     for (int next = 0; next < count; ++next) {
         for (; started < count && started < next + window; ++started)
@@ -51,6 +58,7 @@ void forEachInOrder(int count, int inFlight, const std::function<Result(int)>& w
         }();
         commit(next, std::move(result));
     }
+    returnFreeHeapToSystem();
 }
 
 } // namespace BatchEngine

@@ -1,38 +1,39 @@
 #include "BatchFiles.h"
 
+#include "BatchFileSystem.h"
+#include "BatchOutcome.h"
 #include "UtilsFileNames.h"
 #include "UtilsWorkFolder.h"
 
 #include <QDir>
 #include <QFile>
-#include <QTemporaryFile>
+#include <QFileInfo>
+#include <QMutex>
+#include <QRandomGenerator>
+#include <QRegularExpression>
+#include <QSet>
 #include <cerrno>
-#include <cstdio>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace BatchFiles {
 
 namespace {
 
-// Tries the free name of the moment; when another writer took it meanwhile, the next one.
-QString renameToFreeName(const QString& from, const QString& folder, const QString& baseName,
-                         const QString& extension, int* error)
+const QString unnamedPrefix = QStringLiteral("/proc/self/fd/");
+const QString stagingPrefix = QStringLiteral(".tavrik-batch-");
+
+void setFailure(QString* failure, int error)
 {
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        // Joined by hand: the directory helper takes a name starting with ":" for a resource path
-        // and would hand it back alone, so the file would land in the working directory.
-        const QString target =
-            folder + "/" + Utils::nameForNewFileOrFolder_defaultName_fileExtension(folder, baseName, extension);
-        if (::renameat2(AT_FDCWD, QFile::encodeName(from).constData(), AT_FDCWD,
-                        QFile::encodeName(target).constData(), RENAME_NOREPLACE)
-            == 0)
-            return target;
-        *error = errno;
-        if (errno != EEXIST)
-            return {};
-    }
-    return {};
+    if (failure)
+        *failure = BatchReason::forError(error);
+}
+
+// The descriptor of a staged unnamed file, or -1 for a staged file with a name.
+int unnamedDescriptor(const QString& staged)
+{
+    return staged.startsWith(unnamedPrefix) ? staged.mid(unnamedPrefix.size()).toInt() : -1;
 }
 
 // The work folder when a rename can carry a file from there to the folder: a run killed midway
@@ -47,76 +48,216 @@ QString stagingFolderFor(const QString& folder)
     return sameDevice ? work : folder;
 }
 
-} // namespace
-
-QString newStagingPath(const QString& folder)
+QString newStagingName()
 {
-    QTemporaryFile file(QDir(stagingFolderFor(folder)).filePath(QStringLiteral(".tavrik-batch-XXXXXX")));
-    file.setAutoRemove(false);
-    if (!file.open())
-        return {};
-    // Temporary files are private; an output is an ordinary file of the user's.
-    file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup
-                        | QFileDevice::ReadOther);
-    return file.fileName();
+    return stagingPrefix + QStringLiteral("%1").arg(QRandomGenerator::global()->generate64(), 16, 16, QChar('0'));
 }
 
-QString stageBytes(const QString& folder, const QByteArray& bytes)
+// Staging files left in the folder by a run that was killed go before this process first stages
+// there; one copy of the program runs, so every file it does not hold is stale.
+void removeStaleStagingFiles(const QString& folder)
+{
+    static QMutex mutex;
+    static QSet<QString> visited;
+    {
+        const QMutexLocker lock(&mutex);
+        if (visited.contains(folder))
+            return;
+        visited.insert(folder);
+    }
+    // Staging names only: 16 hexadecimal digits, or the 6 letters and digits of earlier versions.
+    static const QRegularExpression staging(QStringLiteral("^\\.tavrik-batch-([0-9a-f]{16}|[A-Za-z0-9]{6})$"));
+    const QDir dir(folder);
+    for (const QString& name : dir.entryList({stagingPrefix + "*"}, QDir::Files | QDir::Hidden | QDir::System))
+        if (staging.match(name).hasMatch() && !Utils::isWorkFileHeld(dir.filePath(name)))
+            QFile::remove(dir.filePath(name));
+}
+
+// A new named file for writing, held until it is placed or discarded.
+QString createNamedStagingFile(const QString& folder, int* descriptor)
+{
+    const QString staging = stagingFolderFor(folder);
+    removeStaleStagingFiles(staging);
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const QString path = QDir(staging).filePath(newStagingName());
+        // Held before it exists, so no clean-up can take it between the two.
+        Utils::holdWorkFile(path);
+        // Made as any file of the user's: the mode the user's umask leaves.
+        *descriptor = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (*descriptor >= 0)
+            return path;
+        const int error = errno;
+        Utils::releaseWorkFile(path);
+        errno = error;
+        if (error != EEXIST)
+            return {};
+    }
+    return {};
+}
+
+// A new empty file from which the folder can receive the output: unnamed in the folder itself
+// where its file system allows, so nothing is left whatever happens to the process; else a named
+// one. The descriptor is open for writing; the path names it for placing; -1 and errno on failure.
+QString createStagingFile(const QString& folder, int* descriptor)
+{
+    *descriptor = BatchFileSystem::openUnnamed(QFile::encodeName(folder).constData());
+    if (*descriptor >= 0)
+        return unnamedPrefix + QString::number(*descriptor);
+    if (!BatchFileSystem::unsupported(errno))
+        return {};
+    return createNamedStagingFile(folder, descriptor);
+}
+
+// Flushes the file to the disk once written, so that after a power cut its name never stands for
+// less than the whole; then closes it: a named one for good, an unnamed one only when placed.
+QString finishStaging(const QString& path, int descriptor, bool written, int error, QString* failure)
+{
+    if (written && ::fsync(descriptor) != 0) {
+        written = false;
+        error = errno;
+    }
+    if (written && unnamedDescriptor(path) < 0 && ::close(descriptor) != 0) {
+        written = false;
+        error = errno;
+        descriptor = -1;
+    }
+    if (written)
+        return path;
+    if (unnamedDescriptor(path) < 0 && descriptor >= 0)
+        ::close(descriptor);
+    setFailure(failure, error);
+    discard(path);
+    return {};
+}
+
+// Gives the staged file the free name of the moment; when another writer took it meanwhile, the
+// next one. The name, or empty with errno set.
+QString nameStaged(const QString& staged, const QString& folder, const QString& baseName, const QString& extension)
+{
+    const int unnamed = unnamedDescriptor(staged);
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        // Joined by hand: the directory helper takes a name starting with ":" for a resource path
+        // and would hand it back alone, so the file would land in the working directory.
+        const QString target =
+            folder + "/" + Utils::nameForNewFileOrFolder_defaultName_fileExtension(folder, baseName, extension);
+        const QByteArray to = QFile::encodeName(target);
+        const int named = unnamed >= 0 ? BatchFileSystem::linkUnnamed(unnamed, to.constData())
+                                       : BatchFileSystem::moveWithoutReplacing(QFile::encodeName(staged).constData(),
+                                                                               to.constData());
+        if (named == 0)
+            return target;
+        if (errno != EEXIST)
+            return {};
+    }
+    return {};
+}
+
+} // namespace
+
+QString stageBytes(const QString& folder, const QByteArray& bytes, QString* failure)
 {
     if (bytes.isEmpty())
         return {};
-    const QString path = newStagingPath(folder);
-    if (path.isEmpty())
+    int descriptor = -1;
+    const QString path = createStagingFile(folder, &descriptor);
+    if (path.isEmpty()) {
+        setFailure(failure, errno);
         return {};
-    QFile file(path);
-    if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.flush())
-        return path;
-    discard(path);
-    return {};
+    }
+    const bool written = BatchFileSystem::writeAll(descriptor, bytes.constData(), bytes.size());
+    return finishStaging(path, descriptor, written, errno, failure);
 }
 
-QString stageCopy(const QString& folder, const QString& source)
+QString stageCopy(const QString& folder, const QString& source, QString* failure)
 {
     QFile input(source);
-    if (!input.open(QIODevice::ReadOnly))
+    if (!input.open(QIODevice::ReadOnly)) {
+        if (failure)
+            *failure = BatchReason::forSource(source);
         return {};
-    const QString path = newStagingPath(folder);
-    if (path.isEmpty())
+    }
+    int descriptor = -1;
+    const QString path = createStagingFile(folder, &descriptor);
+    if (path.isEmpty()) {
+        setFailure(failure, errno);
         return {};
-    QFile output(path);
-    bool copied = output.open(QIODevice::WriteOnly);
+    }
+    // A copy keeps its source's permissions.
+    struct stat info {};
+    if (::fstat(input.handle(), &info) == 0)
+        ::fchmod(descriptor, info.st_mode & 0777);
+    bool copied = true;
+    int error = 0;
     while (copied && !input.atEnd()) {
         const QByteArray chunk = input.read(1 << 20);
-        copied = !chunk.isEmpty() && output.write(chunk) == chunk.size();
+        copied = !chunk.isEmpty() && BatchFileSystem::writeAll(descriptor, chunk.constData(), chunk.size());
+        error = errno;
     }
-    copied = copied && output.flush();
-    output.close();
-    if (copied && input.error() == QFileDevice::NoError)
-        return path;
-    discard(path);
-    return {};
+    if (input.error() != QFileDevice::NoError) {
+        finishStaging(path, descriptor, false, 0, nullptr);
+        if (failure)
+            *failure = QStringLiteral("the file could not be read");
+        return {};
+    }
+    return finishStaging(path, descriptor, copied, error, failure);
 }
 
-QString place(const Staged& staged, const QString& folder)
+QString stageWrittenFile(const QString& folder, const std::function<bool(const QString& path)>& write, QString* failure)
 {
-    int error = 0;
-    const QString target = renameToFreeName(staged.path, folder, staged.baseName, staged.extension, &error);
-    if (target.isEmpty())
+    const QString work = Utils::createTempFileOperationsFolderIfneeded();
+    if (work.isEmpty()) {
+        setFailure(failure, errno);
+        return {};
+    }
+    const QString path = QDir(work).filePath(newStagingName());
+    Utils::holdWorkFile(path);
+    const int written = write(path) ? ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC) : -1;
+    const bool flushed = written >= 0 && ::fsync(written) == 0;
+    if (written >= 0)
+        ::close(written);
+    if (!flushed) {
+        discard(path);
+        return {};
+    }
+    // From the work folder a rename reaches only folders on its file system; others get a copy.
+    if (stagingFolderFor(folder) == work)
+        return path;
+    const QString staged = stageCopy(folder, path, failure);
+    discard(path);
+    return staged;
+}
+
+QString place(const Staged& staged, const QString& folder, QString* failure)
+{
+    const QString target = nameStaged(staged.path, folder, staged.baseName, staged.extension);
+    if (target.isEmpty()) {
+        setFailure(failure, errno);
         discard(staged.path);
+        return {};
+    }
+    if (const int unnamed = unnamedDescriptor(staged.path); unnamed >= 0)
+        ::close(unnamed);
+    else
+        Utils::releaseWorkFile(staged.path);
     return target;
 }
 
 QString moveToFreeName(const QString& source, const QString& folder, const QString& baseName,
-                       const QString& extension)
+                       const QString& extension, QString* failure)
 {
-    int error = 0;
-    const QString moved = renameToFreeName(source, folder, baseName, extension, &error);
-    if (!moved.isEmpty() || error != EXDEV)
+    const QString moved = nameStaged(source, folder, baseName, extension);
+    if (!moved.isEmpty())
         return moved;
-    const QString staged = stageCopy(folder, source);
+    if (errno != EXDEV) {
+        const int error = errno;
+        if (failure)
+            *failure = QFileInfo::exists(source) ? BatchReason::forError(error) : BatchReason::forSource(source);
+        return {};
+    }
+    const QString staged = stageCopy(folder, source, failure);
     if (staged.isEmpty())
         return {};
-    const QString target = place({staged, baseName, extension}, folder);
+    const QString target = place({staged, baseName, extension}, folder, failure);
     // The source goes only once its copy stands under its new name.
     if (!target.isEmpty())
         QFile::remove(source);
@@ -125,8 +266,12 @@ QString moveToFreeName(const QString& source, const QString& folder, const QStri
 
 void discard(const QString& stagedPath)
 {
-    if (!stagedPath.isEmpty())
+    if (const int unnamed = unnamedDescriptor(stagedPath); unnamed >= 0) {
+        ::close(unnamed);
+    } else if (!stagedPath.isEmpty()) {
         QFile::remove(stagedPath);
+        Utils::releaseWorkFile(stagedPath);
+    }
 }
 
 } // namespace BatchFiles

@@ -4,14 +4,27 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <climits>
 
 namespace BatchRename {
 
 QString refusalFor(const Request& request)
 {
+    const QString fixed = request.prefix + request.name + request.suffix;
     for (const QString& text : {request.prefix, request.name, request.suffix})
-        if (text.contains('/') || text.contains(QStringLiteral("..")) || text.contains(QChar(0)))
-            return QStringLiteral("File names can not contain \"/\" or \"..\".\n\nPlease remove them from the rename fields.");
+        if (text.contains('/') || text.contains(QChar(0)))
+            return QStringLiteral("File names can not contain \"/\".\n\nPlease remove it from the rename fields.");
+    // With "/" refused, only a whole name of "." or ".." could stand for a folder; "v1..2" is a name.
+    if (!request.name.isEmpty() && (fixed == QLatin1String(".") || fixed == QLatin1String("..")))
+        return QStringLiteral("A file can not be named \".\" or \"..\".\n\nPlease change the rename fields.");
+    for (const QChar c : fixed)
+        if (c.category() == QChar::Other_Control)
+            return QStringLiteral("File names can not contain control characters such as line breaks or tabs.\n\n"
+                                  "Please remove them from the rename fields.");
+    // Every name would hold at least these bytes, and a file name holds 255.
+    if (QFile::encodeName(fixed).size() > NAME_MAX)
+        return QStringLiteral("The rename fields are too long for a file name (255 bytes at most).\n\n"
+                              "Please shorten them.");
     return {};
 }
 
@@ -21,28 +34,32 @@ QString baseNameFor(const Request& request, const QString& path)
     return request.prefix + middle + request.suffix;
 }
 
-QStringList run(const QStringList& paths, const QString& folder, const Request& request)
+BatchOutcome run(const QStringList& paths, const QString& folder, const Request& request)
 {
-    QStringList written;
+    BatchOutcome outcome;
     // Refused texts never reach here from the window; this keeps any other caller inside the folder too.
     if (!refusalFor(request).isEmpty())
-        return written;
+        return outcome;
     for (const QString& path : paths) {
         const QFileInfo source(path);
-        if (!source.isFile())
+        if (!source.isFile()) {
+            outcome.failures << BatchFailure{path, BatchReason::forSource(path)};
             continue;
+        }
         const QString base = baseNameFor(request, path);
         QString target;
+        QString failure;
         if (request.move) {
-            target = BatchFiles::moveToFreeName(path, folder, base, source.suffix());
-        } else if (const QString staged = BatchFiles::stageCopy(folder, path); !staged.isEmpty()) {
-            QFile::setPermissions(staged, source.permissions());
-            target = BatchFiles::place({staged, base, source.suffix()}, folder);
+            target = BatchFiles::moveToFreeName(path, folder, base, source.suffix(), &failure);
+        } else if (const QString staged = BatchFiles::stageCopy(folder, path, &failure); !staged.isEmpty()) {
+            target = BatchFiles::place({staged, base, source.suffix()}, folder, &failure);
         }
         if (!target.isEmpty())
-            written << target;
+            outcome.written << target;
+        else
+            outcome.failures << BatchFailure{path, failure};
     }
-    return written;
+    return outcome;
 }
 
 } // namespace BatchRename

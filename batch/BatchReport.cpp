@@ -1,5 +1,6 @@
 #include "BatchReport.h"
 
+#include "Alert.h"
 #include "EditorSaveReport.h"
 #include "Utils.h"
 
@@ -11,6 +12,8 @@ namespace BatchReport {
 namespace {
 
 const QString showAction = QStringLiteral("Show");
+// A read-only destination fails every image for one reason: a few names tell it.
+constexpr int namesPerReason = 10;
 
 QString titleOf(Operation operation)
 {
@@ -19,6 +22,21 @@ QString titleOf(Operation operation)
     case Operation::Rename: return QStringLiteral("Batch rename complete!");
     case Operation::Crop: return QStringLiteral("Images have been cropped successfully!");
     case Operation::Convert: return QStringLiteral("Image conversion complete!");
+    case Operation::PdfPerImage: return {};
+    }
+    return {};
+}
+
+// The title when some images failed: never a word of success, and the count of what was written.
+QString partialTitleOf(Operation operation, int written, int attempted)
+{
+    const QString count = QStringLiteral("%1 of %2 images written").arg(written).arg(attempted);
+    switch (operation) {
+    case Operation::Resize: return QStringLiteral("Batch resize: ") + count;
+    case Operation::Rename: return QStringLiteral("Batch rename: ") + count;
+    case Operation::Crop: return QStringLiteral("Batch crop: ") + count;
+    case Operation::Convert: return QStringLiteral("Image conversion: ") + count;
+    case Operation::PdfPerImage: return {};
     }
     return {};
 }
@@ -33,6 +51,17 @@ void notify(const QString& title, const QString& body, const QStringList& paths)
     Utils::postSimpleNotificationWithTitle_body_actionTitle_userInfo(title, body, showAction, {{Utils::filePathsInfoKey, paths}});
 }
 
+void showFailures(const BatchOutcome& outcome)
+{
+    AlertSpec alert;
+    alert.style = AlertSpec::Style::Warning;
+    alert.messageText =
+        failureMessage(int(outcome.failures.size()), int(outcome.written.size() + outcome.failures.size()));
+    alert.informativeText = failureText(outcome.failures);
+    alert.buttons = {QStringLiteral("OK")};
+    AlertPresenter::shared().runModal(alert);
+}
+
 } // namespace
 
 QString folderBody(const QString& folder)
@@ -41,22 +70,73 @@ QString folderBody(const QString& folder)
     return QStringLiteral("..%1/%2").arg(QFileInfo(info.path()).fileName(), info.fileName());
 }
 
-void reportRun(Operation operation, const QStringList& written, const QString& folder)
+QString failureMessage(int failed, int attempted)
 {
-    if (written.isEmpty())
+    if (failed == attempted)
+        return failed == 1 ? QStringLiteral("1 image was not written") : QStringLiteral("No image was written");
+    return QStringLiteral("%1 of %2 images were not written").arg(failed).arg(attempted);
+}
+
+QString failureText(const QList<BatchFailure>& failures)
+{
+    QStringList reasons;
+    QList<QStringList> namesByReason;
+    for (const BatchFailure& failure : failures) {
+        qsizetype at = reasons.indexOf(failure.reason);
+        if (at < 0) {
+            reasons << failure.reason;
+            namesByReason.append(QStringList());
+            at = reasons.size() - 1;
+        }
+        namesByReason[at] << QFileInfo(failure.path).fileName();
+    }
+    QStringList groups;
+    for (qsizetype i = 0; i < reasons.size(); ++i) {
+        const QStringList& names = namesByReason[i];
+        QString reason = reasons[i];
+        if (!reason.isEmpty())
+            reason[0] = reason[0].toUpper();
+        QString group = reason + ":\n" + names.mid(0, namesPerReason).join('\n');
+        if (names.size() > namesPerReason)
+            group += QStringLiteral("\n... and %1 more").arg(names.size() - namesPerReason);
+        groups << group;
+    }
+    return groups.join(QStringLiteral("\n\n"));
+}
+
+void reportRun(Operation operation, const BatchOutcome& outcome, const QString& folder)
+{
+    if (!outcome.failures.isEmpty())
+        showFailures(outcome);
+    const QStringList& written = outcome.written;
+    // Crops into the Desktop stand in plain view: nothing to reveal or announce.
+    if (written.isEmpty() || operation == Operation::PdfPerImage || (operation == Operation::Crop && isDesktop(folder)))
         return;
+    const QString title = outcome.failures.isEmpty()
+                              ? titleOf(operation)
+                              : partialTitleOf(operation, int(written.size()), int(written.size() + outcome.failures.size()));
     if (operation == Operation::Convert) {
         if (Utils::enableUserNotifWhenDoneSwitchValue())
-            notify(titleOf(operation), folderBody(folder), written);
+            notify(title, folderBody(folder), written);
         return;
     }
     if (Utils::revealImgsInFinderSwitchValue() && !isDesktop(folder))
         Utils::revealMultiFilesInFinder(written);
-    notify(titleOf(operation), folderBody(folder), written);
+    notify(title, folderBody(folder), written);
 }
 
 void reportMergedPdf(const QString& pdfPath, bool written)
 {
+    if (!written) {
+        AlertSpec alert;
+        alert.messageText = QStringLiteral("The PDF was not written");
+        alert.informativeText = QStringLiteral("%1: none of the images could be read as a page, or the file could not "
+                                               "be written in its folder.")
+                                    .arg(QFileInfo(pdfPath).fileName());
+        alert.buttons = {QStringLiteral("OK")};
+        AlertPresenter::shared().runModal(alert);
+        return;
+    }
     // A merged PDF is one file, reported the way the editor reports its one file.
     EditorSaveReport::reportCompletion({written, pdfPath, EditorOutput::SavedAsPdfTitle},
                                        {Utils::revealImgsInFinderSwitchValue(), Utils::enableUserNotifWhenDoneSwitchValue()});

@@ -1,20 +1,30 @@
 #pragma once
-// The completion report of a batch run: a user notification with a "Show" button, a reveal in
-// the file manager, both or neither, by the operation and the user's switches. No widgets.
+// The completion report of a batch run: an alert naming every image that was not written and
+// why, then a user notification with a "Show" button, a reveal in the file manager, both or
+// neither, by the operation and the user's switches. No widgets.
+
+#include "BatchOutcome.h"
 
 #include <QString>
 #include <QStringList>
 
 namespace BatchReport {
 
-enum class Operation { Resize, Rename, Crop, Convert };
+// PdfPerImage announces nothing it wrote, only what it could not write.
+enum class Operation { Resize, Rename, Crop, Convert, PdfPerImage };
 
 // "..parent/folder" of a destination folder.
 QString folderBody(const QString& folder);
 
-// After a run into the folder that wrote these paths (in list order).
-void reportRun(Operation operation, const QStringList& written, const QString& folder);
-// After a merge into one PDF; nothing when it was not written.
+// The alert's message and text for the images not written (grouped by reason), among
+// `attempted` outputs.
+QString failureMessage(int failed, int attempted);
+QString failureText(const QList<BatchFailure>& failures);
+
+// After a run into the folder: the failure alert when anything was not written, then the
+// announcement of the written paths (in list order).
+void reportRun(Operation operation, const BatchOutcome& outcome, const QString& folder);
+// After a merge into one PDF: its announcement, or an alert when it was not written.
 void reportMergedPdf(const QString& pdfPath, bool written);
 
 } // namespace BatchReport

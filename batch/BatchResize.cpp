@@ -53,7 +53,8 @@ vips::VImage deepResized(const BatchSource::Source& source, int width, int heigh
 struct ItemResult {
     bool skipped = false;
     std::vector<BatchFiles::Staged> staged;
-    QStringList failures;
+    QStringList failures;  // why each staged output has no path
+    QStringList notPlanned;  // why an output asked for has no pixels at all
 };
 
 } // namespace
@@ -65,11 +66,10 @@ Plan planFor(const Request& request, Size imageSize)
     const long h = givenSide(request.heightText);
     const double W = imageSize.width;
     const double H = imageSize.height;
-    // An unreadable image measures 0 × 0: it has no aspect to keep and nothing to scale.
-    if (!(W >= 1) || !(H >= 1)) {
-        plan.skipped = request.dontEnlarge && (w > 0 || h > 0);
+    // An unreadable image measures 0 × 0: it has no aspect to keep and nothing to scale. It is
+    // reported as unreadable, never as an image that was not enlarged.
+    if (!(W >= 1) || !(H >= 1))
         return plan;
-    }
     if (!request.proportional) {
         const long height = h > 0 ? h : long(scaled(w, W, H));
         const long width = w > 0 ? w : long(scaled(height, H, W));
@@ -119,54 +119,47 @@ QString stageResized(const BatchSource::Source& source, const QString& folder, i
             vips::VImage::thumbnail(QFile::encodeName(source.path).constData(), width, options);
         return BatchSource::encode(source, BatchSource::inSrgb(pixels, source.nonSrgbProfile && !cmyk));
     });
-    if (bytes.isEmpty()) {
-        if (failure)
-            *failure = QStringLiteral("cannot be read");
-        return {};
-    }
-    const QString staged = BatchFiles::stageBytes(folder, bytes);
-    if (staged.isEmpty() && failure)
-        *failure = QStringLiteral("cannot be saved in the folder");
-    return staged;
+    // Pixels that could not be made leave `failure` empty: the source's own state says why.
+    return bytes.isEmpty() ? QString() : BatchFiles::stageBytes(folder, bytes, failure);
 }
 
 Result run(const QStringList& paths, const QString& folder, const Request& request)
 {
     Result result;
     const std::function<ItemResult(int)> work = [&](int i) {
-        const QString& path = paths[i];
         // The header is read once here and carried through the plan, the pixels and the name.
-        const std::optional<BatchSource::Source> source = BatchSource::read(path);
+        const std::optional<BatchSource::Source> source = BatchSource::read(paths[i]);
         const Plan plan = planFor(request, source ? source->size : Size{});
-        ItemResult item{plan.skipped, {}, {}};
+        ItemResult item{plan.skipped, {}, {}, {}};
         if (!source) {
-            // Under "Do not enlarge" an unreadable image is among the skipped ones.
-            if (!plan.skipped)
-                item.failures << QStringLiteral("cannot be read");
+            item.notPlanned << BatchReason::forSource(paths[i]);
             return item;
         }
         if (plan.belowOnePixel)
-            item.failures << QStringLiteral("too small to be resized to under 1 px");
+            item.notPlanned << QStringLiteral("resized, it would be under 1 px on a side");
         const QFileInfo name(source->outputName);
-        for (const Size size : plan.outputs) {
+        for (const Size output : plan.outputs) {
             QString failure;
-            const QString staged = stageResized(*source, folder, int(size.width), int(size.height), &failure);
-            if (staged.isEmpty())
-                item.failures << failure;
-            else
-                item.staged.push_back({staged, name.completeBaseName(), name.suffix()});
+            item.staged.push_back({stageResized(*source, folder, int(output.width), int(output.height), &failure),
+                                   name.completeBaseName(), name.suffix()});
+            item.failures << failure;
         }
         return item;
     };
     const std::function<void(int, ItemResult&&)> commit = [&](int i, ItemResult&& item) {
-        const QString name = QFileInfo(paths[i]).fileName();
         if (item.skipped)
-            result.skippedNames << name;
-        for (const QString& failure : item.failures)
-            result.notWritten << name + QStringLiteral(": ") + failure;
-        for (const BatchFiles::Staged& staged : item.staged)
-            if (const QString written = BatchFiles::place(staged, folder); !written.isEmpty())
+            result.skippedNames << QFileInfo(paths[i]).fileName();
+        for (const QString& reason : item.notPlanned)
+            result.failures << BatchFailure{paths[i], reason};
+        for (size_t k = 0; k < item.staged.size(); ++k) {
+            QString failure = item.failures[qsizetype(k)];
+            const QString written =
+                item.staged[k].path.isEmpty() ? QString() : BatchFiles::place(item.staged[k], folder, &failure);
+            if (!written.isEmpty())
                 result.written << written;
+            else
+                result.failures << BatchFailure{paths[i], BatchReason::orForSource(failure, paths[i])};
+        }
     };
     BatchEngine::forEachInOrder(int(paths.size()), BatchEngine::workerCount(), work, commit);
     return result;

@@ -2,6 +2,7 @@
 // Batch resize: the sizes each image is scaled to, and the run over a whole list into one folder.
 // No widgets; every input comes in as values taken from the window beforehand.
 
+#include "BatchOutcome.h"
 #include "BatchSource.h"
 #include "Geometry.h"
 
@@ -29,16 +30,15 @@ struct Plan {
 Plan planFor(const Request& request, Size imageSize);
 
 // The source scaled to exactly width × height pixels in its own file format where Tavrik writes
-// it, else PNG (upright, sRGB, resolution kept), as a staged file in the folder; empty, with the
-// reason in `failure`, when it cannot be read or written.
+// it, else PNG (upright, sRGB, resolution kept), as a staged file in the folder; empty when it
+// cannot be read or written (why in `failure` when a write failed).
 QString stageResized(const BatchSource::Source& source, const QString& folder, int width, int height,
                      QString* failure = nullptr);
 
-struct Result {
-    QStringList written;       // final paths, in list order
+struct Result : BatchOutcome {
     QStringList skippedNames;  // file names, in list order
-    QStringList notWritten;    // "file name: reason", in list order
 };
+
 Result run(const QStringList& paths, const QString& folder, const Request& request);
 
 } // namespace BatchResize

@@ -69,15 +69,22 @@ void MultiResizeConvrtWC::runThenFinish(std::function<Result()> work, std::funct
     QPointer<MultiResizeConvrtWC> self(this);
     dispatch::globalAsync(dispatch::Priority::Default, [self, work = std::move(work), finish = std::move(finish)] {
         Result result{};
+        bool stopped = false;
         try {
             result = work();
         } catch (...) {
             // Whatever went wrong, the window leaves its busy state below.
             logLine("Batch operation failed");
+            stopped = true;
         }
         if (self)
-            dispatch::mainAsync(self, [self, finish, result] {
+            dispatch::mainAsync(self, [self, finish, result, stopped] {
                 self->showProcessingProgressLabelTxt_showNumOfImgs({}, false);
+                // A run cut short may have left images unwritten that no list names.
+                if (stopped)
+                    Utils::showBasicAlertwithTitle_andInformText(
+                        QStringLiteral("The operation stopped before its end"),
+                        QStringLiteral("Some images may not have been written."));
                 finish(result);
             });
     });
@@ -134,7 +141,7 @@ void MultiResizeConvrtWC::resizeMultiImgs(const QString& folder)
                                            skippedImgNames_ = result.skippedNames;
                                            if (!skippedImgNames_.isEmpty())
                                                showSkippedImgsAlert(skippedImgNames_);
-                                           BatchReport::reportRun(BatchReport::Operation::Resize, result.written, folder);
+                                           BatchReport::reportRun(BatchReport::Operation::Resize, result, folder);
                                        });
 }
 
@@ -172,11 +179,11 @@ void MultiResizeConvrtWC::renameMulti(const QString& folder)
     skippedImgNames_.clear();
     showProcessingProgressLabelTxt_showNumOfImgs(QStringLiteral("Renaming images..."), false);
     const QStringList paths = imgsToResConvrt_;
-    runThenFinish<QStringList>([paths, folder, request] { return BatchRename::run(paths, folder, request); },
-                               [this, folder](QStringList written) {
-                                   revealInFinderPaths_ = written;
-                                   BatchReport::reportRun(BatchReport::Operation::Rename, written, folder);
-                               });
+    runThenFinish<BatchOutcome>([paths, folder, request] { return BatchRename::run(paths, folder, request); },
+                                [this, folder](BatchOutcome outcome) {
+                                    revealInFinderPaths_ = outcome.written;
+                                    BatchReport::reportRun(BatchReport::Operation::Rename, outcome, folder);
+                                });
 }
 
 // Convert and merge.
@@ -233,11 +240,15 @@ void MultiResizeConvrtWC::convertMulti_andConvrtTag(const QString& folder, int t
     showProcessingProgressLabelTxt_showNumOfImgs(QStringLiteral("Converting ..."), false);
     const BatchConvert::Request request{tag, ui->compressFactorSlider->value()};
     const QStringList paths = imgsToResConvrt_;
-    runThenFinish<QStringList>([paths, folder, request] { return BatchConvert::run(paths, folder, request); },
-                               [this, folder](QStringList written) {
-                                   revealInFinderPaths_ = written;
-                                   BatchReport::reportRun(BatchReport::Operation::Convert, written, folder);
-                               });
+    runThenFinish<BatchOutcome>([paths, folder, request] { return BatchConvert::run(paths, folder, request); },
+                                [this, folder, tag](BatchOutcome outcome) {
+                                    const bool pdf = tag == BatchConvert::pdfTag;
+                                    // One PDF per image is not listed or announced.
+                                    revealInFinderPaths_ = pdf ? QStringList() : outcome.written;
+                                    BatchReport::reportRun(pdf ? BatchReport::Operation::PdfPerImage
+                                                               : BatchReport::Operation::Convert,
+                                                           outcome, folder);
+                                });
 }
 
 // Crop.
@@ -352,13 +363,13 @@ void MultiResizeConvrtWC::proceedImgs_toCropAndSave_cropSize_align(const QString
 {
     showProcessingProgressLabelTxt_showNumOfImgs(QStringLiteral("Cropping images..."), false);
     const BatchCrop::Request request{long(cropSize.width), long(cropSize.height), alignment};
-    runThenFinish<QStringList>([paths, folder, request] { return BatchCrop::run(paths, folder, request); },
-                               [this, folder](QStringList written) {
-                                   // Crops into the Desktop stand in plain view: nothing to reveal or announce.
-                                   const bool desktop = QDir::cleanPath(folder) == QDir::cleanPath(Utils::getDesktopFolderPath());
-                                   revealInFinderPaths_ = desktop ? QStringList() : written;
-                                   BatchReport::reportRun(BatchReport::Operation::Crop, revealInFinderPaths_, folder);
-                               });
+    runThenFinish<BatchOutcome>([paths, folder, request] { return BatchCrop::run(paths, folder, request); },
+                                [this, folder](BatchOutcome outcome) {
+                                    // Crops into the Desktop stand in plain view: nothing to reveal or announce.
+                                    const bool desktop = QDir::cleanPath(folder) == QDir::cleanPath(Utils::getDesktopFolderPath());
+                                    revealInFinderPaths_ = desktop ? QStringList() : outcome.written;
+                                    BatchReport::reportRun(BatchReport::Operation::Crop, outcome, folder);
+                                });
 }
 
 void MultiResizeConvrtWC::openCropSheet()

@@ -5,6 +5,7 @@
 #include "BatchConvert.h"
 #include "BatchResize.h"
 #include "ImagingRuntime.h"
+#include "ProcessHeap.h"
 
 #include <QDir>
 #include <QCoreApplication>
@@ -13,6 +14,7 @@
 
 int main(int argc, char** argv)
 {
+    shareHeapsAmongThreads();
     if (argc < 4 || (std::strcmp(argv[1], "resize") == 0 && argc != 5)) {
         std::fprintf(stderr, "usage: %s resize INPUT_FOLDER OUTPUT_FOLDER WIDTH | merge INPUT_FOLDER OUTPUT.pdf\n", argv[0]);
         return 2;

@@ -8,6 +8,7 @@
 #include <QMainWindow>
 #include <QParallelAnimationGroup>
 #include <QPainter>
+#include <QPainterPath>
 #include <QPropertyAnimation>
 #include <QVariantAnimation>
 #include <stdexcept>
@@ -199,9 +200,28 @@ void JMModalOverlay::setBackgroundColor(const QColor& color)
         backgroundView_->setBackgroundColor(color);
 }
 
+namespace {
+
+// The overlay's layer: its corners are rounded, and what lies in it is cut to them.
+class RoundedLayer : public QWidget {
+public:
+    static constexpr double cornerRadius = 4.0;
+    using QWidget::QWidget;
+
+protected:
+    void resizeEvent(QResizeEvent*) override
+    {
+        QPainterPath rounded;
+        rounded.addRoundedRect(QRectF(rect()), cornerRadius, cornerRadius);
+        setMask(QRegion(rounded.toFillPolygon().toPolygon()));
+    }
+};
+
+} // namespace
+
 QWidget* JMModalOverlay::_modalWindowForFrame(QWidget* parent, const QRect& frame)
 {
-    auto* layer = new QWidget(parent);
+    auto* layer = new RoundedLayer(parent);
     layer->setGeometry(frame);
     opacityEffect(layer)->setOpacity(0.0);
     return layer;

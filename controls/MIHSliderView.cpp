@@ -76,6 +76,7 @@ void MIHSliderView::displaySlideAtIndex(qsizetype index)
     }
     displayedSlide_ = slide;
     indexOfDisplayedSlide_ = index;
+    Q_EMIT displayedSlideChanged(index);
 }
 
 void MIHSliderView::_prepareTransitionToIndex(qsizetype)

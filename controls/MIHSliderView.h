@@ -60,6 +60,10 @@ public:
     void _handleTimerTick();
     void _dotViewSelected(QAbstractButton* sender);
 
+Q_SIGNALS:
+    // A different slide is shown (by a dot, a swipe, the timer or a call).
+    void displayedSlideChanged(qsizetype index);
+
 protected:
     void wheelEvent(QWheelEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;

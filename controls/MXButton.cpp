@@ -89,4 +89,12 @@ void MXButton::paintEvent(QPaintEvent*)
     QPainter painter(this);
     painter.setFont(titleFont());
     cell_.drawWithFrame(painter, QRectF(rect()), *this);
+    // The cell draws no focus of its own: without a ring, Tab would reach the button unseen.
+    if (hasFocus()) {
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(QPen(palette().color(QPalette::Highlight), 2));
+        painter.setBrush(Qt::NoBrush);
+        const double radius = cornerRadius();
+        painter.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), radius, radius);
+    }
 }

@@ -1,5 +1,6 @@
 #include "SizePresets.h"
 
+#include "DamagedFile.h"
 #include "Log.h"
 #include "PropertyList.h"
 #include "TextFieldValue.h"
@@ -32,17 +33,6 @@ std::optional<QStringList> presetList(const QVariant& root)
     if (list.value(0) != selectSizeTitle)
         return std::nullopt;
     return list;
-}
-
-void keepAside(const QString& path)
-{
-    QString aside = path + QStringLiteral(".damaged");
-    for (int n = 2; QFile::exists(aside); ++n)
-        aside = path + QStringLiteral(".damaged-%1").arg(n);
-    if (QFile::rename(path, aside))
-        logLine("Damaged size presets kept as %s", qPrintable(aside));
-    else
-        logLine("Error: damaged size presets at %s could not be moved aside", qPrintable(path));
 }
 
 bool writePresets(const QString& path, const QStringList& list)
@@ -95,7 +85,7 @@ QStringList readPresets(const QString& path)
     const std::optional<QVariant> root = readPropertyList(path);
     if (const std::optional<QStringList> list = root ? presetList(*root) : std::nullopt)
         return *list;
-    keepAside(path);
+    moveDamagedFileAside(path, "size presets");
     return defaults;
 }
 

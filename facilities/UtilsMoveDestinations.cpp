@@ -75,16 +75,21 @@ QStringList createMoveDestArr()
     return defFileMoveDestPaths(true) + existingOnly(readPathListPlist(pathForDestPlist()));
 }
 
+constexpr qsizetype maxRecentDestinations = 3;
+
 void updateRecentDestnsPlistWithPath(const QString& path)
 {
     const QString file = pathForRecentDestnsPlist();
     QStringList recent = readPathListPlist(file);
-    if (recent.contains(path) || readPathListPlist(pathForDestPlist()).contains(path) ||
-        defFileMoveDestPaths(true).contains(path) || defFileMoveDestPaths(false).contains(path))
+    const bool known = recent.contains(path) || readPathListPlist(pathForDestPlist()).contains(path) ||
+                       defFileMoveDestPaths(true).contains(path) || defFileMoveDestPaths(false).contains(path);
+    if (known && recent.size() <= maxRecentDestinations)
         return;
-    if (recent.size() >= 3)
-        recent.removeFirst();
-    recent << path;
+    if (!known)
+        recent << path;
+    // Never more than the newest three, also of a longer list another version or the user wrote.
+    if (recent.size() > maxRecentDestinations)
+        recent = recent.mid(recent.size() - maxRecentDestinations);
     writePropertyList(file, existingOnly(recent));
 }
 

@@ -1,5 +1,6 @@
 #include "UtilsMoving.h"
 
+#include "FileTrees.h"
 #include "Log.h"
 #include "UtilsFileNames.h"
 #include "UtilsFolders.h"
@@ -13,25 +14,11 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <sys/stat.h>
 
 namespace Utils {
 
 namespace {
-
-bool copyRecursively(const QString& source, const QString& destination)
-{
-    const QFileInfo item(source);
-    if (!item.isDir() || item.isSymLink())
-        return item.isSymLink() ? QFile::link(item.symLinkTarget(), destination) : QFile::copy(source, destination);
-    if (!QDir().mkdir(destination))
-        return false;
-    const QFileInfoList entries =
-        QDir(source).entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
-    for (const QFileInfo& entry : entries)
-        if (!copyRecursively(entry.filePath(), destination + "/" + entry.fileName()))
-            return false;
-    return true;
-}
 
 // Moves one item to a free destination; across file systems it copies and then removes the
 // source, so a failed copy leaves the source whole. Empty on success, else the reason.
@@ -41,33 +28,19 @@ QString moveItem(const QString& source, const QString& destination)
         return {};
     if (errno != EXDEV)
         return QString::fromLocal8Bit(std::strerror(errno));
-    if (!copyRecursively(source, destination)) {
-        const QFileInfo copy(destination);
-        if (copy.isDir() && !copy.isSymLink())
-            QDir(destination).removeRecursively();
-        else
-            QFile::remove(destination);
-        return QStringLiteral("could not copy %1 to %2").arg(source, destination);
-    }
-    const QFileInfo original(source);
-    const bool removed = original.isDir() && !original.isSymLink() ? QDir(source).removeRecursively()
-                                                                    : QFile::remove(source);
-    return removed ? QString() : QStringLiteral("copied, but could not remove %1").arg(source);
+    if (const QString error = FileTrees::copyItem(source, destination); !error.isEmpty())
+        return QStringLiteral("could not copy %1 to %2: %3").arg(source, destination, error);
+    return FileTrees::removeItem(source) ? QString() : QStringLiteral("copied, but could not remove %1").arg(source);
 }
 
+// The same item on disk, a link being an item of its own: a link at the destination to the
+// moved file is replaced by the file, not taken for it.
 bool isSameItem(const QString& a, const QString& b)
 {
-    const QString canonical = QFileInfo(a).canonicalFilePath();
-    return !canonical.isEmpty() && canonical == QFileInfo(b).canonicalFilePath();
-}
-
-void removeItem(const QString& path)
-{
-    const QFileInfo item(path);
-    if (item.isDir() && !item.isSymLink())
-        QDir(path).removeRecursively();
-    else
-        QFile::remove(path);
+    struct stat first {}, second {};
+    return lstat(QFile::encodeName(a).constData(), &first) == 0 &&
+           lstat(QFile::encodeName(b).constData(), &second) == 0 && first.st_dev == second.st_dev &&
+           first.st_ino == second.st_ino;
 }
 
 // The item standing at the destination is set aside until the new one is in place, so a
@@ -79,7 +52,7 @@ QString replaceItem(const QString& source, const QString& destination)
         return QString::fromLocal8Bit(std::strerror(errno));
     const QString error = moveItem(source, destination);
     if (error.isEmpty())
-        removeItem(aside);
+        FileTrees::removeItem(aside);
     else
         std::rename(QFile::encodeName(aside).constData(), QFile::encodeName(destination).constData());
     return error;

@@ -1,7 +1,6 @@
 #include "UtilsSharingFiles.h"
 
 #include "Alert.h"
-#include "Log.h"
 #include "Sharing.h"
 
 namespace Utils {
@@ -12,15 +11,14 @@ void emailMultiFilesViaDefaultMailApp(const QStringList& paths)
         Sharing::mailFiles(paths);
         return;
     }
-    const int answer = AlertPresenter::shared().runModal(
+    // The alert comes only when no mail program is set, so it has no program to launch: its
+    // "Launch Mail.app" button is left out.
+    AlertPresenter::shared().runModal(
         {AlertSpec::Style::Informational, QStringLiteral("Mail.app is not set up as your default email reader"),
          QStringLiteral("At the moment,\"emailing multiple files\" feature is only supported with Mail.app. You can "
                         "set Mail.app to be your default email reader by going to Mail.app > Mail > Preferences > "
                         "General > Default email reader. Set it to Mail.app and try sending again."),
-         {QStringLiteral("OK"), QStringLiteral("Launch Mail.app")}});
-    // With no mail program set there is none to start.
-    if (answer == AlertSecondButtonReturn)
-        logLine("no mail program is set up to launch");
+         {QStringLiteral("OK")}});
 }
 
 void useAsFBPRofileImg(const QString& path)

@@ -1,8 +1,10 @@
 #include "UtilsStrings.h"
 
+#include <QDateTime>
 #include <QRegularExpression>
 #include <QTextBoundaryFinder>
 #include <QUrl>
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -101,13 +103,69 @@ QString percentEscapedString(const QString& text)
     return result;
 }
 
+namespace {
+
+// A string inside a list or dictionary stands bare when it is a plain word, else in quotes.
+QString describedString(const QString& text)
+{
+    const bool plain = !text.isEmpty() && std::all_of(text.begin(), text.end(), [](QChar c) {
+        return c.unicode() < 128 && (c.isLetterOrNumber() || QStringLiteral("_$.:/-").contains(c));
+    });
+    if (plain)
+        return text;
+    QString quoted = text;
+    quoted.replace('\\', QStringLiteral("\\\\")).replace('"', QStringLiteral("\\\""));
+    return '"' + quoted + '"';
+}
+
+// The text form of a value in the old plain-text property-list style: a list "(", its items
+// one a line, indented and separated by commas, ")"; a dictionary "{", "key = value;" lines,
+// "}"; truth as 1 or 0, dates in UTC, data as hex words in angle brackets.
+QString description(const QVariant& value, int depth, bool nested)
+{
+    const QString inner = QString(4 * (depth + 1), ' ');
+    const QString outer = QString(4 * depth, ' ');
+    switch (value.typeId()) {
+    case QMetaType::Bool:
+        return value.toBool() ? QStringLiteral("1") : QStringLiteral("0");
+    case QMetaType::QDateTime:
+        return value.toDateTime().toUTC().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss +0000"));
+    case QMetaType::QByteArray: {
+        const QByteArray hex = value.toByteArray().toHex();
+        QString words;
+        for (qsizetype i = 0; i < hex.size(); i += 8)
+            words += (i ? QStringLiteral(" ") : QString()) + QString::fromLatin1(hex.mid(i, 8));
+        return '<' + words + '>';
+    }
+    case QMetaType::QStringList:
+    case QMetaType::QVariantList: {
+        QStringList items;
+        for (const QVariant& item : value.toList())
+            items << inner + description(item, depth + 1, true);
+        return items.isEmpty() ? QStringLiteral("(\n") + outer + ')'
+                               : QStringLiteral("(\n") + items.join(QStringLiteral(",\n")) + '\n' + outer + ')';
+    }
+    case QMetaType::QVariantMap: {
+        const QVariantMap map = value.toMap();
+        QString text = QStringLiteral("{\n");
+        for (auto it = map.cbegin(); it != map.cend(); ++it)
+            text += inner + describedString(it.key()) + " = " + description(it.value(), depth + 1, true) + ";\n";
+        return text + outer + '}';
+    }
+    default:
+        return nested && value.typeId() == QMetaType::QString ? describedString(value.toString()) : value.toString();
+    }
+}
+
+} // namespace
+
 QString urlQueryFromDictionary(const QVariantMap& dictionary)
 {
     QString query;
     for (auto it = dictionary.cbegin(); it != dictionary.cend(); ++it)
         query += QStringLiteral("%1%2=%3")
                      .arg(query.isEmpty() ? QString() : QStringLiteral("&"), percentEscapedString(it.key()),
-                          percentEscapedString(it.value().toString()));
+                          percentEscapedString(description(it.value(), 0, false)));
     return query;
 }
 

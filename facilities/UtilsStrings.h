@@ -27,7 +27,8 @@ bool containsClass_classTosearch(const QObjectList& objects, const QString& clas
 // The reserved characters of a URL and their percent codes.
 const QHash<QChar, QString>& percentForSpecialChars();
 QString percentEscapedString(const QString& text);
-// "key=value" pairs joined by "&", keys and values escaped; non-text values by their text form.
+// "key=value" pairs joined by "&", keys and values escaped; a value that is not text by its
+// description: a list as "(", its items one an indented line separated by commas, ")".
 QString urlQueryFromDictionary(const QVariantMap& dictionary);
 
 } // namespace Utils

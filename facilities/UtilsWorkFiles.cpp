@@ -7,6 +7,7 @@
 #include "UtilsImageInfo.h"
 #include "UtilsWorkFolder.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QDirIterator>
 #include <QFileInfo>
@@ -53,20 +54,36 @@ QString pathDroppedImageInTempFodler()
     const QString folder = createTempFileOperationsFolderIfneeded();
     if (folder.isEmpty())
         return {};
+    // Of several (one left from a run that ended early), the newest is the one just dropped.
+    QString newest = folder + "/" + droppedImageName;
+    QDateTime newestTime;
     QDirIterator entries(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
                          QDirIterator::Subdirectories);
     while (entries.hasNext()) {
         const QString path = entries.next();
-        if (path.mid(folder.size() + 1).startsWith(droppedImageName))
-            return path;
+        const QDateTime modified = entries.fileInfo().lastModified();
+        if (path.mid(folder.size() + 1).startsWith(droppedImageName) && (newestTime.isNull() || modified > newestTime)) {
+            newest = path;
+            newestTime = modified;
+        }
     }
-    return folder + "/" + droppedImageName;
+    return newest;
 }
 
 bool saveDroppedImageToTempFolder_withExtension(const std::shared_ptr<Image>& img, const QString& extension)
 {
-    const QString path = pathDroppedImageInTempFodler();
-    return !path.isEmpty() && writeImage(img, path + "." + extension, getImageFileTypeFromExtension(extension));
+    // One dropped image at a time: the new one takes the bare name and replaces the one before.
+    const QString folder = createTempFileOperationsFolderIfneeded();
+    if (folder.isEmpty())
+        return false;
+    const QString path = folder + "/" + droppedImageName + "." + extension;
+    if (!writeImage(img, path, getImageFileTypeFromExtension(extension)))
+        return false;
+    const QStringList earlier = QDir(folder).entryList({droppedImageName + "*"}, QDir::Files | QDir::Hidden | QDir::System);
+    for (const QString& name : earlier)
+        if (folder + "/" + name != path)
+            QFile::remove(folder + "/" + name);
+    return true;
 }
 
 QString pathToTempDroppedStr()

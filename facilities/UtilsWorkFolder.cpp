@@ -12,6 +12,8 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QMutex>
+#include <QSet>
 
 namespace Utils {
 
@@ -19,6 +21,17 @@ namespace {
 
 const QString workFolderName = QStringLiteral("QZTempOperations");
 const QString loginHelperIdentifier = QStringLiteral(TAVRIK_HELPER_ID);
+
+struct HeldFiles {
+    QMutex mutex;
+    QSet<QString> paths;
+};
+
+HeldFiles& heldFiles()
+{
+    static HeldFiles held;
+    return held;
+}
 
 } // namespace
 
@@ -38,7 +51,9 @@ QString createTempFileOperationsFolderIfneeded()
     return path;
 }
 
-void cleanUPTepmFileOperationsFolder()
+namespace {
+
+void emptyWorkFolder(bool keepHeldFiles)
 {
     const QString folder = createTempFileOperationsFolderIfneeded();
     if (folder.isEmpty())
@@ -47,11 +62,43 @@ void cleanUPTepmFileOperationsFolder()
     const QFileInfoList entries =
         dir.entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
     for (const QFileInfo& entry : entries) {
+        if (keepHeldFiles && isWorkFileHeld(entry.filePath()))
+            continue;
         if (entry.isDir() && !entry.isSymLink())
             QDir(entry.filePath()).removeRecursively();
         else
             QFile::remove(entry.filePath());
     }
+}
+
+} // namespace
+
+void cleanUPTepmFileOperationsFolder()
+{
+    emptyWorkFolder(false);
+}
+
+void cleanUPTepmFileOperationsFolderKeepingHeldFiles()
+{
+    emptyWorkFolder(true);
+}
+
+void holdWorkFile(const QString& path)
+{
+    const QMutexLocker lock(&heldFiles().mutex);
+    heldFiles().paths.insert(path);
+}
+
+void releaseWorkFile(const QString& path)
+{
+    const QMutexLocker lock(&heldFiles().mutex);
+    heldFiles().paths.remove(path);
+}
+
+bool isWorkFileHeld(const QString& path)
+{
+    const QMutexLocker lock(&heldFiles().mutex);
+    return heldFiles().paths.contains(path);
 }
 
 void showBasicAlertwithTitle_andInformText(const QString& title, const QString& informText)

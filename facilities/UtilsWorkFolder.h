@@ -12,6 +12,14 @@ QString applicationSupportFolder();
 
 QString createTempFileOperationsFolderIfneeded();
 void cleanUPTepmFileOperationsFolder();
+// The same, but files a running operation holds stay (the clean-up after a wake).
+void cleanUPTepmFileOperationsFolderKeepingHeldFiles();
+
+// Files a running operation still needs, such as staged outputs not yet in their folder: the
+// clean-up after a wake and the removal of stale staging files leave them alone.
+void holdWorkFile(const QString& path);
+void releaseWorkFile(const QString& path);
+bool isWorkFileHeld(const QString& path);
 
 void showBasicAlertwithTitle_andInformText(const QString& title, const QString& informText);
 

@@ -84,7 +84,13 @@ bool readWholeImage(PngRewrite* r)
     return true;
 }
 
-bool writeWholeImage(PngRewrite* r, int level)
+void appendToBytes(png_structp writer, png_bytep data, png_size_t length)
+{
+    static_cast<QByteArray*>(png_get_io_ptr(writer))->append(reinterpret_cast<const char*>(data), qsizetype(length));
+}
+
+// Into the destination file, or into `bytes` when given.
+bool writeWholeImage(PngRewrite* r, int level, QByteArray* bytes = nullptr)
 {
     r->writer = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     if (!r->writer)
@@ -100,7 +106,10 @@ bool writeWholeImage(PngRewrite* r, int level)
             if (!(chunks[i].name[3] & 0x20))
                 png_set_keep_unknown_chunks(r->writer, PNG_HANDLE_CHUNK_NEVER, chunks[i].name, 1);
     }
-    png_init_io(r->writer, r->destination);
+    if (bytes)
+        png_set_write_fn(r->writer, bytes, appendToBytes, nullptr);
+    else
+        png_init_io(r->writer, r->destination);
     png_set_compression_level(r->writer, level);
     png_write_info(r->writer, r->headInfo);
     png_write_image(r->writer, r->rows);
@@ -119,15 +128,32 @@ int zlibLevelForCompressionFactor(float comprFactor)
     return int(comprFactor * 9.0f);
 }
 
+namespace {
+
+bool readSource(PngRewrite* rewrite, const QString& sourcePath)
+{
+    rewrite->source = std::fopen(sourcePath.toUtf8().constData(), "rb");
+    return rewrite->source && startsWithPngSignature(rewrite->source) && std::fseek(rewrite->source, 0, SEEK_SET) == 0
+           && readWholeImage(rewrite);
+}
+
+} // namespace
+
+QByteArray pngWithCompression(const QString& sourcePath, float comprFactor)
+{
+    PngRewrite rewrite;
+    QByteArray bytes;
+    if (!readSource(&rewrite, sourcePath) || !writeWholeImage(&rewrite, zlibLevelForCompressionFactor(comprFactor), &bytes))
+        return {};
+    return bytes;
+}
+
 bool changePngCompression_destination_comprFactor(const QString& sourcePath, const QString& destinationPath,
                                                   float comprFactor)
 {
     const int level = zlibLevelForCompressionFactor(comprFactor);
     PngRewrite rewrite;
-    rewrite.source = std::fopen(sourcePath.toUtf8().constData(), "rb");
-    if (!rewrite.source || !startsWithPngSignature(rewrite.source) || std::fseek(rewrite.source, 0, SEEK_SET) != 0)
-        return false;
-    if (!readWholeImage(&rewrite))
+    if (!readSource(&rewrite, sourcePath))
         return false;
 
     // The new file takes the destination's place only when whole, so even a rewrite onto the

@@ -1,6 +1,7 @@
 #pragma once
 // Rewrites a PNG file at a chosen zlib level: same pixels, same header, same chunks.
 
+#include <QByteArray>
 #include <QString>
 
 namespace Utils {
@@ -12,6 +13,8 @@ int zlibLevelForCompressionFactor(float comprFactor);
 // The destination is replaced only once it is whole, so a failure leaves it (and a source at
 // the same path) as it was. False for a source that is not a readable PNG or an unwritable
 // destination.
+// The same rewrite as bytes; empty for a source that is not a readable PNG.
+QByteArray pngWithCompression(const QString& sourcePath, float comprFactor);
 bool changePngCompression_destination_comprFactor(const QString& sourcePath, const QString& destinationPath,
                                                   float comprFactor);
 

@@ -11,9 +11,10 @@ public:
     int runModal(const AlertSpec& alert) override
     {
         QMessageBox box;
-        box.setIcon(alert.style == AlertSpec::Style::Critical ? QMessageBox::Critical
+        box.setIcon(alert.style == AlertSpec::Style::Critical        ? QMessageBox::Critical
                     : alert.style == AlertSpec::Style::Informational ? QMessageBox::Information
-                                                                      : QMessageBox::Warning);
+                    : alert.style == AlertSpec::Style::Question      ? QMessageBox::Question
+                                                                     : QMessageBox::Warning);
         box.setText(alert.messageText);
         box.setInformativeText(alert.informativeText);
         const QStringList titles = alert.buttons.isEmpty() ? QStringList{"OK"} : alert.buttons;

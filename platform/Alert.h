@@ -6,7 +6,7 @@
 #include <memory>
 
 struct AlertSpec {
-    enum class Style { Warning, Informational, Critical };
+    enum class Style { Warning, Informational, Critical, Question };
     Style style = Style::Warning;
     QString messageText;
     QString informativeText;

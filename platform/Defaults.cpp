@@ -1,7 +1,9 @@
 #include "Defaults.h"
 
 #include "Bundle.h"
+#include "DamagedFile.h"
 #include "Log.h"
+#include "NotificationCenter.h"
 #include "PropertyList.h"
 
 #include <QDir>
@@ -20,8 +22,15 @@ std::unique_ptr<Defaults>& standardInstance()
 
 Defaults::Defaults(QString path) : path_(std::move(path))
 {
-    if (auto root = readPropertyList(path_))
+    if (!QFileInfo::exists(path_))
+        return;
+    const std::optional<QVariant> root = readPropertyList(path_);
+    if (root && root->typeId() == QMetaType::QVariantMap)
         values_ = root->toMap();
+    else
+        // A damaged settings file would be overwritten by the next change: it is kept aside
+        // and the defaults apply.
+        moveDamagedFileAside(path_, "settings");
 }
 
 Defaults& Defaults::standard()
@@ -74,16 +83,33 @@ QString Defaults::stringForKey(const QString& key) const
 
 void Defaults::setValue(const QString& key, const QVariant& value)
 {
-    QMutexLocker lock(&mutex_);
-    values_.insert(key, value);
-    writeLocked();
+    bool changed = false;
+    {
+        QMutexLocker lock(&mutex_);
+        const auto stored = values_.constFind(key);
+        changed = stored == values_.cend() || *stored != value;
+        values_.insert(key, value);
+        writeLocked();
+    }
+    if (changed)
+        postChange(key);
 }
 
 void Defaults::removeValue(const QString& key)
 {
-    QMutexLocker lock(&mutex_);
-    if (values_.remove(key) > 0)
+    {
+        QMutexLocker lock(&mutex_);
+        if (values_.remove(key) == 0)
+            return;
         writeLocked();
+    }
+    postChange(key);
+}
+
+// Observers run after the lock is let go: they may read or change settings themselves.
+void Defaults::postChange(const QString& key)
+{
+    NotificationCenter::defaultCenter().post(didChangeNotification, nullptr, {{QStringLiteral("key"), key}});
 }
 
 bool Defaults::synchronize()

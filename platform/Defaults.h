@@ -10,6 +10,10 @@
 
 class Defaults {
 public:
+    // Posted on the default centre, on the changing thread, after a stored value changed; the
+    // key is under "key" in its user info.
+    static inline const QString didChangeNotification = QStringLiteral("DefaultsDidChange");
+
     explicit Defaults(QString path);
 
     // The program's settings in $XDG_CONFIG_HOME/<bundle id>.plist.
@@ -36,6 +40,7 @@ public:
 
 private:
     bool writeLocked();
+    static void postChange(const QString& key);
 
     const QString path_;
     mutable QMutex mutex_;

@@ -1,5 +1,8 @@
 #include "DesktopPicture.h"
 
+#include "Image.h"
+
+#include <QFileInfo>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QStandardPaths>
@@ -42,6 +45,15 @@ bool gsettingsSet(const QString& schema, const QString& key, const QString& valu
 
 bool set(const QString& imagePath, QString* error)
 {
+    // The desktop shows nothing for a path that is no image, and reads a relative one from its
+    // own folder: only an existing image goes, by its absolute path.
+    const QFileInfo file(imagePath);
+    if (!file.isFile() || !probeImageSize(file.absoluteFilePath())) {
+        if (error)
+            *error = QStringLiteral("%1 is not an image file").arg(imagePath);
+        return false;
+    }
+    const QString absolutePath = file.absoluteFilePath();
     const QStringList desktops =
         QProcessEnvironment::systemEnvironment().value("XDG_CURRENT_DESKTOP").split(':', Qt::SkipEmptyParts);
     for (const Setting& setting : settings) {
@@ -52,7 +64,7 @@ bool set(const QString& imagePath, QString* error)
                 *error = QStringLiteral("gsettings is not installed");
             return false;
         }
-        const QString value = setting.uri ? QUrl::fromLocalFile(imagePath).toString() : imagePath;
+        const QString value = setting.uri ? QUrl::fromLocalFile(absolutePath).toString() : absolutePath;
         if (!gsettingsSet(setting.schema, setting.key, value, error))
             return false;
         // Only newer GNOME versions have the dark-style key; its absence is no failure.

@@ -2,7 +2,6 @@
 
 #include "Log.h"
 
-#include <QFileInfo>
 #include <QGuiApplication>
 #include <QMimeData>
 #include <QSaveFile>
@@ -52,12 +51,45 @@ bool writeFetchedData(const QMimeData& data, const QString& path)
     return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit();
 }
 
+// The longest start of the text whose UTF-8 form takes at most `bytes`, no character split.
+QString utf8Prefix(const QString& text, qsizetype bytes)
+{
+    qsizetype used = 0;
+    qsizetype end = 0;
+    while (end < text.size()) {
+        const qsizetype width = text[end].isHighSurrogate() && end + 1 < text.size() ? 2 : 1;
+        const qsizetype size = text.mid(end, width).toUtf8().size();
+        if (used + size > bytes)
+            break;
+        used += size;
+        end += width;
+    }
+    return text.left(end);
+}
+
+// A file name longer than the file system takes loses the end of its base name; a short
+// extension stays.
+QString fittedToNameLength(const QString& name)
+{
+    constexpr qsizetype longestName = 255;  // bytes
+    if (name.toUtf8().size() <= longestName)
+        return name;
+    const qsizetype dot = name.lastIndexOf('.');
+    const QString suffix = dot > 0 && name.size() - dot <= 16 ? name.mid(dot) : QString();
+    return utf8Prefix(name.left(name.size() - suffix.size()), longestName - suffix.toUtf8().size()) + suffix;
+}
+
 } // namespace
 
 QString safeName(const QByteArray& suggested)
 {
-    const QString name = QFileInfo(QString::fromUtf8(suggested).trimmed()).fileName();
-    return name.isEmpty() || name == "." || name == ".." ? QStringLiteral("Untitled") : name;
+    // The last component is cut out by hand: the framework's file-name helper gives a very long
+    // path back whole, slashes and all.
+    QString name = QString::fromUtf8(suggested);
+    name = name.mid(name.lastIndexOf('/') + 1).remove(QChar(0)).trimmed();
+    if (name.isEmpty() || name == "." || name == "..")
+        return QStringLiteral("Untitled");
+    return fittedToNameLength(name);
 }
 
 bool isOffered(const QMimeData& data)

@@ -15,8 +15,8 @@ inline constexpr char format[] = "XdndDirectSave0";
 // Whether the drag offers its file through the protocol.
 bool isOffered(const QMimeData& data);
 
-// The name a source suggests, cut down to one path component: a source never writes outside the
-// folder it is given.
+// The name a source suggests, cut down to one path component of at most 255 bytes: a source
+// never writes outside the folder it is given, whatever the length of what it sends.
 QString safeName(const QByteArray& suggested);
 
 // Asks the source of the drag now being dropped to write its file into `folder`; answers the

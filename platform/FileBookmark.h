@@ -17,9 +17,10 @@ QByteArray create(const QUrl& url);
 
 struct Resolved {
     QUrl url;
-    bool stale = false;  // the path now holds another item (its device or inode changed)
+    bool stale = false;  // the item was found at a new path: the bookmark should be made again
 };
-// Nothing when the data is not a bookmark or nothing stands at its path any more.
+// Where the remembered item is now: at its path, or renamed within its folder. Nothing when the
+// data is not a bookmark, or when the item is gone or another item stands at its path.
 std::optional<Resolved> resolve(const QByteArray& data);
 
 } // namespace FileBookmark

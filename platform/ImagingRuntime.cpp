@@ -2,8 +2,31 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <mutex>
 #include <thread>
 #include <vips/vips8>
+
+namespace {
+
+std::mutex budgetMutex;
+int lonePipelineThreads = 1;
+int pipelinesSideBySide = 0;
+// A thread count the user set in the environment stands whatever runs.
+bool threadsFixedByUser = false;
+
+int cores()
+{
+    return std::max(1, int(std::thread::hardware_concurrency()));
+}
+
+void applyThreadBudget()
+{
+    if (threadsFixedByUser)
+        return;
+    vips_concurrency_set(pipelinesSideBySide > 1 ? std::max(1, cores() / pipelinesSideBySide) : lonePipelineThreads);
+}
+
+} // namespace
 
 void startImagingRuntime(const char* argv0)
 {
@@ -13,6 +36,27 @@ void startImagingRuntime(const char* argv0)
     vips_cache_set_max(0);
     // Files decode in order on one thread, so past a few workers a pipeline gains buffers, not
     // speed: half the cores keeps one photo as quick and leaves room for several at once.
-    if (!std::getenv("VIPS_CONCURRENCY"))
-        vips_concurrency_set(std::max(2, int(std::thread::hardware_concurrency()) / 2));
+    std::lock_guard lock(budgetMutex);
+    threadsFixedByUser = std::getenv("VIPS_CONCURRENCY") != nullptr;
+    lonePipelineThreads = std::max(2, cores() / 2);
+    applyThreadBudget();
+}
+
+int pipelineThreadCount()
+{
+    return vips_concurrency_get();
+}
+
+SideBySidePipelines::SideBySidePipelines(int pipelines) : pipelines_(std::max(0, pipelines))
+{
+    std::lock_guard lock(budgetMutex);
+    pipelinesSideBySide += pipelines_;
+    applyThreadBudget();
+}
+
+SideBySidePipelines::~SideBySidePipelines()
+{
+    std::lock_guard lock(budgetMutex);
+    pipelinesSideBySide -= pipelines_;
+    applyThreadBudget();
 }

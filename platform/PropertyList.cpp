@@ -5,8 +5,110 @@
 #include <QFile>
 #include <QSaveFile>
 #include <plist/plist.h>
+#include <string_view>
+#include <vector>
 
 namespace {
+
+bool isNameCharacter(char c)
+{
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '-' ||
+           c == '.' || c == ':';
+}
+
+// Where the markup that starts at `at` with `opening` ends: one past `closing`, or the text's end.
+size_t pastMarkup(std::string_view text, size_t at, std::string_view opening, std::string_view closing)
+{
+    const size_t end = text.find(closing, at + opening.size());
+    return end == std::string_view::npos ? text.size() : end + closing.size();
+}
+
+// One past the ">" of a declaration; its bracketed part may hold ">".
+size_t pastDeclaration(std::string_view text, size_t at)
+{
+    int brackets = 0;
+    for (size_t i = at + 2; i < text.size(); ++i) {
+        if (text[i] == '[')
+            ++brackets;
+        else if (text[i] == ']')
+            --brackets;
+        else if (text[i] == '>' && brackets <= 0)
+            return i + 1;
+    }
+    return text.size();
+}
+
+// The ">" that ends a tag; a double-quoted value may hold one, as the parser reads it.
+size_t endOfTag(std::string_view text, size_t at)
+{
+    bool quoted = false;
+    for (size_t i = at; i < text.size(); ++i) {
+        if (text[i] == '"')
+            quoted = !quoted;
+        else if (text[i] == '>' && !quoted)
+            return i;
+    }
+    return std::string_view::npos;
+}
+
+// Whether the arrays and dictionaries of an XML document nest no deeper than the bound, judged
+// from its text before the parser builds anything: the parser and the release of its tree
+// recurse once per level. Comments, processing instructions, CDATA and declarations hold no
+// markup; "<array/>" is empty. A container tag carrying anything but its name, or a closing tag
+// that does not close the innermost open container, refuses the document, so no reading that
+// differs from this one can open more levels than are counted here.
+bool nestsWithinBound(std::string_view text)
+{
+    std::vector<std::string_view> open;
+    size_t at = 0;
+    while ((at = text.find('<', at)) != std::string_view::npos) {
+        const std::string_view rest = text.substr(at);
+        if (rest.starts_with("<!--")) {
+            at = pastMarkup(text, at, "<!--", "-->");
+            continue;
+        }
+        if (rest.starts_with("<![CDATA[")) {
+            at = pastMarkup(text, at, "<![CDATA[", "]]>");
+            continue;
+        }
+        if (rest.starts_with("<?")) {
+            at = pastMarkup(text, at, "<?", "?>");
+            continue;
+        }
+        if (rest.starts_with("<!")) {
+            at = pastDeclaration(text, at);
+            continue;
+        }
+        const bool closing = rest.starts_with("</");
+        const size_t nameStart = at + (closing ? 2 : 1);
+        size_t nameEnd = nameStart;
+        while (nameEnd < text.size() && isNameCharacter(text[nameEnd]))
+            ++nameEnd;
+        const size_t end = endOfTag(text, nameEnd);
+        if (end == std::string_view::npos)
+            return true;  // an unfinished tag opens nothing the parser could fill
+        const std::string_view name = text.substr(nameStart, nameEnd - nameStart);
+        at = end + 1;
+        if (name != "array" && name != "dict")
+            continue;
+        std::string_view inside = text.substr(nameEnd, end - nameEnd);
+        const bool empty = !closing && inside.ends_with('/');
+        if (empty)
+            inside.remove_suffix(1);
+        if (inside.find_first_not_of(" \t\r\n") != std::string_view::npos)
+            return false;
+        if (closing) {
+            if (open.empty() || open.back() != name)
+                return false;
+            open.pop_back();
+        } else if (!empty) {
+            open.push_back(name);
+            if (open.size() > size_t(maxPropertyListDepth))
+                return false;
+        }
+    }
+    return true;
+}
 
 // Property-list dates count seconds from 2001-01-01 UTC.
 const QDateTime referenceDate = QDateTime(QDate(2001, 1, 1), QTime(0, 0), Qt::UTC);
@@ -122,6 +224,11 @@ plist_t toNode(const QVariant& v)
 
 std::optional<QVariant> parsePropertyList(const QByteArray& document)
 {
+    // Only XML is read: everything Tavrik writes is XML, and the binary form cannot be judged
+    // for depth before it is parsed.
+    if (document.size() > maxPropertyListBytes || document.startsWith("bplist") ||
+        !nestsWithinBound(std::string_view(document.constData(), size_t(document.size()))))
+        return std::nullopt;
     plist_t root = nullptr;
     plist_from_memory(document.constData(), uint32_t(document.size()), &root);
     if (!root)
@@ -146,9 +253,9 @@ QByteArray propertyListXml(const QVariant& root)
 std::optional<QVariant> readPropertyList(const QString& path)
 {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    if (!file.open(QIODevice::ReadOnly) || file.size() > maxPropertyListBytes)
         return std::nullopt;
-    return parsePropertyList(file.readAll());
+    return parsePropertyList(file.read(maxPropertyListBytes + 1));
 }
 
 bool writePropertyList(const QString& path, const QVariant& root)

@@ -1,8 +1,9 @@
 #include "StatusItem.h"
 
+#include "StatusItemWorkArea.h"
+
 #include <QGuiApplication>
 #include <QPainter>
-#include <QScreen>
 #include <QSystemTrayIcon>
 #include <QVBoxLayout>
 #include <QWidget>
@@ -30,7 +31,7 @@ protected:
 
 } // namespace
 
-StatusItem::StatusItem() : window_(std::make_unique<StatusWindow>())
+StatusItem::StatusItem() : window_(std::make_unique<StatusWindow>()), workArea_(new StatusItemWorkArea(this))
 {
     auto* layout = new QVBoxLayout(window_.get());
     layout->setContentsMargins(0, 0, 0, 0);
@@ -41,6 +42,7 @@ StatusItem::StatusItem() : window_(std::make_unique<StatusWindow>())
                 Q_EMIT trayActivated();
         });
     }
+    connect(workArea_, &StatusItemWorkArea::changed, this, &StatusItem::placeWindow);
 }
 
 StatusItem::~StatusItem() = default;
@@ -65,9 +67,10 @@ void StatusItem::setTrayIcon(const QIcon& icon)
 
 void StatusItem::placeWindow()
 {
-    const QScreen* screen = QGuiApplication::primaryScreen();
-    if (!screen)
+    // Inside the work area: against the full screen the item would lie on a top panel's corner
+    // items or on the tray.
+    const QRect area = workArea_->area();
+    if (area.isEmpty())
         return;
-    const QRect area = screen->geometry();
     window_->move(area.right() - window_->width() - 8, area.top());
 }

@@ -1,7 +1,8 @@
 #pragma once
 // The program's place in the menu bar: a small frameless window that stays on top at the top
-// right of the screen and holds the status item's view (the drop target), plus a tray icon where
-// the desktop has a tray.
+// right of the screen's work area (what panels and docks leave free, as the window manager
+// publishes it) and holds the status item's view (the drop target), plus a tray icon where the
+// desktop has a tray.
 
 #include <QIcon>
 #include <QObject>
@@ -10,6 +11,7 @@
 #include <memory>
 
 class QSystemTrayIcon;
+class StatusItemWorkArea;
 
 
 class StatusItem : public QObject {
@@ -38,4 +40,5 @@ private:
     std::unique_ptr<QWidget> window_;
     QPointer<QWidget> view_;
     QSystemTrayIcon* tray_ = nullptr;
+    StatusItemWorkArea* workArea_;
 };

@@ -90,7 +90,16 @@ TEST_F(AppDelegateTest, TheLoginPromptFollowsItsDecisionTable)
 
         AppDelegate().launchAtLogInAlertIfNeeded();
 
-        EXPECT_EQ(alerts.shown.size(), c.promptShown ? 1 : 0) << c.what;
+        ASSERT_EQ(alerts.shown.size(), c.promptShown ? 1 : 0) << c.what;
+        if (c.promptShown) {
+            const AlertSpec& question = alerts.shown.first();
+            EXPECT_EQ(question.style, AlertSpec::Style::Question) << c.what;
+            EXPECT_EQ(question.messageText, "Launch Tavrik at LogIn? (recommended)") << c.what;
+            EXPECT_EQ(question.informativeText, "The app will appear in your menu bar as login or restart your "
+                                                "computer. \n You can always change this in Tavrik's Preferences")
+                << c.what;
+            EXPECT_EQ(question.buttons, (QStringList{"YES", "No"})) << c.what;
+        }
         // The test program has no helper bundle, so switching on is tried and refused.
         EXPECT_EQ(logged("SMLoginItemSetEnabled(..., true) failed"), c.switchOnTried) << c.what;
         EXPECT_TRUE(Defaults::standard().boolForKey("showLoginAtLaunchBoolKey") || c.loginItemEnabled) << c.what;
@@ -155,7 +164,7 @@ TEST_F(AppDelegateTest, NotificationClicksFollowTheirTable)
     }
 }
 
-TEST_F(AppDelegateTest, LaunchWakeAndQuitEmptyTheWorkFolder)
+TEST_F(AppDelegateTest, LaunchWakeAndQuitEmptyTheWorkFolderAndTheWakeSparesARunningBatchsFiles)
 {
     Defaults::standard().setBool("showLoginAtLaunchBoolKey", true);
     Defaults::standard().setBool("kDontShowIntroSlider", true);
@@ -177,8 +186,18 @@ TEST_F(AppDelegateTest, LaunchWakeAndQuitEmptyTheWorkFolder)
     NotificationCenter::workspaceCenter().post(WorkspaceDidWakeNotification);
     EXPECT_TRUE(QDir(folder).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot));
 
+    // A batch running across the sleep keeps the outputs it has staged but not yet placed.
+    const QString staged = folder + "/.tavrik-batch-0123456789abcdef";
+    scratch();
+    Utils::holdWorkFile(staged);
+    QFile(staged).open(QIODevice::WriteOnly);
+    NotificationCenter::workspaceCenter().post(WorkspaceDidWakeNotification);
+    EXPECT_EQ(QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList{".tavrik-batch-0123456789abcdef"});
+
     scratch();
     delegate.applicationWillTerminate();
+    Utils::releaseWorkFile(staged);
     EXPECT_TRUE(QDir(folder).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot));
     EXPECT_TRUE(QFileInfo(folder).isDir());
 }

@@ -157,3 +157,20 @@ TEST_F(InterruptionTest, AKilledRunLeavesWholeOutputsOrNoneAndUntouchedSources)
     expectTheNextStartEmptiesTheWorkFolder();
     expectNothingPartial(outputs);
 }
+
+TEST_F(InterruptionTest, AKilledRunIntoAnotherFileSystemLeavesNothingThereButWholeOutputs)
+{
+    folder("in");
+    const QStringList photos = {writePhoto("in/beach.jpg", 2400, 1600), writePhoto("in/plan.png", 1600, 1200)};
+    // /dev/shm is another file system than the home and its work folder.
+    const QString outputs = QDir("/dev/shm").filePath("tavrik-" + QFileInfo(home.path()).fileName());
+    QDir().mkpath(outputs);
+    for (const int milliseconds : killAfterMilliseconds) {
+        SCOPED_TRACE(testing::Message() << "killed after " << milliseconds << " ms");
+        runAndKill(QStringList{"convert", outputs} + photos, milliseconds);
+        for (const QFileInfo& file : QDir(outputs).entryInfoList(QDir::Files | QDir::Hidden | QDir::System))
+            EXPECT_TRUE(!file.fileName().startsWith('.') && isWholeImage(file.filePath())) << file.fileName().toStdString();
+    }
+    EXPECT_FALSE(QDir(outputs).isEmpty()) << "some rounds finished before a kill";
+    QDir(outputs).removeRecursively();
+}

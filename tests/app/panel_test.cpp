@@ -11,14 +11,17 @@
 #include "Popover.h"
 #include "PopMenuContentViewController.h"
 #include "TavrikAddresses.h"
+#include "TellaFriendWC.h"
 #include "TestHome.h"
 #include "Utils.h"
 
 #include <QDir>
 #include <QFile>
 #include <QMenu>
+#include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QThread>
 #include <QToolButton>
 #include <QtTest/QTest>
 
@@ -30,6 +33,13 @@ class PanelTest : public RecordingHomeTest {
 protected:
     static void click(ITSwitch* control) { QTest::mouseClick(control, Qt::LeftButton, {}, QPoint(10, 10)); }
     bool logged(const std::string& line) const { return std::find(log.begin(), log.end(), line) != log.end(); }
+    void writeAutostartEntry()
+    {
+        QDir().mkpath(home.filePath(".config/autostart"));
+        QFile entry(home.filePath(autostartEntry));
+        ASSERT_TRUE(entry.open(QIODevice::WriteOnly));
+        entry.write("[Desktop Entry]\nType=Application\nExec=true\n");
+    }
 };
 
 } // namespace
@@ -68,6 +78,34 @@ TEST_F(PanelTest, SwitchesShowTheStoredValuesOnLoad)
     EXPECT_FALSE(panel.launchAtLoginSwitch()->isOn());
 }
 
+TEST_F(PanelTest, SwitchesFollowChangesMadeElsewhereWhileOpenAndOnEachShowing)
+{
+    PopMenuContentViewController panel;
+    panel.show();
+    auto* pictures = panel.findChild<ITSwitch*>("saveToPicturesSwitch");
+    ASSERT_FALSE(pictures->isOn());
+
+    // The editor's and the batch window's switch.
+    Utils::setSaveImgsToPics(true);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(pictures->isOn());
+
+    // A change on a worker thread reaches the switch on the panel's thread.
+    QThread* worker = QThread::create([] { Defaults::standard().setBool(Utils::revealImgsInFinderSwitchKey, true); });
+    worker->start();
+    ASSERT_TRUE(worker->wait(5000));
+    delete worker;
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(panel.revealInFinderSwitch()->isOn());
+
+    // Login at start is a file, not a setting: the panel reads it when shown.
+    writeAutostartEntry();
+    ASSERT_FALSE(panel.launchAtLoginSwitch()->isOn());
+    NotificationCenter::defaultCenter().post(AXStatusItemPopupShownNotification);
+    EXPECT_TRUE(panel.launchAtLoginSwitch()->isOn());
+    EXPECT_TRUE(pictures->isOn());
+}
+
 TEST_F(PanelTest, TurningSaveToPicturesOffStillMakesTheFolder)
 {
     Defaults::standard().setBool(Utils::saveImgsToPicsKey, true);
@@ -80,12 +118,7 @@ TEST_F(PanelTest, TurningSaveToPicturesOffStillMakesTheFolder)
 
 TEST_F(PanelTest, LoginSwitchShowsAndRemovesTheAutostartEntry)
 {
-    QDir().mkpath(home.filePath(".config/autostart"));
-    QFile entry(home.filePath(autostartEntry));
-    ASSERT_TRUE(entry.open(QIODevice::WriteOnly));
-    entry.write("[Desktop Entry]\nType=Application\nExec=true\n");
-    entry.close();
-
+    writeAutostartEntry();
     PopMenuContentViewController panel;
     EXPECT_TRUE(panel.launchAtLoginSwitch()->isOn());
     click(panel.launchAtLoginSwitch());
@@ -93,7 +126,7 @@ TEST_F(PanelTest, LoginSwitchShowsAndRemovesTheAutostartEntry)
     EXPECT_FALSE(Utils::isLogInAtLaunch());
 }
 
-TEST_F(PanelTest, OptionsMenuNamesItsEntriesAndTheyOnlyLog)
+TEST_F(PanelTest, OptionsMenuNamesItsEntriesGreysThemOutAndTheirActionsOnlyLog)
 {
     AXStatusItemPopup item(new PopMenuContentViewController);
     auto* panel = static_cast<PopMenuContentViewController*>(item.viewController());
@@ -110,12 +143,40 @@ TEST_F(PanelTest, OptionsMenuNamesItsEntriesAndTheyOnlyLog)
         {panel->checkUpdatesMenuItem(), "Update checks are not available"},
         {panel->rateMasMenuitem(), "Feedback is not available"},
     };
+    EXPECT_TRUE(panel->optionsSubMenu()->toolTipsVisible());
     for (const auto& [action, line] : entries) {
+        EXPECT_FALSE(action->isEnabled()) << line;
+        EXPECT_EQ(action->toolTip(), "Not available on this desktop") << line;
         item.showPopoverAnimated(false);
         ASSERT_TRUE(item.popover()->isShown());
         action->trigger();
+        EXPECT_FALSE(logged(line)) << line << ": a greyed-out entry does nothing";
+        EXPECT_TRUE(item.popover()->isShown()) << line;
+        // The entries' actions themselves still say aloud that there is no service.
+        action == panel->checkUpdatesMenuItem() ? panel->checkUpdatesAction() : panel->showRateDialogue();
         EXPECT_TRUE(logged(line)) << line;
         EXPECT_FALSE(item.popover()->isShown()) << line << ": the pop-over closes first";
+    }
+}
+
+TEST_F(PanelTest, RecommendationsThisDesktopCannotSendAreGreyedOutWithTheReason)
+{
+    PopMenuContentViewController panel;
+    TellaFriendWC tellAFriend;
+    const std::pair<QAbstractButton*, bool> buttons[] = {
+        {panel.findChild<QToolButton*>("tellTwitterBtn"), false},
+        {panel.findChild<QToolButton*>("tellFbBtn"), false},
+        {panel.findChild<QToolButton*>("tellMailBtn"), true},
+        {tellAFriend.findChild<QPushButton*>("twitterBtn"), false},
+        {tellAFriend.findChild<QPushButton*>("facebookBtn"), false},
+        {tellAFriend.findChild<QPushButton*>("weiboBtn"), false},
+        {tellAFriend.findChild<QPushButton*>("mailBtn"), true},
+    };
+    for (const auto& [button, offered] : buttons) {
+        ASSERT_NE(button, nullptr);
+        const std::string name = button->objectName().toStdString();
+        EXPECT_EQ(button->isEnabled(), offered) << name;
+        EXPECT_EQ(button->toolTip() == "Not available on this desktop", !offered) << name;
     }
 }
 
@@ -126,7 +187,7 @@ TEST_F(PanelTest, MailLinksKeepTheirWholeBody)
     const std::pair<QString, QString> links[] = {
         {tellAFriendMailLink(),
          "mailto:?Subject=Tavrik%20-%20a%20great%20app%20to%20share%20and%20edit%20images&body=Hi,%20%0A%20I've%"
-         "20recently%20come%20across%20this%20Mac%20app%20called%20Tavrik.%20%0A%20It%20allows%20you%20to%20share,%"
+         "20recently%20come%20across%20this%20app%20called%20Tavrik.%20%0A%20It%20allows%20you%20to%20share,%"
          "20resize,%20crop%20and%20change%20image%20orientation%20really%20fast%20and%20easy!%20%0A%20You%20can%"
          "20download%20it%20here%20-%20" + web + "%20%23freeDownload%20:-)%20"},
         {contactSupportMailLink(), "mailto:" + supportAddress + "?Subject=Tavrik%20Contact%20us"},
@@ -186,7 +247,8 @@ TEST_F(PanelTest, LinksTutorialIntroAndHelp)
                                              "you've entered. \n\n Otherwise"));
     QWidget* picsHelp = panel.findChild<QWidget*>("savetoPicsHelpBtn");
     panel.savetoPicsHelpAction(picsHelp);
-    EXPECT_TRUE(picsHelp->whatsThis().startsWith("If ON - Tavrik will save edited images to Pictures/Tavrik folder."));
+    EXPECT_EQ(picsHelp->whatsThis(), "If ON - Tavrik will save edited images to Pictures/Tavrik folder. If OFF - "
+                                     "you'll be presented with a standard save dialogue.");
 }
 
 TEST_F(PanelTest, EachShowingScrollsThePromotionToTheTop)

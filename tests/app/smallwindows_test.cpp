@@ -43,6 +43,30 @@ TEST_F(SmallWindowsTest, IntroShowsTwoSlidesAndStepsWithoutWrapping)
     EXPECT_EQ(show->indexOfDisplayedSlide(), 0);
 }
 
+TEST_F(SmallWindowsTest, IntroGreysOutBackAndNextAtItsEndsAndEscapeClosesIt)
+{
+    TavrikIntroSliderWC intro;
+    intro.show();
+    auto* back = intro.findChild<QPushButton*>("prevBtn");
+    auto* next = intro.findChild<QPushButton*>("nextBtn");
+    EXPECT_FALSE(back->isEnabled());
+    EXPECT_TRUE(next->isEnabled());
+    next->click();
+    EXPECT_TRUE(back->isEnabled());
+    EXPECT_FALSE(next->isEnabled());
+    // A dot changes the slide as well.
+    intro.sliderView()->_dotViewSelected(
+        intro.sliderView()->dotsControl()->findChildren<QAbstractButton*>(Qt::FindDirectChildrenOnly).first());
+    EXPECT_EQ(intro.sliderView()->indexOfDisplayedSlide(), 0);
+    EXPECT_FALSE(back->isEnabled());
+    EXPECT_TRUE(next->isEnabled());
+
+    intro.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&intro));
+    QTest::keyClick(&intro, Qt::Key_Escape);
+    EXPECT_FALSE(intro.isVisible());
+}
+
 TEST_F(SmallWindowsTest, IntroClosesFromItsOwnButtonAndCanStayAwayAtStart)
 {
     TavrikIntroSliderWC intro;

@@ -14,17 +14,22 @@ namespace {
 
 enum class Operation { Resize, Crop };
 
+// "file name: reason" of each image not written, in list order.
+std::string notWritten(const BatchOutcome& outcome)
+{
+    QStringList lines;
+    for (const BatchFailure& failure : outcome.failures)
+        lines << QFileInfo(failure.path).fileName() + ": " + failure.reason;
+    return lines.join('|').toStdString();
+}
+
 // Resize to 600 × 450, or the centred 600 × 450 crop, of every path into the folder.
-QStringList runOperation(Operation operation, const QStringList& paths, const QString& folder,
-                         QStringList* notWritten = nullptr)
+BatchOutcome runOperation(Operation operation, const QStringList& paths, const QString& folder)
 {
     QDir().mkpath(folder);
     if (operation == Operation::Crop)
-        return BatchCrop::run(paths, folder, {600, 450, CropAlignCenter}, notWritten);
-    BatchResize::Result result = BatchResize::run(paths, folder, {"600", "450", false, false});
-    if (notWritten)
-        *notWritten = result.notWritten;
-    return result.written;
+        return BatchCrop::run(paths, folder, {600, 450, CropAlignCenter});
+    return BatchResize::run(paths, folder, {"600", "450", false, false});
 }
 
 // The source as it shows on screen in sRGB (profile applied, upright), then the operation done
@@ -108,7 +113,7 @@ TEST_F(BatchOutputsTest, ColoursStayAsShownAndOnlyAProfileOtherThanSrgbIsConvert
             SCOPED_TRACE(std::string(c.name) + (operation == Operation::Crop ? " cropped" : " resized"));
             const QString source = writeImage(file(QString("in/") + c.name), c.pixels, c.orientation);
             const QString folder = file(operation == Operation::Crop ? "crop" : "resize");
-            const QStringList written = runOperation(operation, {source}, folder);
+            const QStringList written = runOperation(operation, {source}, folder).written;
             ASSERT_EQ(written, QStringList{folder + "/" + c.name});
             const VImage output = VImage::new_from_file(written[0].toUtf8().constData());
             ASSERT_EQ(output.width(), 600);
@@ -132,7 +137,7 @@ TEST_F(BatchOutputsTest, PngAndTiffKeepSixteenBitsAndJpegIsWrittenAtQuality90)
                               writeImage(file("in/photo.jpg"), photoPixels(1400, 1000))};
     for (const Operation operation : {Operation::Resize, Operation::Crop}) {
         SCOPED_TRACE(operation == Operation::Crop ? "crop" : "resize");
-        const QStringList written = runOperation(operation, sources, file(operation == Operation::Crop ? "c" : "r"));
+        const QStringList written = runOperation(operation, sources, file(operation == Operation::Crop ? "c" : "r")).written;
         ASSERT_EQ(written.size(), 3);
         for (int i = 0; i < 2; ++i) {
             const VImage output = VImage::new_from_file(written[i].toUtf8().constData());
@@ -168,7 +173,7 @@ TEST_F(BatchOutputsTest, EachFormatIsWrittenAsItselfOrAsANamedPng)
     for (const Operation operation : {Operation::Resize, Operation::Crop}) {
         SCOPED_TRACE(operation == Operation::Crop ? "crop" : "resize");
         const QString folder = file(operation == Operation::Crop ? "c" : "r");
-        const QStringList written = runOperation(operation, sources, folder);
+        const QStringList written = runOperation(operation, sources, folder).written;
         ASSERT_EQ(written.size(), int(std::size(expected)));
         for (int i = 0; i < written.size(); ++i) {
             SCOPED_TRACE(expected[i].name);
@@ -194,17 +199,12 @@ TEST_F(BatchOutputsTest, ImagesNotWrittenAreListedWithTheirReason)
     QDir().mkpath(file("r"));
     BatchResize::Result resized = BatchResize::run(paths, file("r"), {"600", "", false, false});
     EXPECT_EQ(resized.written, QStringList{file("r/photo.jpg")});
-    EXPECT_EQ(resized.notWritten.join('|').toStdString(),
-              "strip.png: too small to be resized to under 1 px|notes.png: cannot be read");
+    EXPECT_EQ(notWritten(resized),
+              "strip.png: resized, it would be under 1 px on a side|notes.png: it could not be read as an image");
     EXPECT_EQ(QDir(file("r")).entryList(QDir::Files | QDir::Hidden), QStringList{"photo.jpg"});
 
-    QStringList notCropped;
-    const QStringList cropped = runOperation(Operation::Crop, paths, file("c"), &notCropped);
-    EXPECT_EQ(cropped, QStringList{file("c/photo.jpg")});
-    EXPECT_EQ(notCropped.join('|').toStdString(), "strip.png: is smaller than the crop frame|notes.png: cannot be read");
-
-    // Under "Do not enlarge" the unreadable image is among the skipped ones and not listed twice.
-    resized = BatchResize::run(paths, file("r"), {"600", "", false, true});
-    EXPECT_EQ(resized.skippedNames, QStringList{"notes.png"});
-    EXPECT_EQ(resized.notWritten.join('|').toStdString(), "strip.png: too small to be resized to under 1 px");
+    const BatchOutcome cropped = runOperation(Operation::Crop, paths, file("c"));
+    EXPECT_EQ(cropped.written, QStringList{file("c/photo.jpg")});
+    EXPECT_EQ(notWritten(cropped),
+              "strip.png: it is smaller than the crop frame|notes.png: it could not be read as an image");
 }

@@ -5,6 +5,7 @@
 #include "FakeBusService.h"
 #include "FakeNotificationServer.h"
 #include "FakeWorkspace.h"
+#include "MountedFolder.h"
 
 #include <QCheckBox>
 
@@ -141,4 +142,26 @@ TEST_F(BatchReportsTest, CropCountsWhatItWroteAndStaysQuietOnTheDesktop)
     EXPECT_TRUE(QFile::exists(QDir(panel->answer).filePath("p.jpg")));
     EXPECT_EQ(fake->shown().size(), shownBefore);
     EXPECT_TRUE(workspace->reveals.isEmpty());
+}
+
+TEST_F(BatchReportsTest, ARunWithFailuresNeverSaysSuccessAndCountsWhatWasWritten)
+{
+    setPreference("revealImgsInFinderSwitch", true);
+    setPreference("enableUserNotifWhenDoneSwitch", true);
+    // A 40-pixel strip of the small image fits the disk; the big photo's strip does not.
+    window->setImgsToResConvrt({writeImage(file("in/small.png"), photoPixels(64, 48)),
+                                writeImage(file("in/big.png"), photoPixels(2000, 1500))});
+    const auto disk = MountedFolder::tmpfs(home.path(), 64);
+    SKIP_UNLESS_MOUNTED(disk);
+    panel->answer = disk->path();
+    window->cropWidthTxtFld()->setText("40");
+    QTest::mouseClick(window->startCropBtn(), Qt::LeftButton);
+    finish();
+
+    ASSERT_EQ(alerts->shown.size(), 1);
+    EXPECT_EQ(alerts->shown[0].messageText, "1 of 2 images were not written");
+    EXPECT_EQ(alerts->shown[0].informativeText, "The disk is full:\nbig.png");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !fake->shown().isEmpty(); }, 5000));
+    EXPECT_EQ(fake->shown().last().summary, "Batch crop: 1 of 2 images written");
+    EXPECT_EQ(workspace->reveals, QList<QStringList>{{disk->filePath("small.png")}});
 }

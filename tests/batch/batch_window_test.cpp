@@ -35,7 +35,8 @@ TEST_F(BatchWindowTest, ResizeIntoPicturesWritesUprightImagesInTheirOwnFormatsAn
     EXPECT_EQ(shade.loader, "pngload");
     EXPECT_EQ(shade.width, 400);
     EXPECT_EQ(shade.height, 300);
-    EXPECT_TRUE(alerts->shown.isEmpty());
+    ASSERT_EQ(alerts->shown.size(), 1);
+    EXPECT_EQ(alerts->shown[0].informativeText, "It could not be read as an image:\nbroken.jpg");
 }
 
 TEST_F(BatchWindowTest, ResizeNeverOverwritesAndNamesOutputsInListOrderWhateverFinishesFirst)
@@ -64,7 +65,7 @@ TEST_F(BatchWindowTest, ResizeNeverOverwritesAndNamesOutputsInListOrderWhateverF
     }
 }
 
-TEST_F(BatchWindowTest, DontEnlargeSkipsAndListsTheImagesInAnAlert)
+TEST_F(BatchWindowTest, DontEnlargeSkipsAndListsTheImagesInAnAlertAndTheUnreadableAsUnreadable)
 {
     window->setImgsToResConvrt(mixedList());
     setPreference("dontEnlargeImagesWhenResizeSwitchValue", true);
@@ -74,11 +75,13 @@ TEST_F(BatchWindowTest, DontEnlargeSkipsAndListsTheImagesInAnAlert)
     finish();
 
     EXPECT_EQ(window->revealInFinderPaths(), QStringList{}) << "900 and 1000 wide images are not enlarged";
-    EXPECT_EQ(window->skippedImgNamesWithDontEnlargeSettingArr(), (QStringList{"photo.jpg", "shade.png", "broken.jpg"}));
-    ASSERT_EQ(alerts->shown.size(), 1);
+    EXPECT_EQ(window->skippedImgNamesWithDontEnlargeSettingArr(), (QStringList{"photo.jpg", "shade.png"}));
+    ASSERT_EQ(alerts->shown.size(), 2);
     EXPECT_EQ(alerts->shown[0].messageText, "The following images have been skipped:");
     EXPECT_EQ(alerts->shown[0].informativeText,
-              "photo.jpg\nshade.png\nbroken.jpg\n\n\n\n* you can change this behavior in Preferences - 'Do not enlarge images' switch");
+              "photo.jpg\nshade.png\n\n\n\n* you can change this behavior in Preferences - 'Do not enlarge images' switch");
+    EXPECT_EQ(alerts->shown[1].messageText, "1 image was not written");
+    EXPECT_EQ(alerts->shown[1].informativeText, "It could not be read as an image:\nbroken.jpg");
     EXPECT_TRUE(windowIsIdle());
 }
 
@@ -134,7 +137,7 @@ TEST_F(BatchWindowTest, RenameCopiesOrMovesUnderFreeNamesAndRefusesNamesThatLeav
     for (const char* bad : {"../up", "sub/dir"}) {
         window->renameImageTxtFld()->setText(bad);
         QTest::mouseClick(window->renameImgsBtn(), Qt::LeftButton);
-        EXPECT_TRUE(window->renameImgsBtn()->whatsThis().contains("\"/\" or \"..\"")) << bad;
+        EXPECT_TRUE(window->renameImgsBtn()->whatsThis().contains("\"/\"")) << bad;
     }
     EXPECT_TRUE(panel->shown.isEmpty());
     EXPECT_EQ(namesIn(out), QStringList{"holiday.jpg"});
@@ -200,17 +203,20 @@ TEST_F(BatchWindowTest, ConvertWritesEveryTypeUnderFreeNamesAndTheRightEncoder)
     EXPECT_TRUE(windowIsIdle());
 }
 
-TEST_F(BatchWindowTest, PdfPerImageReplacesAndMergeWritesOnePdfNamedAfterTheFirstImage)
+TEST_F(BatchWindowTest, PdfPerImageTakesFreeNamesAndMergeWritesOnePdfNamedAfterTheFirstImage)
 {
     const QStringList paths = {writeImage(file("in/b.png"), photoPixels(1000, 750)),
                                writeImage(file("in/a.jpg"), photoPixels(1200, 900), 6),
                                writeImage(file("x/a.png"), photoPixels(1000, 800))};
     window->setImgsToResConvrt(paths);
     panel->answer = file("out");
-    QDir().mkpath(panel->answer);
+    writeBytes(file("out/b.pdf"), "the user's own");
     QTest::mouseClick(window->convertButton(5), Qt::LeftButton);
     finish();
-    EXPECT_EQ(namesIn(file("out")), (QStringList{"a.pdf", "b.pdf"}));
+    EXPECT_EQ(namesIn(file("out")), (QStringList{"a 1.pdf", "a.pdf", "b 1.pdf", "b.pdf"}));
+    EXPECT_EQ(contentOf(file("out/b.pdf")), "the user's own");
+    for (const auto& [pdf, width] : {std::pair{"a.pdf", 900}, std::pair{"a 1.pdf", 1000}, std::pair{"b 1.pdf", 1000}})
+        EXPECT_EQ(decode(file("out/") + pdf).width, width) << pdf << ": each image keeps its own PDF, in list order";
     EXPECT_TRUE(window->revealInFinderPaths().isEmpty());
 
     window->mergeIntoOnePDF()->setChecked(true);
@@ -242,7 +248,7 @@ TEST_F(BatchWindowTest, MergeWithoutAnyPageWritesNothingAndCancelLeavesTheWindow
     EXPECT_TRUE(windowIsIdle());
 }
 
-TEST_F(BatchWindowTest, EveryKindOfUnreadableFileIsPassedOverWithoutAMessage)
+TEST_F(BatchWindowTest, EveryKindOfUnreadableFileIsPassedOverAndOnlyTheMergeSaysNothing)
 {
     const QString good = writeImage(file("in/good.jpg"), photoPixels(1200, 900), 6);
     const QStringList bad = writeUnreadableFiles(file("in"));
@@ -254,24 +260,26 @@ TEST_F(BatchWindowTest, EveryKindOfUnreadableFileIsPassedOverWithoutAMessage)
         const char* what;
         std::function<void()> start;
         QString written;
+        int alerts;  // the unwritten images' alert; a merge has no page for them
     };
     const Case cases[] = {
-        {"resize", [&] { QTest::mouseClick(window->resizeDoneBtn(), Qt::LeftButton); }, "good.jpg"},
-        {"convert", [&] { QTest::mouseClick(window->convertButton(1), Qt::LeftButton); }, "good.png"},
+        {"resize", [&] { QTest::mouseClick(window->resizeDoneBtn(), Qt::LeftButton); }, "good.jpg", 1},
+        {"convert", [&] { QTest::mouseClick(window->convertButton(1), Qt::LeftButton); }, "good.png", 1},
         {"merge",
          [&] {
              window->mergeIntoOnePDF()->setChecked(true);
              QTest::mouseClick(window->convertButton(5), Qt::LeftButton);
          },
-         "empty.pdf"},
+         "empty.pdf", 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
+        alerts->shown.clear();
         c.start();
         finish();
         EXPECT_EQ(window->revealInFinderPaths(), QStringList{pictures() + "/" + c.written})
             << "counted: the good one only; " << window->revealInFinderPaths().join(",").toStdString();
-        EXPECT_TRUE(alerts->shown.isEmpty());
+        EXPECT_EQ(alerts->shown.size(), c.alerts);
         EXPECT_TRUE(windowIsIdle());
         EXPECT_TRUE(namesIn(pictures()).contains(c.written)) << namesIn(pictures()).join(",").toStdString();
     }

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QImage>
+#include <QtTest/QTest>
 #include <gtest/gtest.h>
 
 namespace {
@@ -100,4 +101,34 @@ TEST(MXButton, FontSmoothingSwitch)
     button.setSubpixelAntialiasing(false);
     EXPECT_TRUE(button.titleFont().styleStrategy() & QFont::NoAntialias);
     EXPECT_TRUE(button.titleFont().styleStrategy() & QFont::NoSubpixelAntialias);
+}
+
+TEST(MXButton, KeyboardFocusDrawsARing)
+{
+    QWidget window;
+    auto* first = new MXButton(&window);
+    auto* second = new MXButton(&window);
+    for (MXButton* button : {first, second}) {
+        button->setText("Go");
+        button->resize(120, 30);
+    }
+    second->move(0, 40);
+    window.resize(140, 80);
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    first->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(first->hasFocus());
+    const QImage unfocused = shotOf(*second);
+
+    QTest::keyClick(&window, Qt::Key_Tab);
+    ASSERT_TRUE(second->hasFocus()) << "Tab reaches the button";
+    const QImage focused = shotOf(*second);
+    const QColor ring = second->palette().color(QPalette::Highlight);
+    for (const QPoint edge : {QPoint(1, 15), QPoint(60, 1), QPoint(118, 15), QPoint(60, 28)}) {
+        EXPECT_NE(focused.pixelColor(edge), unfocused.pixelColor(edge)) << edge.x() << "," << edge.y();
+        EXPECT_LT(std::abs(focused.pixelColor(edge).hue() - ring.hue()), 20) << edge.x() << "," << edge.y();
+    }
+    EXPECT_EQ(focused.pixelColor(60, 15), unfocused.pixelColor(60, 15)) << "only the edge changes";
+    EXPECT_EQ(shotOf(*first).pixelColor(1, 15), unfocused.pixelColor(1, 15)) << "the ring leaves with the focus";
 }

@@ -195,6 +195,93 @@ TEST_F(OverlayTest, AnimatedShowReturnsAtOnceAndIgnoresEarlyClose)
     EXPECT_EQ(posted, kFullCycle);
 }
 
+TEST_F(OverlayTest, TheLayerHasRoundedCorners)
+{
+    QPalette white = window.palette();
+    white.setColor(QPalette::Window, Qt::white);
+    window.setPalette(white);
+    window.setAutoFillBackground(true);
+    overlay.setAnimates(false);
+    QImage shot;
+    duringSession([&] {
+        shot = window.grab().toImage();
+        overlay.close();
+    });
+    overlay.showInWindow(&window);
+    ASSERT_FALSE(shot.isNull());
+    const QColor tint = shot.pixelColor(10, 150);
+    ASSERT_NE(tint, QColor(Qt::white)) << "the layer tints the window";
+    for (const QPoint corner : {QPoint(0, 0), QPoint(399, 0), QPoint(0, 299), QPoint(399, 299)})
+        EXPECT_EQ(shot.pixelColor(corner), QColor(Qt::white)) << corner.x() << "," << corner.y();
+    for (const QPoint edge : {QPoint(4, 0), QPoint(0, 4), QPoint(200, 0), QPoint(200, 299)})
+        EXPECT_EQ(shot.pixelColor(edge), tint) << edge.x() << "," << edge.y();
+}
+
+TEST_F(OverlayTest, ThePanelComesInFromItsSideAndLeavesTheSameWay)
+{
+    panel->setAutoFillBackground(true);
+    QPalette red = panel->palette();
+    red.setColor(QPalette::Window, Qt::red);
+    panel->setPalette(red);
+    const QRect standing(250, 0, 150, 300);
+
+    // Which way from its standing place the moving panel's picture lies (x right, y down); null
+    // while it stands there or does not show.
+    const auto pictureSide = [&] {
+        QWidget* container = background() ? background()->findChild<QWidget*>(QString(), Qt::FindDirectChildrenOnly)
+                                           : nullptr;
+        if (!container)
+            return QPoint();
+        const QImage shot = container->grab().toImage();
+        QRect painted;
+        for (int y = 0; y < shot.height(); y += 2)
+            for (int x = 0; x < shot.width(); x += 2) {
+                const QColor c = shot.pixelColor(x, y);
+                if (c.red() > 180 && c.green() < 80 && c.blue() < 80)
+                    painted |= QRect(x, y, 2, 2);
+            }
+        if (painted.isEmpty())
+            return QPoint();
+        const QPoint off = painted.center() - standing.center();
+        const auto sign = [](int v) { return std::abs(v) > 8 ? (v > 0 ? 1 : -1) : 0; };
+        return QPoint(sign(off.x()), sign(off.y()));
+    };
+
+    struct Case {
+        int direction;
+        QPoint side;  // where the panel comes from and where it goes
+    };
+    for (const Case& c : {Case{1, {0, -1}}, Case{2, {0, 1}}, Case{3, {-1, 0}}, Case{4, {1, 0}}}) {
+        SCOPED_TRACE(c.direction);
+        bool leaving = false;
+        QPoint cameFrom;
+        QPoint wentTo;
+        QRect standingInSession;
+        // Samples the picture as it moves; once the session runs (the panel is in), closes it.
+        QTimer sampler;
+        sampler.setInterval(5);
+        QObject::connect(&sampler, &QTimer::timeout, [&] {
+            if (!leaving && ModalSession::modalWindow()) {
+                leaving = true;
+                standingInSession = panel->geometry();
+                QTest::mouseClick(background(), Qt::LeftButton, {}, QPoint(10, 10));
+                return;
+            }
+            QPoint& side = leaving ? wentTo : cameFrom;
+            if (side.isNull())
+                side = pictureSide();
+        });
+        sampler.start();
+        overlay.setAnimationDirection(c.direction);
+        overlay.showInWindow(&window);
+        ASSERT_TRUE(waitFor([&] { return leaving && !overlay.isShown(); }));
+        sampler.stop();
+        EXPECT_EQ(cameFrom, c.side) << "coming in";
+        EXPECT_EQ(standingInSession, standing);
+        EXPECT_EQ(wentTo, c.side) << "going out";
+    }
+}
+
 TEST_F(OverlayTest, ParentGoingAwayMidAnimationEndsTheOverlay)
 {
     auto* doomed = new QWidget;

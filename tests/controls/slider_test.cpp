@@ -189,3 +189,44 @@ TEST_F(SliderTest, TransitionsSettleOnTheNewSlide)
         EXPECT_TRUE(views[next]->isVisibleTo(&slider)) << style;
     }
 }
+
+TEST_F(SliderTest, TheIncomingSlideEntersFromItsSideAndTheLeavingOneExitsTheOther)
+{
+    addSlides(2);
+    slider.show();
+    const int w = slider.contentView()->width();
+    const int h = slider.contentView()->height();
+    ASSERT_GT(w, 0);
+    struct Case {
+        int style;
+        QPoint incomingStart;  // where the new slide is when the transition begins
+        int leavingDirection;  // the sign of the old slide's horizontal travel
+    };
+    const Case cases[] = {
+        {MIHSliderView::PushFromLeft, {-w, 0}, +1},
+        {MIHSliderView::PushFromRight, {w, 0}, -1},
+        {MIHSliderView::MoveInFromTop, {0, -h}, 0},
+    };
+    for (const Case& c : cases) {
+        slider.setTransitionStyle(c.style);
+        const qsizetype next = 1 - slider.indexOfDisplayedSlide();
+        QWidget* incoming = views[next];
+        QWidget* leaving = views[1 - next];
+        slider.displaySlideAtIndex(next);
+        EXPECT_EQ(incoming->pos(), c.incomingStart) << c.style;
+
+        // Part of the way: the new slide has come closer, from its own side.
+        ASSERT_TRUE(QTest::qWaitFor([&] { return incoming->pos() != c.incomingStart; }, 3000)) << c.style;
+        const QPoint along = incoming->pos();
+        if (incoming->pos() != QPoint(0, 0)) {
+            EXPECT_TRUE(along.x() * c.incomingStart.x() >= 0 && along.y() * c.incomingStart.y() >= 0) << c.style;
+            EXPECT_LT(std::abs(along.x()) + std::abs(along.y()),
+                      std::abs(c.incomingStart.x()) + std::abs(c.incomingStart.y())) << c.style;
+            const int leftBy = leaving->pos().x();
+            EXPECT_EQ(leftBy > 0 ? 1 : leftBy < 0 ? -1 : 0, c.leavingDirection) << c.style;
+        }
+
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !leaving->isVisibleTo(&slider); }, 3000)) << c.style;
+        EXPECT_EQ(incoming->pos(), QPoint(0, 0)) << c.style;
+    }
+}

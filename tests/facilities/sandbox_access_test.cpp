@@ -181,20 +181,41 @@ TEST_F(SandboxAccessTest, RefusalsAndWhatThePanelMayNotConfirm)
     EXPECT_TRUE(AppSandboxFileAccessPersist::bookmarkDataForURL(fileUrl(home.filePath("f.png"))).isEmpty());
 }
 
-TEST_F(SandboxAccessTest, StaleBookmarkIsRenewedWithoutAsking)
+TEST_F(SandboxAccessTest, TheSameItemRenamedIsRenewedWithoutAsking)
 {
     writeFile(home.filePath("doc.png"), "old");
     const QByteArray old = access->persistPermissionPath(home.filePath("doc.png"));
-    // Another item now stands at the path; the old one is kept, so its inode is not reused.
-    QFile::rename(home.filePath("doc.png"), home.filePath("doc.old"));
-    writeFile(home.filePath("doc.png"), "new");
+    QFile::rename(home.filePath("doc.png"), home.filePath("renamed.png"));
 
     const Outcome outcome = request(home.filePath("doc.png"), true);
     EXPECT_TRUE(outcome.granted);
     EXPECT_TRUE(panel.shown.isEmpty());
+    EXPECT_EQ(outcome.url, fileUrl(home.filePath("renamed.png")));
     EXPECT_NE(outcome.data, old);
-    EXPECT_EQ(AppSandboxFileAccessPersist::bookmarkDataForURL(fileUrl(home.filePath("doc.png"))), outcome.data);
+    EXPECT_EQ(AppSandboxFileAccessPersist::bookmarkDataForURL(fileUrl(home.filePath("renamed.png"))), outcome.data);
+    EXPECT_TRUE(AppSandboxFileAccessPersist::bookmarkDataForURL(fileUrl(home.filePath("doc.png"))).isEmpty());
     EXPECT_FALSE(FileBookmark::resolve(outcome.data)->stale);
+}
+
+TEST_F(SandboxAccessTest, AnotherItemAtTheRecordedPathAsksAgain)
+{
+    writeFile(home.filePath("doc.png"), "old");
+    access->persistPermissionPath(home.filePath("doc.png"));
+    // Another item now stands at the path; the old one is kept, so its inode is not reused.
+    QFile::rename(home.filePath("doc.png"), home.filePath("doc.old"));
+    writeFile(home.filePath("doc.png"), "new");
+
+    EXPECT_FALSE(request(home.filePath("doc.png"), true).granted);
+    ASSERT_EQ(panel.shown.size(), 1);
+
+    panel.answer = [](const AccessPanelSpec& spec) { return spec.choices.first(); };
+    const Outcome outcome = request(home.filePath("doc.png"), true);
+    EXPECT_TRUE(outcome.granted);
+    EXPECT_EQ(panel.shown.size(), 2);
+    EXPECT_EQ(outcome.url, fileUrl(home.filePath("doc.png")));
+    // What the user confirmed now is remembered for the new item.
+    EXPECT_TRUE(request(home.filePath("doc.png"), true).granted);
+    EXPECT_EQ(panel.shown.size(), 2);
 }
 
 TEST_F(SandboxAccessTest, UnresolvableBookmarkIsReplacedWhenTheUserConfirms)

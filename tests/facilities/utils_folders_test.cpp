@@ -150,6 +150,23 @@ TEST_F(FoldersTest, ScratchFilesAreWrittenInTheWorkFolder)
     EXPECT_EQ(Utils::getImageFileTypeFromPath(work + "/_tempDroppedImage.png"), BitmapFileType::PNG);
 }
 
+TEST_F(FoldersTest, ANewDroppedImageReplacesTheOneBefore)
+{
+    const QString work = Utils::createTempFileOperationsFolderIfneeded();
+    ASSERT_TRUE(Utils::saveDroppedImageToTempFolder_withExtension(smallImage(), "png"));
+    ASSERT_TRUE(Utils::saveDroppedImageToTempFolder_withExtension(smallImage(), "jpg"));
+    EXPECT_EQ(Utils::pathDroppedImageInTempFodler(), work + "/_tempDroppedImage.jpg");
+    EXPECT_EQ(Utils::getImageFileTypeFromPath(work + "/_tempDroppedImage.jpg"), BitmapFileType::JPEG);
+    EXPECT_EQ(QDir(work).entryList(QDir::Files), QStringList{"_tempDroppedImage.jpg"});
+
+    // Of two left behind, the lookup gives the newer.
+    writeFile(work + "/_tempDroppedImage.tif");
+    QFile older(work + "/_tempDroppedImage.tif");
+    ASSERT_TRUE(older.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(older.setFileTime(QDateTime::currentDateTime().addDays(-1), QFileDevice::FileModificationTime));
+    EXPECT_EQ(Utils::pathDroppedImageInTempFodler(), work + "/_tempDroppedImage.jpg");
+}
+
 TEST_F(FoldersTest, AFailedScratchWriteIsReported)
 {
     // A file standing where the work folder should be counts as the folder, so every write fails.

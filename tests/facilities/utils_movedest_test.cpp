@@ -76,6 +76,22 @@ TEST_F(MoveDestTest, RecentDestinationsHoldTheLastThreeNewOnes)
     EXPECT_EQ(Utils::readPathListPlist(Utils::pathForRecentDestnsPlist()), (QStringList{folders[3], fresh}));
 }
 
+TEST_F(MoveDestTest, ALongerRecentListKeepsOnlyTheNewestThree)
+{
+    QStringList five;
+    for (const char* name : {"o1", "o2", "o3", "o4", "o5"})
+        five << folderIn(home, name);
+    writePropertyList(Utils::pathForRecentDestnsPlist(), five);
+
+    // Even a path already listed leaves no more than three.
+    Utils::updateRecentDestnsPlistWithPath(five[4]);
+    EXPECT_EQ(Utils::readPathListPlist(Utils::pathForRecentDestnsPlist()), five.mid(2));
+    writePropertyList(Utils::pathForRecentDestnsPlist(), five);
+    const QString fresh = folderIn(home, "fresh");
+    Utils::updateRecentDestnsPlistWithPath(fresh);
+    EXPECT_EQ(Utils::readPathListPlist(Utils::pathForRecentDestnsPlist()), (QStringList{five[3], five[4], fresh}));
+}
+
 TEST_F(MoveDestTest, ExcludedApplications)
 {
     EXPECT_TRUE(Utils::exclBndlIDAppsArray().isEmpty());
@@ -127,6 +143,10 @@ TEST_F(MoveDestTest, FlagsAndTimeSaved)
     EXPECT_EQ(Utils::setFutureDevHappyAlertDate(), first);  // stored, not made again
     Utils::reWriteFutureDevHappyAlertDate();
     EXPECT_NEAR(now.secsTo(defaults.value("futureDevHappyAlertDateForNewUser").toDateTime()), 432000, 5);
+    // Absent, it is set five days ahead; present, it stays.
+    EXPECT_FALSE(defaults.contains("savefutureDate"));
+    Utils::savefutureDate();
+    EXPECT_NEAR(now.secsTo(defaults.value("savefutureDate").toDateTime()), 432000, 5);
     defaults.setValue("savefutureDate", now);
     Utils::savefutureDate();
     EXPECT_EQ(defaults.value("savefutureDate").toDateTime().toSecsSinceEpoch(), now.toSecsSinceEpoch());

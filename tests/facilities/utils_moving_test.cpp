@@ -1,8 +1,13 @@
+#include "Log.h"
 #include "TestHome.h"
 #include "Utils.h"
 #include "UtilsTestFiles.h"
 
 #include <QStorageInfo>
+#include <QTemporaryDir>
+#include <sys/stat.h>
+#include <sys/time.h>
+#include <unistd.h>
 
 namespace {
 
@@ -15,7 +20,116 @@ QStringList trashed()
     return names;
 }
 
+struct stat itemInfo(const QString& path)
+{
+    struct stat info {};
+    lstat(QFile::encodeName(path).constData(), &info);
+    return info;
+}
+
+// Sets an item's access and modification times without following a link.
+void setTimes(const QString& path, time_t atime, time_t mtime)
+{
+    const timeval times[2] = {{atime, 0}, {mtime, 123456}};
+    ASSERT_EQ(lutimes(QFile::encodeName(path).constData(), times), 0) << path.toStdString();
+}
+
+// A folder on a memory file system, which is never the test home's disk.
+class MoveAcrossDisksTest : public MovingTest {
+protected:
+    QTemporaryDir memory{"/dev/shm/tavrik-move-XXXXXX"};
+
+    void SetUp() override
+    {
+        if (!memory.isValid() || itemInfo(memory.path()).st_dev == itemInfo(home.path()).st_dev)
+            GTEST_SKIP() << "no second file system at /dev/shm";
+    }
+
+    // album/ holding a private folder, a read-only and an executable file, a relative and an
+    // absolute link, all with old times.
+    QString makeAlbum()
+    {
+        const QString album = memory.filePath("album");
+        writeFile(album + "/private/secret.txt", "secret");
+        writeFile(album + "/readonly.txt", "keep");
+        writeFile(album + "/run.sh", "#!/bin/sh");
+        writeFile(home.filePath("elsewhere.txt"), "elsewhere");
+        EXPECT_TRUE(QFile::link("private/secret.txt", album + "/relative"));
+        EXPECT_TRUE(QFile::link(home.filePath("elsewhere.txt"), album + "/absolute"));
+        chmod(QFile::encodeName(album + "/private").constData(), 0700);
+        chmod(QFile::encodeName(album + "/readonly.txt").constData(), 0444);
+        chmod(QFile::encodeName(album + "/run.sh").constData(), 0755);
+        chmod(QFile::encodeName(album).constData(), 0750);
+        time_t when = 1000000000;
+        for (const char* item : {"/private/secret.txt", "/private", "/readonly.txt", "/run.sh", "/relative",
+                                 "/absolute", ""}) {
+            when += 86400;
+            setTimes(album + item, when - 3600, when);
+        }
+        return album;
+    }
+};
+
 } // namespace
+
+TEST_F(MoveAcrossDisksTest, AMovedTreeKeepsModesTimesAndLinkTexts)
+{
+    const QString album = makeAlbum();
+    const char* items[] = {"", "/private", "/private/secret.txt", "/readonly.txt", "/run.sh", "/relative", "/absolute"};
+    std::map<std::string, struct stat> before;
+    for (const char* item : items)
+        before[item] = itemInfo(album + item);
+
+    Utils::moveOneOrMultipleFiles_to({album}, home.path());
+    const QString moved = home.filePath("album");
+    EXPECT_FALSE(QFileInfo::exists(album));
+    for (const char* item : items) {
+        SCOPED_TRACE(item);
+        const struct stat was = before[item], is = itemInfo(moved + item);
+        EXPECT_EQ(is.st_mode, was.st_mode);
+        EXPECT_EQ(is.st_mtim.tv_sec, was.st_mtim.tv_sec);
+        EXPECT_EQ(is.st_mtim.tv_nsec, was.st_mtim.tv_nsec);
+        EXPECT_EQ(is.st_atim.tv_sec, was.st_atim.tv_sec);
+    }
+    EXPECT_EQ(QFile::symLinkTarget(moved + "/relative"), moved + "/private/secret.txt");
+    EXPECT_EQ(contentOf(moved + "/relative"), "secret");
+    EXPECT_EQ(QFileInfo(moved + "/absolute").symLinkTarget(), home.filePath("elsewhere.txt"));
+    EXPECT_EQ(contentOf(moved + "/readonly.txt"), "keep");
+
+    // A link alone keeps its own target text too.
+    writeFile(memory.filePath("photo.jpg"), "jpeg");
+    ASSERT_TRUE(QFile::link("photo.jpg", memory.filePath("shortcut")));
+    Utils::moveOneOrMultipleFiles_to({memory.filePath("shortcut")}, home.path());
+    char target[64] = {};
+    ASSERT_EQ(readlink(QFile::encodeName(home.filePath("shortcut")).constData(), target, sizeof target - 1), 9);
+    EXPECT_STREQ(target, "photo.jpg");
+    EXPECT_FALSE(QFileInfo(memory.filePath("shortcut")).isSymLink());
+}
+
+TEST_F(MoveAcrossDisksTest, AFailedCopyLeavesTheSourceWholeAndNoHalfCopy)
+{
+    std::vector<std::string> log;
+    setLogSink([&](const std::string& line) { log.push_back(line); });
+    const QString album = makeAlbum();
+    // A pipe is no file that can be copied: the move stops half-way.
+    ASSERT_EQ(mkfifo(QFile::encodeName(album + "/private/pipe").constData(), 0600), 0);
+    writeFile(home.filePath("target/album/old.txt"), "old");
+
+    for (const QString& to : {home.filePath("target"), home.path()}) {
+        Utils::moveOneOrMultipleFiles_to({album}, to);
+        EXPECT_EQ(contentOf(album + "/private/secret.txt"), "secret");
+        EXPECT_TRUE(QFileInfo(album + "/relative").isSymLink());
+        EXPECT_EQ(itemInfo(album + "/private").st_mode & 07777, 0700u);
+        ASSERT_FALSE(log.empty());
+        EXPECT_NE(log.back().find("errorMovingFile>>could not copy"), std::string::npos) << log.back();
+    }
+    // What stood at the destination is given back; nothing half-copied is left.
+    EXPECT_EQ(contentOf(home.filePath("target/album/old.txt")), "old");
+    EXPECT_EQ(QDir(home.filePath("target")).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList{"album"});
+    EXPECT_FALSE(QFileInfo::exists(home.filePath("album")));
+    setLogSink({});
+}
 
 TEST_F(MovingTest, MoveReplacesWhatStandsThereAndNeverMovesOntoItself)
 {
@@ -36,6 +150,24 @@ TEST_F(MovingTest, MoveReplacesWhatStandsThereAndNeverMovesOntoItself)
     // Nothing set aside is left behind.
     EXPECT_EQ(QDir(to).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
               (QStringList{"a.txt", "dir", "own.txt"}));
+}
+
+TEST_F(MovingTest, ALinkAtTheDestinationIsReplacedByTheItemItPointsTo)
+{
+    const QString from = home.filePath("from");
+    const QString to = home.filePath("to");
+    writeFile(from + "/photo.png", "pixels");
+    writeFile(to + "/keep");
+    ASSERT_TRUE(QFile::link(from + "/photo.png", to + "/photo.png"));
+    // The destination folder reached through a link to the source folder is the same place.
+    ASSERT_TRUE(QFile::link(from, home.filePath("alias")));
+
+    Utils::moveOneOrMultipleFiles_to({from + "/photo.png"}, home.filePath("alias"));
+    EXPECT_EQ(contentOf(from + "/photo.png"), "pixels");
+    Utils::moveOneOrMultipleFiles_to({from + "/photo.png"}, to);
+    EXPECT_FALSE(QFileInfo(to + "/photo.png").isSymLink());
+    EXPECT_EQ(contentOf(to + "/photo.png"), "pixels");
+    EXPECT_FALSE(QFileInfo::exists(from + "/photo.png"));
 }
 
 TEST_F(MovingTest, GroupingIntoANewFolder)

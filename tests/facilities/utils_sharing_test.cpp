@@ -1,3 +1,4 @@
+#include "HelperScripts.h"
 #include "ScriptedAlerts.h"
 #include "Sharing.h"
 #include "TestHome.h"
@@ -10,28 +11,8 @@
 
 namespace {
 
-// Stand-ins for the desktop's helper scripts, first on PATH: each writes its arguments, one a
-// line, to <name>.args in the home folder.
-class SharingTest : public FreshHomeTest {
+class SharingTest : public HelperScriptsTest {
 protected:
-    void SetUp() override
-    {
-        oldPath_ = qgetenv("PATH");
-        QDir().mkpath(home.filePath("bin"));
-        qputenv("PATH", home.filePath("bin").toUtf8() + ":" + oldPath_);
-    }
-    void TearDown() override { qputenv("PATH", oldPath_); }
-
-    void installHelper(const QString& name, const QByteArray& body)
-    {
-        QFile script(home.filePath("bin/" + name));
-        ASSERT_TRUE(script.open(QIODevice::WriteOnly));
-        script.write("#!/bin/sh\nprintf '%s\\n' \"$@\" > \"" + home.filePath(name + ".args").toUtf8() + ".tmp\"\n" +
-                     "mv \"" + home.filePath(name + ".args").toUtf8() + ".tmp\" \"" +
-                     home.filePath(name + ".args").toUtf8() + "\"\n" + body);
-        script.close();
-        script.setPermissions(script.permissions() | QFileDevice::ExeOwner);
-    }
     static void writeFile(const QString& path, const QByteArray& bytes)
     {
         QDir().mkpath(QFileInfo(path).path());
@@ -44,18 +25,6 @@ protected:
         QFile file(path);
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     }
-    QStringList argumentsOf(const QString& name)
-    {
-        const QString path = home.filePath(name + ".args");
-        if (!QTest::qWaitFor([&] { return QFile::exists(path); }, 5000))
-            return {};
-        QFile file(path);
-        file.open(QIODevice::ReadOnly);
-        return QString::fromUtf8(file.readAll()).split('\n', Qt::SkipEmptyParts);
-    }
-
-private:
-    QByteArray oldPath_;
 };
 
 } // namespace
@@ -141,11 +110,11 @@ TEST_F(SharingTest, SeveralFilesGoToOneMessageOrTheUserIsTold)
 
     QFile::remove(home.filePath("xdg-email.args"));
     installHelper("xdg-mime", "exit 0\n");
-    alerts.answers = {AlertSecondButtonReturn};
     Utils::emailMultiFilesViaDefaultMailApp({home.filePath("a.png")});
     ASSERT_EQ(alerts.shown.size(), 1);
     EXPECT_EQ(alerts.shown[0].messageText, "Mail.app is not set up as your default email reader");
-    EXPECT_EQ(alerts.shown[0].buttons, (QStringList{"OK", "Launch Mail.app"}));
+    // With no mail program set there is none to launch.
+    EXPECT_EQ(alerts.shown[0].buttons, QStringList{"OK"});
     QTest::qWait(300);
     EXPECT_FALSE(QFile::exists(home.filePath("xdg-email.args")));
 

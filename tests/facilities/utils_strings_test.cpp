@@ -1,5 +1,6 @@
 #include "Utils.h"
 
+#include <QDateTime>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -47,6 +48,10 @@ TEST(UtilsStrings, SplitAndRandomize)
     EXPECT_EQ(Utils::splitSrt_withChunk("abc", "("), "");
     EXPECT_EQ(Utils::randomizeStr("fourteen chars"), "");  // 14 characters: an invalid chunk size
     EXPECT_FALSE(Utils::randomizeStr("a text of thirty characters!!").isEmpty());
+    // 16 characters: reversed "PONMLKJIHGFEDCBA" in pieces of one, the fourth doubled, reversed
+    // again, then in pieces of two.
+    EXPECT_EQ(Utils::randomizeStr("abcdefghijklmnop"),
+              QString("badcfehg") + QChar(1) + "hgjilk" + QChar(1) + "mnmpo");
 }
 
 TEST(UtilsStrings, PercentEscaping)
@@ -66,6 +71,21 @@ TEST(UtilsStrings, PercentEscaping)
     EXPECT_EQ(Utils::urlQueryFromDictionary({}), "");
     EXPECT_EQ(Utils::urlQueryFromDictionary({{"a key", "x&y"}}), "a%20key=x%26y");
     EXPECT_EQ(Utils::urlQueryFromDictionary({{"a", 1}, {"b", "two"}}), "a=1&b=two");
+
+    // A value that is not text is written as its description.
+    const std::pair<QVariant, QString> values[] = {
+        {QVariantList{"a", "b c", 3}, "(\n    a,\n    \"b c\",\n    3\n)"},
+        {QStringList{}, "(\n)"},
+        {QVariantList{QVariantList{"x"}, QVariantMap{{"k", true}}}, "(\n    (\n        x\n    ),\n    {\n        k = 1;\n    }\n)"},
+        {true, "1"},
+        {0.5, "0.5"},
+        {QByteArray("\x01\x02\x03\x04\x05", 5), "<01020304 05>"},
+        {QDateTime(QDate(2026, 12, 12), QTime(10, 30, 5), Qt::UTC), "2026-12-12 10:30:05 +0000"},
+    };
+    for (const auto& [value, text] : values)
+        EXPECT_EQ(Utils::urlQueryFromDictionary({{"v", value}}), "v=" + Utils::percentEscapedString(text))
+            << text.toStdString();
+    EXPECT_EQ(Utils::urlQueryFromDictionary({{"list", QStringList{"a", "b"}}}), "list=%28%0A%20%20%20%20a%2C%0A%20%20%20%20b%0A%29");
 }
 
 TEST(UtilsStrings, ContainsClass)

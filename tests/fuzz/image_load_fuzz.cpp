@@ -3,6 +3,7 @@
 // the size its header promised; what the other readers give is whole and of the size asked, or
 // nothing, with nothing left behind.
 
+#include "BatchFiles.h"
 #include "BatchResize.h"
 #include "FuzzInput.h"
 #include "Image.h"
@@ -79,7 +80,8 @@ void batchResize(const QString& input, Size pixels, int shrink)
     const QStringList before = filesNow();
     const std::optional<BatchSource::Source> source = BatchSource::read(input);
     const QString staged = source ? BatchResize::stageResized(*source, folder, width, height) : QString();
-    expectAddedOnly(before, staged);
+    // A file staged without a name adds none to the folder.
+    expectAddedOnly(before, staged.startsWith("/proc/self/fd/") ? QString() : staged);
     if (staged.isEmpty())
         return;
     const std::shared_ptr<Image> output = Image::fromFile(staged);
@@ -90,7 +92,7 @@ void batchResize(const QString& input, Size pixels, int shrink)
     } catch (const vips::VError&) {
         abort();
     }
-    QFile::remove(staged);
+    BatchFiles::discard(staged);
 }
 
 // A PDF of the file, which as a .jpg may have its bytes carried unchanged: written whole with its

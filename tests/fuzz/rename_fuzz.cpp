@@ -24,7 +24,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const QString folder = FuzzInput::path("out");
     QDir(folder).removeRecursively();
     QDir().mkpath(folder);
-    const QStringList written = BatchRename::run({source}, folder, request);
+    const QStringList written = BatchRename::run({source}, folder, request).written;
     const QStringList left = QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
     if (refused && (!written.isEmpty() || !left.isEmpty()))
         abort();

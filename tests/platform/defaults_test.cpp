@@ -1,10 +1,40 @@
 #include "Defaults.h"
+#include "Log.h"
 #include "PropertyList.h"
 #include "TestHome.h"
 
 #include <QDateTime>
 #include <QTimeZone>
 #include <QFile>
+
+namespace {
+
+QByteArray nestedArrays(int levels)
+{
+    return "<?xml version=\"1.0\"?><plist version=\"1.0\">" + QByteArray("<array>").repeated(levels) +
+           QByteArray("</array>").repeated(levels) + "</plist>";
+}
+
+// A valid list of that many strings of 1000 characters.
+QByteArray listOfStrings(int count)
+{
+    return propertyListXml(QVariantList(count, QString(1000, 'x')));
+}
+
+void writeFile(const QString& path, const QByteArray& content)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(content);
+}
+
+QByteArray contentOf(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+} // namespace
 
 using DefaultsTest = FreshHomeTest;
 
@@ -44,6 +74,34 @@ TEST_F(DefaultsTest, AnUnreadableFileStartsEmptyAndIsReplacedOnWrite)
     EXPECT_EQ(readPropertyList(file.fileName())->toMap().value("x").toString(), "y");
 }
 
+TEST_F(DefaultsTest, ADamagedOrOversizedFileIsKeptAsideAndTheDefaultsApply)
+{
+    std::vector<std::string> log;
+    setLogSink([&](const std::string& line) { log.push_back(line); });
+    const QString path = home.filePath("settings.plist");
+    const QByteArray truncated = propertyListXml(QVariantMap{{"saveImgsToPics", true}}).chopped(20);
+    const QByteArray files[] = {truncated, "garbage \x01\x02", "bplist00" + QByteArray(40, '\0'),
+                                propertyListXml(QVariantList{"not", "a", "dictionary"}), nestedArrays(200000),
+                                listOfStrings(1100)};
+    QStringList asides;
+    for (const QByteArray& content : files) {
+        SCOPED_TRACE(content.left(60).toStdString());
+        writeFile(path, content);
+        Defaults d(path);
+        EXPECT_FALSE(d.contains("saveImgsToPics"));
+        EXPECT_FALSE(QFile::exists(path));
+        asides << path + (asides.isEmpty() ? QString(".damaged") : QString(".damaged-%1").arg(asides.size() + 1));
+        EXPECT_EQ(contentOf(asides.last()), content);
+        ASSERT_FALSE(log.empty());
+        EXPECT_EQ(log.back(), "Damaged settings kept as " + asides.last().toStdString());
+        // The next change writes fresh settings and leaves every kept file alone.
+        d.setBool("saveImgsToPics", true);
+        EXPECT_TRUE(Defaults(path).boolForKey("saveImgsToPics"));
+        QFile::remove(path);
+    }
+    setLogSink({});
+}
+
 TEST(PropertyList, EveryValueKindRoundTrips)
 {
     const QVariantMap root{
@@ -67,6 +125,35 @@ TEST(PropertyList, EveryValueKindRoundTrips)
     EXPECT_EQ(map.value("date").toDateTime(), root.value("date").toDateTime());
     EXPECT_EQ(map.value("list").toStringList(), (QStringList{"select size", "100x", "x200"}));
     EXPECT_EQ(map.value("nested").toMap().value("a").toLongLong(), 1);
+}
+
+TEST(PropertyList, NestingIsBoundedBeforeAnythingIsBuilt)
+{
+    EXPECT_TRUE(parsePropertyList(nestedArrays(maxPropertyListDepth)));
+    // Closing tags hidden in a comment, in a single-quoted value (which the parser does not
+    // honour) or under another name open more levels than they seem to close.
+    const QByteArray tooDeep[] = {
+        nestedArrays(maxPropertyListDepth + 1),
+        nestedArrays(200000),
+        "<plist>" + QByteArray("<array><!-- </array> -->").repeated(maxPropertyListDepth + 1) + "</plist>",
+        "<plist>" + QByteArray("<array x='></array>'>").repeated(maxPropertyListDepth + 1) + "</plist>",
+        "<plist>" + QByteArray("<dict><key>k</key>").repeated(maxPropertyListDepth + 1) + "</plist>",
+    };
+    for (const QByteArray& document : tooDeep)
+        EXPECT_FALSE(parsePropertyList(document)) << document.left(80).toStdString();
+}
+
+TEST_F(DefaultsTest, AFileOverTheSizeBoundIsNotRead)
+{
+    const QString path = home.filePath("large.plist");
+    const QByteArray over = listOfStrings(1100), within = listOfStrings(1000);
+    ASSERT_GT(over.size(), maxPropertyListBytes);
+    ASSERT_LT(within.size(), maxPropertyListBytes);
+    writeFile(path, over);
+    EXPECT_FALSE(readPropertyList(path));
+    EXPECT_FALSE(parsePropertyList(over));
+    writeFile(path, within);
+    EXPECT_EQ(readPropertyList(path)->toList().size(), 1000);
 }
 
 TEST(PropertyList, AStringHoldingANulCharacterReadsWithoutEndingTheProgram)

@@ -1,0 +1,161 @@
+// Outputs reach their folder without replacing anything and without leaving temporary files,
+// on file systems that lack a no-replace rename (FUSE mounts, NFS), hard links or unnamed files:
+// played through the file-system calls, and on real mounts.
+
+#include "BatchConvert.h"
+#include "BatchFileSystem.h"
+#include "BatchFiles.h"
+#include "BatchFixture.h"
+#include "BatchRename.h"
+#include "BatchResize.h"
+#include "MountedFolder.h"
+
+#include <cerrno>
+#include <sys/stat.h>
+
+using namespace batchtest;
+
+namespace {
+
+int refuseAsUnsupported(const char*, const char*)
+{
+    errno = EINVAL;
+    return -1;
+}
+
+int refuseAsNotPermitted(const char*, const char*)
+{
+    errno = EPERM;
+    return -1;
+}
+
+int noUnnamedFiles(const char*)
+{
+    errno = EOPNOTSUPP;
+    return -1;
+}
+
+class BatchPlacingTest : public FreshHomeTest {
+protected:
+    void TearDown() override { BatchFileSystem::setCalls(BatchFileSystem::systemCalls()); }
+
+    // Resize, convert, a renamed copy and a renamed move of photo-sized images into the folder,
+    // which already holds a photo.jpg that must stay as it was.
+    void expectEveryOperationPlacesWithoutReplacing(const QString& out)
+    {
+        const vips::VImage pixels = photoPixels(1200, 900);
+        const QString photo = writeImage(home.filePath("in/photo.jpg"), pixels);
+        const QString moved = writeImage(home.filePath("in/moved.png"), photoPixels(1000, 1000));
+        const QByteArray movedBytes = contentOf(moved);
+        writeBytes(out + "/photo.jpg", "the user's own");
+
+        EXPECT_EQ(BatchResize::run({photo}, out, {"600", "", false, false}).written, QStringList{out + "/photo 1.jpg"});
+        EXPECT_EQ(BatchConvert::run({photo}, out, {2, 20}).written, QStringList{out + "/photo 2.jpg"});
+        EXPECT_EQ(BatchRename::run({photo}, out, {"", "", "", false}).written, QStringList{out + "/photo 3.jpg"});
+        EXPECT_EQ(BatchRename::run({moved}, out, {"", "", "", true}).written, QStringList{out + "/moved.png"});
+
+        EXPECT_EQ(contentOf(out + "/photo.jpg"), "the user's own");
+        EXPECT_EQ(decode(out + "/photo 1.jpg").width, 600);
+        EXPECT_EQ(decode(out + "/photo 2.jpg").width, 1200);
+        EXPECT_EQ(contentOf(out + "/photo 3.jpg"), contentOf(photo));
+        EXPECT_EQ(contentOf(out + "/moved.png"), movedBytes);
+        EXPECT_FALSE(QFile::exists(moved)) << "a move removes its source";
+        EXPECT_EQ(QDir(out).entryList(QDir::Files | QDir::Hidden, QDir::Name),
+                  (QStringList{"moved.png", "photo 1.jpg", "photo 2.jpg", "photo 3.jpg", "photo.jpg"}))
+            << "no temporary file is left";
+    }
+};
+
+} // namespace
+
+TEST_F(BatchPlacingTest, WithoutANoReplaceRenameOutputsAreLinkedOrCopiedUnderFreeNames)
+{
+    struct Case {
+        const char* what;
+        int (*link)(const char*, const char*);
+    };
+    const Case cases[] = {
+        {"hard links", BatchFileSystem::systemCalls().link},
+        {"no hard links either", refuseAsNotPermitted},
+        {"links not supported", refuseAsUnsupported},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        BatchFileSystem::setCalls({refuseAsUnsupported, c.link, noUnnamedFiles});
+        const QString out = home.filePath(QString("out-") + c.what);
+        QDir().mkpath(out);
+        expectEveryOperationPlacesWithoutReplacing(out);
+    }
+}
+
+TEST_F(BatchPlacingTest, OnAFuseMountEveryOutputLands)
+{
+    const QString mirrored = home.filePath("mirrored");
+    QDir().mkpath(mirrored);
+    const auto mount = MountedFolder::fuse(home.path(), mirrored);
+    SKIP_UNLESS_MOUNTED(mount);
+    expectEveryOperationPlacesWithoutReplacing(mount->path());
+}
+
+TEST_F(BatchPlacingTest, WithoutUnnamedFilesTheNextRunIntoAFolderRemovesWhatAKilledRunLeft)
+{
+    const auto disk = MountedFolder::tmpfs(home.path(), 64 * 1024);
+    SKIP_UNLESS_MOUNTED(disk);
+    BatchFileSystem::setCalls({BatchFileSystem::systemCalls().renameNoReplace, BatchFileSystem::systemCalls().link,
+                               noUnnamedFiles});
+    // What killed runs left, and files of the user's that only look alike.
+    for (const char* name : {".tavrik-batch-0123456789abcdef", ".tavrik-batch-Ab3xYz"})
+        writeBytes(disk->filePath(name), "half a JPEG");
+    for (const char* name : {".tavrik-batch-notes", ".tavrik-batch-0123456789abcdef.txt"})
+        writeBytes(disk->filePath(name), "the user's own");
+    const QString photo = writeImage(home.filePath("in/photo.jpg"), photoPixels(1200, 900));
+    EXPECT_EQ(BatchConvert::run({photo}, disk->path(), {2, 20}).written, QStringList{disk->filePath("photo.jpg")});
+    EXPECT_EQ(QDir(disk->path()).entryList(QDir::Files | QDir::Hidden, QDir::Name),
+              (QStringList{".tavrik-batch-0123456789abcdef.txt", ".tavrik-batch-notes", "photo.jpg"}));
+}
+
+TEST_F(BatchPlacingTest, OutputsTakeTheModeTheUsersUmaskLeavesAndCopiesTheirSourcesMode)
+{
+    const QString photo = writeImage(home.filePath("in/photo.jpg"), photoPixels(1200, 900));
+    QFile::setPermissions(photo, QFile::ReadOwner | QFile::WriteOwner);
+    struct Case {
+        mode_t umask;
+        bool unnamedFiles;
+        QFile::Permissions expected;
+    };
+    const QFile::Permissions readWrite = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser;
+    const Case cases[] = {
+        {022, true, readWrite | QFile::ReadGroup | QFile::ReadOther},
+        {027, true, readWrite | QFile::ReadGroup},
+        {002, false, readWrite | QFile::ReadGroup | QFile::WriteGroup | QFile::ReadOther},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << std::oct << c.umask << (c.unnamedFiles ? " unnamed" : " named"));
+        if (!c.unnamedFiles)
+            BatchFileSystem::setCalls({BatchFileSystem::systemCalls().renameNoReplace, BatchFileSystem::systemCalls().link,
+                                       noUnnamedFiles});
+        const mode_t previous = ::umask(c.umask);
+        const QString out = home.filePath(QString("out%1").arg(c.umask));
+        QDir().mkpath(out);
+        const QStringList resized = BatchResize::run({photo}, out, {"600", "", false, false}).written;
+        const QStringList copied = BatchRename::run({photo}, out, {"copy_", "", "", false}).written;
+        ::umask(previous);
+        ASSERT_EQ(resized.size(), 1);
+        ASSERT_EQ(copied.size(), 1);
+        EXPECT_EQ(QFileInfo(resized[0]).permissions(), c.expected);
+        EXPECT_EQ(QFileInfo(copied[0]).permissions(), readWrite) << "a renamed copy keeps its source's mode";
+    }
+}
+
+TEST_F(BatchPlacingTest, TheCleanUpAfterAWakeLeavesOutputsStagedInTheWorkFolderForTheirRun)
+{
+    BatchFileSystem::setCalls({BatchFileSystem::systemCalls().renameNoReplace, BatchFileSystem::systemCalls().link,
+                               noUnnamedFiles});
+    const QString out = home.filePath("out");
+    QDir().mkpath(out);
+    const QString staged = BatchFiles::stageBytes(out, "whole output");
+    ASSERT_TRUE(staged.startsWith(Utils::createTempFileOperationsFolderIfneeded())) << "staged in the work folder";
+    Utils::cleanUPTepmFileOperationsFolderKeepingHeldFiles();
+    EXPECT_EQ(BatchFiles::place({staged, "photo", "jpg"}, out), out + "/photo.jpg");
+    EXPECT_EQ(contentOf(out + "/photo.jpg"), "whole output");
+}
