@@ -17,23 +17,8 @@ cores=$(nproc)
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-mkdir "$work/in"
-
-# Four distinct photo-like 6000 x 4000 images (smooth shapes, fine grain), copied to COUNT names.
-for seed in 1 2 3 4; do
-    for band in 1 2 3; do vips perlin "$work/p$band.v" 6000 4000 --cell-size $((90 * band + 60 * seed)) --seed $((seed * 10 + band)); done
-    vips bandjoin "$work/p1.v $work/p2.v $work/p3.v" "$work/rgb.v"
-    vips linear "$work/rgb.v" "$work/shaded.v" 90 128
-    vips gaussnoise "$work/grain.v" 6000 4000 --sigma 6 --mean 0
-    vips add "$work/shaded.v" "$work/grain.v" "$work/sum.v"
-    vips cast "$work/sum.v" "$work/seed$seed.jpg[Q=92]" uchar
-done
-rm -f "$work"/*.v
-i=0
-while [ $i -lt "$count" ]; do
-    cp "$work/seed$((i % 4 + 1)).jpg" "$work/in/$(printf 'photo%03d.jpg' $i)"
-    i=$((i + 1))
-done
+. "$(dirname "$0")/make_photos.sh"
+make_photos "$work/in" "$count" 6000 4000
 echo "$count photos of 6000 x 4000, $(du -sm "$work/in" | cut -f1) MiB; $cores cores"
 
 runs=${RUNS:-3}

@@ -17,33 +17,12 @@ done
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-# Four distinct photo-like images (smooth shapes, fine grain) of WIDTH x HEIGHT, copied to COUNT
-# names in FOLDER.
-photos() {
-    width=$1; height=$2; count=$3; folder=$work/$4
-    mkdir "$folder"
-    for seed in 1 2 3 4; do
-        for band in 1 2 3; do
-            vips perlin "$work/p$band.v" "$width" "$height" --cell-size $((40 * band + 30 * seed)) --seed $((seed * 10 + band))
-        done
-        vips bandjoin "$work/p1.v $work/p2.v $work/p3.v" "$work/rgb.v"
-        vips linear "$work/rgb.v" "$work/shaded.v" 90 128
-        vips gaussnoise "$work/grain.v" "$width" "$height" --sigma 6 --mean 0
-        vips add "$work/shaded.v" "$work/grain.v" "$work/sum.v"
-        vips cast "$work/sum.v" "$work/seed$seed.jpg[Q=90]" uchar
-    done
-    rm -f "$work"/*.v
-    i=0
-    while [ $i -lt "$count" ]; do
-        cp "$work/seed$((i % 4 + 1)).jpg" "$folder/$(printf 'photo%04d.jpg' $i)"
-        i=$((i + 1))
-    done
-}
+. "$(dirname "$0")/make_photos.sh"
 
-photos 2304 1536 50 small50
-photos 2304 1536 200 small200
-photos 2304 1536 800 small800
-photos 6000 4000 100 large100
+make_photos "$work/small50" 50 2304 1536
+make_photos "$work/small200" 200 2304 1536
+make_photos "$work/small800" 800 2304 1536
+make_photos "$work/large100" 100 6000 4000
 
 # Appends "side wall cpu peak_kib" of one resize of FOLDER by the build to $work/runs.
 resize() {
