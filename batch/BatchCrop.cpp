@@ -2,13 +2,13 @@
 
 #include "BatchEngine.h"
 #include "BatchFiles.h"
+#include "BatchSource.h"
 #include "EditorNames.h"
-#include "EditorTransforms.h"
-#include "Image.h"
 #include "ImagingFailure.h"
 #include "TextFieldValue.h"
 #include "Utils.h"
 
+#include <cmath>
 #include <QFileInfo>
 
 namespace BatchCrop {
@@ -17,6 +17,11 @@ namespace {
 
 // Each crop holds one image's pixels while it is encoded, so only a few run at once.
 constexpr int maxImagesDecodedAtOnce = 4;
+
+struct Cropped {
+    BatchFiles::Staged staged;
+    QString failure;
+};
 
 } // namespace
 
@@ -63,46 +68,49 @@ QStringList tooSmallPaths(const QStringList& paths, const Request& request)
     return tooSmall;
 }
 
-QString stageCropped(const QString& source, const QString& folder, const Request& request, QString* failure)
+QString stageCropped(const BatchSource::Source& source, const QString& folder, const Request& request,
+                     QString* failure)
 {
-    const std::string operation = "Cropping " + source.toStdString();
-    return guardImaging(operation.c_str(), QString(), [&]() -> QString {
-        const std::shared_ptr<Image> image = Image::fromFile(source);
-        if (!image)
-            return {};
-        const Size pixels = image->pixelSize();
-        const Size points = image->size();
-        // No pixels or no points: there is no scale between them to crop by.
-        if (pixels.width < 1 || pixels.height < 1 || points.width < 1 || points.height < 1)
-            return {};
-        const Rect r = getImgRectForImgSize_cropFrameSize_alignment(pixels, frameFor(request, pixels), request.alignment);
-        if (r.minX() < 0 || r.minY() < 0 || r.maxX() > pixels.width || r.maxY() > pixels.height)
-            return {};
-        const float p = float(pixels.width / points.width);
-        const float q = float(pixels.height / points.height);
-        const std::shared_ptr<Image> cropped = EditorTransforms::cropImage_toRect(
-            image, {r.minX() / p, r.minY() / q, r.width() / p, r.height() / q});
-        if (!cropped)
-            return {};
-        return BatchFiles::stageBytes(
-            folder, Utils::convertImg_toType_compressedBy(cropped, Utils::getImageFileTypeFromPath(source), 1.0f), failure);
+    const auto fail = [&](const char* reason) {
+        if (failure)
+            *failure = QString::fromUtf8(reason);
+        return QString();
+    };
+    const Size size = source.size;
+    const Rect r = getImgRectForImgSize_cropFrameSize_alignment(size, frameFor(request, size), request.alignment);
+    if (r.minX() < 0 || r.minY() < 0 || r.maxX() > size.width || r.maxY() > size.height)
+        return fail("it is smaller than the crop frame");
+    // Whole pixels, the frame's corner rounded as a half pixel rounds up; y counts up from the
+    // bottom, so the top row is what lies above the frame.
+    const int left = int(std::lround(r.minX()));
+    const int width = int(std::lround(r.width()));
+    const int height = int(std::lround(r.height()));
+    const int top = int(size.height) - int(std::lround(r.minY())) - height;
+    const std::string operation = "Cropping " + source.path.toStdString();
+    const QByteArray bytes = guardImaging(operation.c_str(), QByteArray(), [&] {
+        const vips::VImage pixels = BatchSource::uprightPixels(source).extract_area(left, top, width, height);
+        return BatchSource::encode(source, BatchSource::inSrgb(pixels, source.nonSrgbProfile));
     });
+    // Pixels that could not be made leave `failure` empty: the source's own state says why.
+    return bytes.isEmpty() ? QString() : BatchFiles::stageBytes(folder, bytes, failure);
 }
 
 BatchOutcome run(const QStringList& paths, const QString& folder, const Request& request)
 {
     BatchOutcome outcome;
-    using Item = std::pair<BatchFiles::Staged, QString>;  // the staged crop, or why there is none
-    const std::function<Item(int)> work = [&](int i) {
-        const QFileInfo info(paths[i]);
-        QString failure;
-        BatchFiles::Staged staged{stageCropped(paths[i], folder, request, &failure), info.completeBaseName(), info.suffix()};
-        return Item{staged, failure};
+    const std::function<Cropped(int)> work = [&](int i) {
+        Cropped cropped;
+        if (const std::optional<BatchSource::Source> source = BatchSource::read(paths[i])) {
+            const QFileInfo name(source->outputName);
+            cropped.staged = {stageCropped(*source, folder, request, &cropped.failure), name.completeBaseName(),
+                              name.suffix()};
+        }
+        return cropped;
     };
-    const std::function<void(int, Item&&)> commit = [&](int i, Item&& item) {
+    const std::function<void(int, Cropped&&)> commit = [&](int i, Cropped&& cropped) {
         // An image without a crop result leaves no file, not even an empty one.
-        QString failure = item.second;
-        const QString path = item.first.path.isEmpty() ? QString() : BatchFiles::place(item.first, folder, &failure);
+        QString failure = cropped.failure;
+        const QString path = cropped.staged.path.isEmpty() ? QString() : BatchFiles::place(cropped.staged, folder, &failure);
         if (!path.isEmpty())
             outcome.written << path;
         else

@@ -4,6 +4,7 @@
 // comes in as values taken from the window beforehand.
 
 #include "BatchOutcome.h"
+#include "BatchSource.h"
 #include "Geometry.h"
 
 #include <QString>
@@ -33,9 +34,11 @@ Size frameFor(const Request& request, Size imgSize);
 // measured is among them: it has no pixels to give.
 QStringList tooSmallPaths(const QStringList& paths, const Request& request);
 
-// The source cropped as asked, in its own file format, as a staged file in the folder; empty when
-// it cannot be read, is too small or cannot be written (why in `failure` when a write failed).
-QString stageCropped(const QString& source, const QString& folder, const Request& request, QString* failure = nullptr);
+// The source cropped as asked, in its own file format where Tavrik writes it, else PNG, as a
+// staged file in the folder; empty when it is too small or cannot be read or written (why in
+// `failure` when a write failed or it is too small).
+QString stageCropped(const BatchSource::Source& source, const QString& folder, const Request& request,
+                     QString* failure = nullptr);
 
 // Final paths written, in list order, and the images not written.
 BatchOutcome run(const QStringList& paths, const QString& folder, const Request& request);

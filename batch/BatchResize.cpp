@@ -2,12 +2,10 @@
 
 #include "BatchEngine.h"
 #include "BatchFiles.h"
-#include "BitmapEncoding.h"
-#include "Image.h"
 #include "ImagingFailure.h"
 #include "TextFieldValue.h"
-#include "UtilsImageInfo.h"
 
+#include <QFile>
 #include <QFileInfo>
 
 namespace BatchResize {
@@ -30,16 +28,33 @@ float scaled(long a, double from, double to)
 
 void addOutput(Plan& plan, double width, double height)
 {
-    // A side below one pixel gives no image.
+    // A side below one pixel gives no image, which the run reports as not written.
     if (width >= 1 && height >= 1)
         plan.outputs.push_back({width, height});
+    else
+        plan.belowOnePixel = true;
+}
+
+// Lanczos on 16-bit pixels, which the thumbnail operation would bring to 8; translucent ones are
+// scaled premultiplied, so the colour of transparent pixels does not bleed into their neighbours.
+vips::VImage deepResized(const BatchSource::Source& source, int width, int height)
+{
+    const vips::VImage pixels = BatchSource::uprightPixels(source);
+    const auto scaled = [&](const vips::VImage& in) {
+        return in.resize(double(width) / pixels.width(), vips::VImage::option()
+                                                              ->set("vscale", double(height) / pixels.height())
+                                                              ->set("kernel", VIPS_KERNEL_LANCZOS3));
+    };
+    if (!pixels.has_alpha())
+        return scaled(pixels);
+    return scaled(pixels.premultiply()).unpremultiply().cast(VIPS_FORMAT_USHORT);
 }
 
 struct ItemResult {
     bool skipped = false;
-    bool unreadable = false;
     std::vector<BatchFiles::Staged> staged;
     QStringList failures;  // why each staged output has no path
+    QStringList notPlanned;  // why an output asked for has no pixels at all
 };
 
 } // namespace
@@ -81,47 +96,52 @@ Plan planFor(const Request& request, Size imageSize)
     return plan;
 }
 
-QString stageResized(const QString& source, const QString& folder, int width, int height, QString* failure)
+QString stageResized(const BatchSource::Source& source, const QString& folder, int width, int height,
+                     QString* failure)
 {
-    const std::string operation = "Resizing " + source.toStdString();
-    return guardImaging(operation.c_str(), QString(), [&] {
-        const QByteArray file = QFile::encodeName(source);
-        const vips::VImage header =
-            vips::VImage::new_from_file(file.constData(), vips::VImage::option()->set("access", VIPS_ACCESS_SEQUENTIAL));
-        refuseOversized(header);
-        const double dpi = resolutionOf(header);
-        // Shrinks while decoding where the format allows, turns the image upright and brings an
-        // embedded colour profile to sRGB, all in one streaming pipeline. A truncated or damaged
-        // file fails instead of being written out with grey or garbled rows.
-        vips::VImage pixels = vips::VImage::thumbnail(file.constData(), width,
-                                                      vips::VImage::option()
-                                                          ->set("height", height)
-                                                          ->set("size", VIPS_SIZE_FORCE)
-                                                          ->set("export_profile", "srgb")
-                                                          ->set("fail_on", VIPS_FAIL_ON_TRUNCATED));
-        if (pixels.interpretation() != VIPS_INTERPRETATION_sRGB)
-            pixels = pixels.colourspace(VIPS_INTERPRETATION_sRGB);
-        if (pixels.format() != VIPS_FORMAT_UCHAR)
-            pixels = pixels.cast(VIPS_FORMAT_UCHAR);
-        Bitmap bitmap(pixels, {width * 72.0 / dpi, height * 72.0 / dpi});
-        bitmap.setOpaque(pixels.bands() == 3);
-        return BatchFiles::stageBytes(folder, encodeBitmap(bitmap, Utils::getImageFileTypeFromPath(source), 1.0f), failure);
+    const std::string operation = "Resizing " + source.path.toStdString();
+    const QByteArray bytes = guardImaging(operation.c_str(), QByteArray(), [&] {
+        if (source.header.format() == VIPS_FORMAT_USHORT)
+            return BatchSource::encode(source, BatchSource::inSrgb(deepResized(source, width, height), source.nonSrgbProfile));
+        // Shrinks while decoding where the format allows and turns the image upright, all in one
+        // streaming pipeline. A truncated or damaged file fails instead of being written out with
+        // grey or garbled rows. Colours are left as they are (a transform of an untagged image
+        // shifts them), except CMYK, which the operation always brings to RGB and is asked to
+        // bring to sRGB.
+        const bool cmyk = source.header.interpretation() == VIPS_INTERPRETATION_CMYK;
+        vips::VOption* options = vips::VImage::option()
+                                     ->set("height", height)
+                                     ->set("size", VIPS_SIZE_FORCE)
+                                     ->set("fail_on", VIPS_FAIL_ON_TRUNCATED);
+        if (cmyk)
+            options->set("export_profile", "srgb");
+        const vips::VImage pixels =
+            vips::VImage::thumbnail(QFile::encodeName(source.path).constData(), width, options);
+        return BatchSource::encode(source, BatchSource::inSrgb(pixels, source.nonSrgbProfile && !cmyk));
     });
+    // Pixels that could not be made leave `failure` empty: the source's own state says why.
+    return bytes.isEmpty() ? QString() : BatchFiles::stageBytes(folder, bytes, failure);
 }
 
 Result run(const QStringList& paths, const QString& folder, const Request& request)
 {
     Result result;
     const std::function<ItemResult(int)> work = [&](int i) {
-        const QString path = paths[i];
-        const Size size = Utils::getImageDimensionsAtPathInSize(path);
-        const Plan plan = planFor(request, size);
-        ItemResult item{plan.skipped, size.width < 1 || size.height < 1, {}, {}};
-        const QFileInfo info(path);
+        // The header is read once here and carried through the plan, the pixels and the name.
+        const std::optional<BatchSource::Source> source = BatchSource::read(paths[i]);
+        const Plan plan = planFor(request, source ? source->size : Size{});
+        ItemResult item{plan.skipped, {}, {}, {}};
+        if (!source) {
+            item.notPlanned << BatchReason::forSource(paths[i]);
+            return item;
+        }
+        if (plan.belowOnePixel)
+            item.notPlanned << QStringLiteral("resized, it would be under 1 px on a side");
+        const QFileInfo name(source->outputName);
         for (const Size output : plan.outputs) {
             QString failure;
-            item.staged.push_back({stageResized(path, folder, int(output.width), int(output.height), &failure),
-                                   info.completeBaseName(), info.suffix()});
+            item.staged.push_back({stageResized(*source, folder, int(output.width), int(output.height), &failure),
+                                   name.completeBaseName(), name.suffix()});
             item.failures << failure;
         }
         return item;
@@ -129,8 +149,8 @@ Result run(const QStringList& paths, const QString& folder, const Request& reque
     const std::function<void(int, ItemResult&&)> commit = [&](int i, ItemResult&& item) {
         if (item.skipped)
             result.skippedNames << QFileInfo(paths[i]).fileName();
-        if (item.unreadable)
-            result.failures << BatchFailure{paths[i], BatchReason::forSource(paths[i])};
+        for (const QString& reason : item.notPlanned)
+            result.failures << BatchFailure{paths[i], reason};
         for (size_t k = 0; k < item.staged.size(); ++k) {
             QString failure = item.failures[qsizetype(k)];
             const QString written =

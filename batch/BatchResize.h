@@ -3,6 +3,7 @@
 // No widgets; every input comes in as values taken from the window beforehand.
 
 #include "BatchOutcome.h"
+#include "BatchSource.h"
 #include "Geometry.h"
 
 #include <QString>
@@ -20,6 +21,7 @@ struct Request {
 
 struct Plan {
     bool skipped = false;       // would grow while enlarging is not allowed
+    bool belowOnePixel = false; // an output asked for has a side under one pixel: it cannot be written
     std::vector<Size> outputs;  // whole pixels, in the order they are written
 };
 
@@ -27,14 +29,16 @@ struct Plan {
 // given, the image is written twice: fitted to the width, then fitted to the height.
 Plan planFor(const Request& request, Size imageSize);
 
-// The source scaled to exactly width × height pixels in its own file format (upright, sRGB,
-// resolution kept), as a staged file in the folder; empty when it cannot be read or written
-// (why in `failure` when a write failed).
-QString stageResized(const QString& source, const QString& folder, int width, int height, QString* failure = nullptr);
+// The source scaled to exactly width × height pixels in its own file format where Tavrik writes
+// it, else PNG (upright, sRGB, resolution kept), as a staged file in the folder; empty when it
+// cannot be read or written (why in `failure` when a write failed).
+QString stageResized(const BatchSource::Source& source, const QString& folder, int width, int height,
+                     QString* failure = nullptr);
 
 struct Result : BatchOutcome {
     QStringList skippedNames;  // file names, in list order
 };
+
 Result run(const QStringList& paths, const QString& folder, const Request& request);
 
 } // namespace BatchResize

@@ -42,7 +42,7 @@ runs=${RUNS:-3}
 fresh="rm -rf '$work/out' && mkdir '$work/out' && sync &&"
 echo "medians of $runs runs a side, each peer run in turn with Tavrik; time is tavrik / peer, [lowest-highest] of the pairs"
 
-# Batch resize writes JPEG at the best quality; the peers are asked for the same, and the two
+# Batch resize writes JPEG at quality 90; the peers are asked for the same, and the two
 # magick tools are told the size wanted, so their JPEG readers may decode at a smaller scale as
 # vipsthumbnail's does.
 height=$((width * 2 / 3))
@@ -50,11 +50,11 @@ resize="$fresh $tavrik resize '$work/in' '$work/out' $width"
 echo "== resize to ${width} px wide, JPEG"
 row_header
 row "resize $count photos" "vipsthumbnail xargs" \
-    $(pair "$resize" "$fresh cd '$work/in' && ls | xargs -P $cores -n 4 vipsthumbnail -s ${width}x -o '$work/out/%s.jpg[Q=100]'")
+    $(pair "$resize" "$fresh cd '$work/in' && ls | xargs -P $cores -n 4 vipsthumbnail -s ${width}x -o '$work/out/%s.jpg[Q=90]'")
 row "resize $count photos" "gm mogrify -size" \
-    $(pair "$resize" "$fresh cd '$work/in' && gm mogrify -size ${width}x$height -output-directory '$work/out' -resize ${width}x -quality 100 '*.jpg'")
+    $(pair "$resize" "$fresh cd '$work/in' && gm mogrify -size ${width}x$height -output-directory '$work/out' -resize ${width}x -quality 90 '*.jpg'")
 row "resize $count photos" "magick mogrify jpeg:size" \
-    $(pair "$resize" "$fresh /usr/bin/mogrify -define jpeg:size=${width}x$height -path '$work/out' -resize ${width}x -quality 100 '$work/in/*.jpg'")
+    $(pair "$resize" "$fresh /usr/bin/mogrify -define jpeg:size=${width}x$height -path '$work/out' -resize ${width}x -quality 90 '$work/in/*.jpg'")
 echo "(peak memory is the largest single process; vipsthumbnail runs $cores at once)"
 
 # Tavrik flushes the PDF to the disk before it takes its name; the plain copy is made durable too.

@@ -21,12 +21,11 @@ bool lossless(float factor)
 }
 
 // Point size becomes the recorded resolution, so the file loads back at the same size.
-vips::VImage withResolution(const vips::VImage& pixels, const Bitmap& bitmap)
+vips::VImage withResolution(const vips::VImage& pixels, Size points)
 {
-    const Size points = bitmap.size();
     const double millimetresPerInch = 25.4;
-    const double xppm = points.width > 0 ? bitmap.pixelsWide() * 72.0 / points.width / millimetresPerInch : 72.0 / millimetresPerInch;
-    const double yppm = points.height > 0 ? bitmap.pixelsHigh() * 72.0 / points.height / millimetresPerInch : 72.0 / millimetresPerInch;
+    const double xppm = points.width > 0 ? pixels.width() * 72.0 / points.width / millimetresPerInch : 72.0 / millimetresPerInch;
+    const double yppm = points.height > 0 ? pixels.height() * 72.0 / points.height / millimetresPerInch : 72.0 / millimetresPerInch;
     vips::VImage out = pixels.copy(vips::VImage::option()->set("xres", xppm)->set("yres", yppm));
     // Metadata carried over from the source file would contradict the pixels (an orientation
     // tag would turn upright pixels again), so only the resolution goes out.
@@ -36,10 +35,12 @@ vips::VImage withResolution(const vips::VImage& pixels, const Bitmap& bitmap)
     return out;
 }
 
-vips::VImage withoutAlpha(const vips::VImage& pixels, bool opaque)
+// JPEG has no alpha: transparency shows as white. A fourth band is alpha, whatever the pixels are
+// labelled.
+vips::VImage withoutAlpha(const vips::VImage& pixels)
 {
-    if (opaque)
-        return pixels.extract_band(0, vips::VImage::option()->set("n", 3));
+    if (pixels.bands() != 4)
+        return pixels;
     return pixels.flatten(vips::VImage::option()->set("background", std::vector<double>{255, 255, 255}));
 }
 
@@ -52,11 +53,14 @@ QByteArray bytesOf(VipsBlob* blob)
     return bytes;
 }
 
-QByteArray encode(const Bitmap& bitmap, unsigned fileType, float factor)
+QByteArray encode(const vips::VImage& deep, Size pointSize, unsigned fileType, float factor)
 {
     const auto options = [] { return vips::VImage::option(); };
-    const vips::VImage withAlpha = withResolution(bitmap.pixels(), bitmap);
-    const vips::VImage pixels = bitmap.isOpaque() ? withoutAlpha(withAlpha, true) : withAlpha;
+    const vips::VImage pixels = withResolution(
+        deep.format() == VIPS_FORMAT_UCHAR || fileType == BitmapFileType::PNG || fileType == BitmapFileType::TIFF
+            ? deep
+            : deep.colourspace(VIPS_INTERPRETATION_sRGB),
+        pointSize);
     switch (fileType) {
     case BitmapFileType::TIFF:
         return bytesOf(pixels.tiffsave_buffer(options()->set("compression", VIPS_FOREIGN_TIFF_COMPRESSION_LZW)));
@@ -65,7 +69,7 @@ QByteArray encode(const Bitmap& bitmap, unsigned fileType, float factor)
     case BitmapFileType::GIF:
         return bytesOf(pixels.gifsave_buffer(options()));
     case BitmapFileType::JPEG:
-        return bytesOf(withoutAlpha(withAlpha, bitmap.isOpaque()).jpegsave_buffer(options()->set("Q", qualityFor(factor))));
+        return bytesOf(withoutAlpha(pixels).jpegsave_buffer(options()->set("Q", qualityFor(factor))));
     case BitmapFileType::PNG:
         return bytesOf(pixels.pngsave_buffer(options()));
     case BitmapFileType::JPEG2000:
@@ -86,7 +90,17 @@ QByteArray encode(const Bitmap& bitmap, unsigned fileType, float factor)
 
 QByteArray encodeBitmap(const Bitmap& bitmap, unsigned fileType, float compressionFactor)
 {
-    return guardImaging("Encoding image", QByteArray(), [&] { return encode(bitmap, fileType, compressionFactor); });
+    return guardImaging("Encoding image", QByteArray(), [&] {
+        const vips::VImage& pixels = bitmap.pixels();
+        const bool dropAlpha = bitmap.isOpaque() && pixels.bands() == 4;
+        return encode(dropAlpha ? pixels.extract_band(0, vips::VImage::option()->set("n", 3)) : pixels, bitmap.size(),
+                      fileType, compressionFactor);
+    });
+}
+
+QByteArray encodePixels(const vips::VImage& pixels, Size pointSize, unsigned fileType, float compressionFactor)
+{
+    return guardImaging("Encoding image", QByteArray(), [&] { return encode(pixels, pointSize, fileType, compressionFactor); });
 }
 
 bool writeFileAtomically(const QString& path, const QByteArray& bytes)

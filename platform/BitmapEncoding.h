@@ -17,6 +17,9 @@ enum : unsigned { TIFF = 0, BMP = 1, GIF = 2, JPEG = 3, PNG = 4, JPEG2000 = 5, W
 // JPEG, having no alpha, shows transparency as white. Empty for an unknown type or when encoding
 // fails (a library built without the type's encoder, for one).
 QByteArray encodeBitmap(const Bitmap& bitmap, unsigned fileType, float compressionFactor);
+// The same for sRGB pixels of 8 or 16 bits per band (RGB16), drawn at the point size, with an
+// alpha band only where they may be translucent. PNG and TIFF keep 16 bits; the other types hold 8.
+QByteArray encodePixels(const vips::VImage& pixels, Size pointSize, unsigned fileType, float compressionFactor);
 
 // Writes through a temporary file in the same folder and a rename, so a failure never leaves a
 // partial file or truncates an existing one.

@@ -79,7 +79,8 @@ void batchResize(const QString& input, Size pixels, int shrink)
     const int width = std::max(1, int(pixels.width) / shrink);
     const int height = std::max(1, int(pixels.height) / shrink);
     const QStringList before = filesNow();
-    const QString staged = BatchResize::stageResized(input, folder, width, height);
+    const std::optional<BatchSource::Source> source = BatchSource::read(input);
+    const QString staged = source ? BatchResize::stageResized(*source, folder, width, height) : QString();
     // A file staged without a name adds none to the folder.
     expectAddedOnly(before, staged.startsWith("/proc/self/fd/") ? QString() : staged);
     if (staged.isEmpty())

@@ -1,0 +1,82 @@
+#include "BatchSource.h"
+
+#include "BitmapEncoding.h"
+#include "ColourProfile.h"
+#include "Image.h"
+#include "ImagingFailure.h"
+#include "UtilsOwnFormat.h"
+#include "UtilsRendering.h"
+
+#include <QFile>
+#include <string>
+
+namespace BatchSource {
+
+namespace {
+
+int orientationOf(const vips::VImage& image)
+{
+    return image.get_typeof(VIPS_META_ORIENTATION) ? image.get_int(VIPS_META_ORIENTATION) : 1;
+}
+
+// Orientations 5 to 8 turn the stored image by a quarter.
+Size uprightSize(const vips::VImage& header)
+{
+    const int orientation = orientationOf(header);
+    const double w = header.width();
+    const double h = header.height();
+    return orientation >= 5 && orientation <= 8 ? Size{h, w} : Size{w, h};
+}
+
+} // namespace
+
+std::optional<Source> read(const QString& path)
+{
+    const std::string operation = "Reading " + path.toStdString();
+    return guardImaging(operation.c_str(), std::optional<Source>(), [&] {
+        const QByteArray file = QFile::encodeName(path);
+        const vips::VImage header =
+            vips::VImage::new_from_file(file.constData(), vips::VImage::option()->set("access", VIPS_ACCESS_SEQUENTIAL));
+        refuseOversized(header);
+        const unsigned type = Utils::ownFileTypeOfFile(path);
+        return std::optional<Source>(Source{path, header, uprightSize(header), resolutionOf(header),
+                                            carriesNonSrgbProfile(header), type, Utils::fileNameForType(path, type)});
+    });
+}
+
+vips::VImage uprightPixels(const Source& source)
+{
+    const vips::VImage file =
+        vips::VImage::new_from_file(QFile::encodeName(source.path).constData(), vips::VImage::option()
+                                                                                  ->set("access", VIPS_ACCESS_SEQUENTIAL)
+                                                                                  ->set("fail_on", VIPS_FAIL_ON_TRUNCATED));
+    // A turn reads rows out of order, which a file decoded as it is read cannot serve.
+    return orientationOf(file) == 1 ? file : file.copy_memory().autorot();
+}
+
+vips::VImage inSrgb(vips::VImage pixels, bool convertProfile)
+{
+    const bool deep = pixels.format() == VIPS_FORMAT_USHORT;
+    const VipsInterpretation target = deep ? VIPS_INTERPRETATION_RGB16 : VIPS_INTERPRETATION_sRGB;
+    const VipsBandFormat format = deep ? VIPS_FORMAT_USHORT : VIPS_FORMAT_UCHAR;
+    if (convertProfile)
+        pixels = pixels.icc_transform("srgb", vips::VImage::option()->set("embedded", true)->set("depth", deep ? 16 : 8));
+    else if (pixels.interpretation() == target && pixels.format() == format)
+        return pixels;
+    else
+        pixels = pixels.colourspace(target);
+    if (pixels.format() != format)
+        pixels = pixels.cast(format);
+    // Converted pixels are sRGB, which needs no tag; a profile left attached would describe the
+    // colours they had before.
+    pixels.remove(VIPS_META_ICC_NAME);
+    return pixels;
+}
+
+QByteArray encode(const Source& source, const vips::VImage& pixels)
+{
+    const Size points{pixels.width() * 72.0 / source.dpi, pixels.height() * 72.0 / source.dpi};
+    return encodePixels(pixels, points, source.fileType, Utils::unchosenCompressionFactor);
+}
+
+} // namespace BatchSource

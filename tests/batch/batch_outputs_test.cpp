@@ -1,0 +1,210 @@
+// What batch resize and crop write, pixel by pixel: colours as the source shows them, 16 bits kept
+// where the type holds them, JPEG at quality 90, every format written as what it is or as a
+// named PNG, and the images not written listed with their reason.
+
+#include "BatchCrop.h"
+#include "BatchFixture.h"
+#include "BatchResize.h"
+#include "EditorNames.h"
+
+using namespace batchtest;
+using vips::VImage;
+
+namespace {
+
+enum class Operation { Resize, Crop };
+
+// "file name: reason" of each image not written, in list order.
+std::string notWritten(const BatchOutcome& outcome)
+{
+    QStringList lines;
+    for (const BatchFailure& failure : outcome.failures)
+        lines << QFileInfo(failure.path).fileName() + ": " + failure.reason;
+    return lines.join('|').toStdString();
+}
+
+// Resize to 600 × 450, or the centred 600 × 450 crop, of every path into the folder.
+BatchOutcome runOperation(Operation operation, const QStringList& paths, const QString& folder)
+{
+    QDir().mkpath(folder);
+    if (operation == Operation::Crop)
+        return BatchCrop::run(paths, folder, {600, 450, CropAlignCenter});
+    return BatchResize::run(paths, folder, {"600", "450", false, false});
+}
+
+// The source as it shows on screen in sRGB (profile applied, upright), then the operation done
+// the plain way on those pixels.
+VImage expectedPixels(Operation operation, const QString& source)
+{
+    VImage shown = VImage::new_from_file(source.toUtf8().constData());
+    if (shown.get_typeof(VIPS_META_ICC_NAME) != 0)
+        shown = shown.icc_transform("srgb", VImage::option()->set("embedded", true)->set("depth", 16));
+    shown = shown.autorot();
+    if (operation == Operation::Crop)
+        return shown.extract_area((shown.width() - 600) / 2, (shown.height() - 450) / 2, 600, 450);
+    return shown.resize(600.0 / shown.width(), VImage::option()->set("vscale", 450.0 / shown.height()));
+}
+
+// Per band: the mean difference (a colour shift) and the mean absolute difference, in 8-bit steps.
+struct Difference {
+    double shift = 0;
+    double spread = 0;
+};
+Difference worstBand(const VImage& a, const VImage& b)
+{
+    const auto eightBit = [](const VImage& image) {
+        return image.format() == VIPS_FORMAT_USHORT ? image.cast(VIPS_FORMAT_DOUBLE) / 257.0 : image.cast(VIPS_FORMAT_DOUBLE);
+    };
+    const VImage difference = eightBit(a.extract_band(0, VImage::option()->set("n", 3)))
+                              - eightBit(b.extract_band(0, VImage::option()->set("n", 3)));
+    Difference worst;
+    for (int band = 0; band < 3; ++band) {
+        worst.shift = std::max(worst.shift, std::abs(difference[band].avg()));
+        worst.spread = std::max(worst.spread, difference[band].abs().avg());
+    }
+    return worst;
+}
+
+// A saturated photo, so that taking wide-gamut values for sRGB ones shows.
+VImage vividPhoto(int width, int height)
+{
+    return (photoPixels(width, height) * std::vector<double>{1.25, 1.25, 1.0}).cast(VIPS_FORMAT_UCHAR);
+}
+
+// The photo's pixels described by a colour profile: converted into it and tagged with it.
+VImage tagged(const VImage& pixels, const char* profile)
+{
+    return pixels.icc_transform(profile, VImage::option()->set("input_profile", "srgb"));
+}
+
+// The DC step of the first quantisation table: 1 at quality 100, 3 at quality 90.
+int firstQuantisationStep(const QByteArray& jpeg)
+{
+    const qsizetype marker = jpeg.indexOf("\xFF\xDB");
+    return marker < 0 || marker + 5 >= jpeg.size() ? -1 : static_cast<unsigned char>(jpeg[marker + 5]);
+}
+
+class BatchOutputsTest : public FreshHomeTest {
+protected:
+    QString file(const QString& relative) const { return home.filePath(relative); }
+};
+
+} // namespace
+
+TEST_F(BatchOutputsTest, ColoursStayAsShownAndOnlyAProfileOtherThanSrgbIsConverted)
+{
+    // 1600 × 1200, the untagged one stored sideways.
+    const VImage photo = vividPhoto(1600, 1200);
+    struct Case {
+        const char* name;
+        VImage pixels;
+        int orientation;
+    };
+    const Case cases[] = {
+        {"untagged.jpg", photo.rot90(), 8},
+        {"srgb.jpg", tagged(photo, "srgb"), 1},
+        {"wide.jpg", tagged(photo, "p3"), 1},
+        {"wide.png", tagged(photo, "p3"), 1},
+    };
+    // Taken for sRGB, the wide-gamut pixels are visibly off: the comparison below can tell.
+    EXPECT_GT(worstBand(tagged(photo, "p3").copy(), photo).shift, 4);
+    for (const Operation operation : {Operation::Resize, Operation::Crop}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (operation == Operation::Crop ? " cropped" : " resized"));
+            const QString source = writeImage(file(QString("in/") + c.name), c.pixels, c.orientation);
+            const QString folder = file(operation == Operation::Crop ? "crop" : "resize");
+            const QStringList written = runOperation(operation, {source}, folder).written;
+            ASSERT_EQ(written, QStringList{folder + "/" + c.name});
+            const VImage output = VImage::new_from_file(written[0].toUtf8().constData());
+            ASSERT_EQ(output.width(), 600);
+            ASSERT_EQ(output.height(), 450);
+            const Difference difference = worstBand(output, expectedPixels(operation, source));
+            EXPECT_LT(difference.shift, 1.0);
+            EXPECT_LT(difference.spread, 3.0);
+        }
+    }
+}
+
+TEST_F(BatchOutputsTest, PngAndTiffKeepSixteenBitsAndJpegIsWrittenAtQuality90)
+{
+    // 16-bit RGBA with a smooth ramp: a step between neighbouring values an 8-bit file cannot hold.
+    const VImage photo = photoPixels(1400, 1000) * 257;
+    const VImage ramp = VImage::xyz(1400, 1000)[0] * 40.0 + 3.0;
+    const VImage deep = VImage::bandjoin({photo[0], photo[1], ramp, VImage::black(1400, 1000) + 50000})
+                            .cast(VIPS_FORMAT_USHORT)
+                            .copy(VImage::option()->set("interpretation", VIPS_INTERPRETATION_RGB16));
+    const QStringList sources{writeImage(file("in/deep.png"), deep), writeImage(file("in/deep.tif"), deep),
+                              writeImage(file("in/photo.jpg"), photoPixels(1400, 1000))};
+    for (const Operation operation : {Operation::Resize, Operation::Crop}) {
+        SCOPED_TRACE(operation == Operation::Crop ? "crop" : "resize");
+        const QStringList written = runOperation(operation, sources, file(operation == Operation::Crop ? "c" : "r")).written;
+        ASSERT_EQ(written.size(), 3);
+        for (int i = 0; i < 2; ++i) {
+            const VImage output = VImage::new_from_file(written[i].toUtf8().constData());
+            EXPECT_EQ(output.format(), VIPS_FORMAT_USHORT) << written[i].toStdString();
+            EXPECT_EQ(output.bands(), 4) << written[i].toStdString();
+            const VImage expected = expectedPixels(operation, sources[i]);
+            EXPECT_LT((output[2].cast(VIPS_FORMAT_DOUBLE) - expected[2]).abs().avg(), operation == Operation::Crop ? 0.01 : 40)
+                << "blue keeps its 16-bit ramp";
+            EXPECT_NEAR(output[3].avg(), 50000, 1);
+        }
+        EXPECT_EQ(firstQuantisationStep(contentOf(written[2])), 3) << "quality 90";
+    }
+}
+
+TEST_F(BatchOutputsTest, EachFormatIsWrittenAsItselfOrAsANamedPng)
+{
+    // Smooth, so the GIF's palette is found quickly.
+    const VImage xy = VImage::xyz(1200, 900);
+    const VImage photo = VImage::bandjoin({xy[0] / 6, xy[1] / 4.5, VImage::black(1200, 900) + 90}).cast(VIPS_FORMAT_UCHAR).copy_memory();
+    const QString svg = writeBytes(file("in/drawing.svg"),
+                                   "<svg xmlns='http://www.w3.org/2000/svg' width='1200' height='900'>"
+                                   "<rect width='1200' height='900' fill='#2050e0'/></svg>");
+    const QStringList sources{writeImage(file("in/photo.webp"), photo), writeImage(file("in/flat.gif"), photo),
+                              writeImage(file("in/SHOT.PNG"), photo), writeImage(file("in/scan.tif"), photo), writeImage(file("in/old.bmp"), photo), svg,
+                              writeBytes(file("in/misnamed.png"), encoded(photo, ".jpg"))};
+    struct Expected {
+        const char* name;
+        const char* loader;
+    };
+    const Expected expected[] = {{"photo.webp", "webpload"}, {"flat.gif", "gifload"}, {"SHOT.PNG", "pngload"},
+                                 {"scan.tif", "tiffload"},    {"old.bmp", "magickload"}, {"drawing.png", "pngload"},
+                                 {"misnamed.jpg", "jpegload"}};
+    for (const Operation operation : {Operation::Resize, Operation::Crop}) {
+        SCOPED_TRACE(operation == Operation::Crop ? "crop" : "resize");
+        const QString folder = file(operation == Operation::Crop ? "c" : "r");
+        const QStringList written = runOperation(operation, sources, folder).written;
+        ASSERT_EQ(written.size(), int(std::size(expected)));
+        for (int i = 0; i < written.size(); ++i) {
+            SCOPED_TRACE(expected[i].name);
+            EXPECT_EQ(written[i], folder + "/" + expected[i].name);
+            const Decoded output = decode(written[i]);
+            EXPECT_EQ(output.loader, expected[i].loader);
+            EXPECT_EQ((std::pair{output.width, output.height}), (std::pair{600, 450}));
+            const Difference difference = worstBand(VImage::new_from_file(written[i].toUtf8().constData()),
+                                                    expectedPixels(operation, sources[i]));
+            // A GIF holds 256 colours and WebP is lossy: both stay close, neither shifts.
+            EXPECT_LT(difference.shift, 1.5);
+            EXPECT_LT(difference.spread, 6.0);
+        }
+    }
+}
+
+TEST_F(BatchOutputsTest, ImagesNotWrittenAreListedWithTheirReason)
+{
+    // A 20000 × 10 strip at 600 px wide would be 0.3 px high.
+    const QStringList paths{writeImage(file("in/strip.png"), photoPixels(20000, 10)),
+                            writeImage(file("in/photo.jpg"), photoPixels(1200, 900)),
+                            writeBytes(file("in/notes.png"), "Shopping list: bread, milk\n")};
+    QDir().mkpath(file("r"));
+    BatchResize::Result resized = BatchResize::run(paths, file("r"), {"600", "", false, false});
+    EXPECT_EQ(resized.written, QStringList{file("r/photo.jpg")});
+    EXPECT_EQ(notWritten(resized),
+              "strip.png: resized, it would be under 1 px on a side|notes.png: it could not be read as an image");
+    EXPECT_EQ(QDir(file("r")).entryList(QDir::Files | QDir::Hidden), QStringList{"photo.jpg"});
+
+    const BatchOutcome cropped = runOperation(Operation::Crop, paths, file("c"));
+    EXPECT_EQ(cropped.written, QStringList{file("c/photo.jpg")});
+    EXPECT_EQ(notWritten(cropped),
+              "strip.png: it is smaller than the crop frame|notes.png: it could not be read as an image");
+}
