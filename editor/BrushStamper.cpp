@@ -114,6 +114,36 @@ BrushStamper::BrushStamper(QImage buffer) : buffer_(std::move(buffer)) {}
 void BrushStamper::setBrush(const QImage& brush)
 {
     brush_ = brush.isNull() ? QImage() : brush.convertToFormat(QImage::Format_RGBA8888_Premultiplied);
+    coveredTexels_.assign(size_t(brush_.height()), Span{});
+    for (int y = 0; y < brush_.height(); ++y) {
+        const uchar* row = brush_.constScanLine(y);
+        const auto white = [row](int x) { return texelAt(row, x) == 0xffffffff; };
+        int first = 0;
+        while (first < brush_.width() && !white(first))
+            ++first;
+        int end = first;
+        while (end < brush_.width() && white(end))
+            ++end;
+        int rest = end;
+        while (rest < brush_.width() && !white(rest))
+            ++rest;
+        // A second stretch of covering texels further on: no single span stands for the row.
+        if (first < end && rest == brush_.width())
+            coveredTexels_[size_t(y)] = {first, end - 1};
+    }
+}
+
+template <typename Taps>
+std::pair<int, int> BrushStamper::coveredRun(const Taps& columns, Span upper, Span lower)
+{
+    const int first = std::max(upper.first, lower.first);
+    const int last = std::min(upper.last, lower.last);
+    if (first > last)
+        return {0, 0};
+    // Both texels of a column only move right from one column to the next.
+    const auto begin = std::partition_point(columns.begin(), columns.end(), [&](const Tap& t) { return t.first < first; });
+    const auto end = std::partition_point(begin, columns.end(), [&](const Tap& t) { return t.second <= last; });
+    return {int(begin - columns.begin()), int(end - columns.begin())};
 }
 
 Point BrushStamper::toPixels(Point normalised) const
@@ -183,7 +213,22 @@ void BrushStamper::stamp(Point centre)
         const Tap down = tapAt(float((y + 0.5 - top) / side), brush_.height());
         const uchar* upper = brush_.constScanLine(down.first);
         const uchar* lower = brush_.constScanLine(down.second);
+        const auto [runFirst, runEnd] =
+            coveredRun(columns, coveredTexels_[size_t(down.first)], coveredTexels_[size_t(down.second)]);
         for (int x = x0; x < x1; ++x) {
+            if (x == x0 + runFirst && runFirst < runEnd) {
+                uchar* px = row + 4 * x;
+                const int run = runEnd - runFirst;
+                if (fullHides) {
+                    for (int i = 0; i < run; ++i)
+                        std::memcpy(px + 4 * i, fullBytes, 4);
+                } else {
+                    for (int i = 0; i < 4 * run; ++i)
+                        px[i] = toByte((&full.r)[i % 4] + px[i] * perByte * fullKeep);
+                }
+                x += run - 1;
+                continue;
+            }
             const Tap across = columns[size_t(x - x0)];
             const quint32 corners[4] = {texelAt(upper, across.first), texelAt(upper, across.second),
                                         texelAt(lower, across.first), texelAt(lower, across.second)};

@@ -11,6 +11,7 @@
 #include <QImage>
 #include <algorithm>
 #include <climits>
+#include <utility>
 #include <vector>
 
 class BrushStamper {
@@ -56,8 +57,19 @@ public:
 private:
     Point toPixels(Point normalised) const;
 
+    // Texels first to last of a brush row that are wholly covering, when those are all of its
+    // wholly covering texels; an empty span (first > last) otherwise.
+    struct Span {
+        int first = 0, last = -1;
+    };
+    // The columns first to end - 1 of `columns` that fall on wholly covering texels in both
+    // brush rows: there every pixel gets the same bytes, with no texel to test.
+    template <typename Taps>
+    static std::pair<int, int> coveredRun(const Taps& columns, Span upper, Span lower);
+
     QImage buffer_;
     QImage brush_;
+    std::vector<Span> coveredTexels_;
     ColorRGBA color_;
     bool eraser_ = false;
     float pointSize_ = 1;

@@ -119,6 +119,35 @@ TEST(Stamp, ALineRunsFromItsStartToItsEndAndTheEraserTakesItAway)
         EXPECT_EQ(at(stamper.buffer(), x, 25).a, 0) << x;
 }
 
+TEST(Stamp, ABrushWithTwoCoveringStretchesLeavesTheGapBetweenThemClear)
+{
+    // Two opaque bars, texels 0-2 and 5-7, with a clear gap between them on every row.
+    QImage bars(8, 8, QImage::Format_RGBA8888_Premultiplied);
+    bars.fill(Qt::white);
+    for (int y = 0; y < 8; ++y)
+        for (int x : {3, 4})
+            bars.setPixelColor(x, y, Qt::transparent);
+    BrushStamper stamper({16, 8});
+    stamper.setBrush(bars);
+    stamper.setPointSize(16);
+    stamper.setColor({0, 0, 1, 1});
+    stamper.stamp({8, 4});
+    stamper.setColor({1, 0, 0, 0.5f});
+    stamper.stamp({8, 4});
+    // Pixels wholly on a bar get half red over blue, those wholly on the gap nothing, and
+    // those between a bar and the gap a share of each.
+    for (int y = 0; y < 8; ++y) {
+        for (int x : {0, 4, 11, 15})
+            EXPECT_EQ(at(stamper.buffer(), x, y), (Rgba{128, 0, 128, 255})) << x << "," << y;
+        for (int x : {7, 8})
+            EXPECT_EQ(at(stamper.buffer(), x, y).a, 0) << x << "," << y;
+        for (int x : {5, 6, 9, 10}) {
+            EXPECT_GT(at(stamper.buffer(), x, y).a, 0) << x << "," << y;
+            EXPECT_LT(at(stamper.buffer(), x, y).a, 255) << x << "," << y;
+        }
+    }
+}
+
 TEST(Stamp, ANullBrushDrawsNothing)
 {
     BrushStamper stamper({20, 20});
