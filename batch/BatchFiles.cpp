@@ -97,15 +97,17 @@ QString createNamedStagingFile(const QString& folder, int* descriptor)
 
 // A new empty file from which the folder can receive the output: unnamed in the folder itself
 // where its file system allows, so nothing is left whatever happens to the process; else a named
-// one. The descriptor is open for writing; the path names it for placing; -1 and errno on failure.
-QString createStagingFile(const QString& folder, int* descriptor)
+// one. The descriptor is open for writing; the path names it for placing; on failure -1, an empty
+// path and the reason in `failure`.
+QString createStagingFile(const QString& folder, int* descriptor, QString* failure)
 {
     *descriptor = BatchFileSystem::openUnnamed(QFile::encodeName(folder).constData());
     if (*descriptor >= 0)
         return unnamedPrefix + QString::number(*descriptor);
-    if (!BatchFileSystem::unsupported(errno))
-        return {};
-    return createNamedStagingFile(folder, descriptor);
+    const QString path = BatchFileSystem::unsupported(errno) ? createNamedStagingFile(folder, descriptor) : QString();
+    if (path.isEmpty())
+        setFailure(failure, errno);
+    return path;
 }
 
 // Flushes the file to the disk once written, so that after a power cut its name never stands for
@@ -159,11 +161,9 @@ QString stageBytes(const QString& folder, const QByteArray& bytes, QString* fail
     if (bytes.isEmpty())
         return {};
     int descriptor = -1;
-    const QString path = createStagingFile(folder, &descriptor);
-    if (path.isEmpty()) {
-        setFailure(failure, errno);
+    const QString path = createStagingFile(folder, &descriptor, failure);
+    if (path.isEmpty())
         return {};
-    }
     const bool written = BatchFileSystem::writeAll(descriptor, bytes.constData(), bytes.size());
     return finishStaging(path, descriptor, written, errno, failure);
 }
@@ -177,11 +177,9 @@ QString stageCopy(const QString& folder, const QString& source, QString* failure
         return {};
     }
     int descriptor = -1;
-    const QString path = createStagingFile(folder, &descriptor);
-    if (path.isEmpty()) {
-        setFailure(failure, errno);
+    const QString path = createStagingFile(folder, &descriptor, failure);
+    if (path.isEmpty())
         return {};
-    }
     // A copy keeps its source's permissions.
     struct stat info {};
     if (::fstat(input.handle(), &info) == 0)
