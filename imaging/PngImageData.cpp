@@ -2,18 +2,21 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <thread>
+#include <new>
 #include <zlib.h>
 
 namespace PngImageData {
 
 namespace {
 
-// Slices smaller than this are not worth a thread of their own.
-constexpr size_t kLeastSliceBytes = 1024 * 1024;
-// Each slice is primed with the filtered bytes just before it, so the join costs next to
+// Pieces smaller than this are not worth a thread of their own.
+constexpr size_t kLeastPieceBytes = 1024 * 1024;
+// Each piece is primed with the filtered bytes just before it, so the join costs next to
 // nothing: as much as deflate looks back.
 constexpr size_t kWindowBytes = 32 * 1024;
+// Rows in each strip of a filter trial, and the most strips tried in a piece.
+constexpr size_t kStripRows = 2;
+constexpr unsigned kMostStrips = 8;
 
 int paeth(int left, int up, int upLeft)
 {
@@ -26,76 +29,79 @@ int paeth(int left, int up, int upLeft)
     return toUp <= toUpLeft ? up : upLeft;
 }
 
-// Writes the filter byte and the filtered row into `out` (rowBytes + 1 bytes). `above` is null
-// for the first row.
-void filterRow(const unsigned char* row, const unsigned char* above, size_t rowBytes, size_t pixelBytes, bool adaptive,
-               std::vector<unsigned char>& candidates, unsigned char* out)
-{
-    if (!adaptive) {
-        out[0] = 0;
-        std::copy(row, row + rowBytes, out + 1);
-        return;
-    }
-    candidates.resize(5 * rowBytes);
-    unsigned long best = ~0ul;
-    int chosen = 0;
-    for (int type = 0; type < 5; ++type) {
-        unsigned char* filtered = candidates.data() + type * rowBytes;
-        unsigned long sum = 0;
-        for (size_t i = 0; i < rowBytes; ++i) {
-            const int left = i >= pixelBytes ? row[i - pixelBytes] : 0;
-            const int up = above ? above[i] : 0;
-            const int upLeft = above && i >= pixelBytes ? above[i - pixelBytes] : 0;
-            const int predicted = type == 0 ? 0 : type == 1 ? left : type == 2 ? up : type == 3 ? (left + up) / 2 : paeth(left, up, upLeft);
-            const auto value = static_cast<unsigned char>(row[i] - predicted);
-            filtered[i] = value;
-            sum += static_cast<unsigned long>(std::abs(static_cast<signed char>(value)));
-        }
-        if (sum < best) {
-            best = sum;
-            chosen = type;
-        }
-    }
-    out[0] = static_cast<unsigned char>(chosen);
-    std::copy(candidates.data() + chosen * rowBytes, candidates.data() + (chosen + 1) * rowBytes, out + 1);
-}
+// Filters rows into bytes as the image data holds them: the filter type, then the row.
+class RowFilter {
+public:
+    explicit RowFilter(RowFormat format) : format(format), filtered(format.rowBytes + 1) {}
 
-struct Slice {
-    size_t first = 0;  // rows [first, end)
-    size_t end = 0;
-    QByteArray deflated;
-    uLong checksum = 1;
+    // `above` is null for the first row of the image.
+    const std::vector<unsigned char>& filter(const unsigned char* row, const unsigned char* above, bool adaptive)
+    {
+        if (!adaptive) {
+            filtered[0] = 0;
+            std::copy(row, row + format.rowBytes, filtered.begin() + 1);
+            return filtered;
+        }
+        const size_t rowBytes = format.rowBytes;
+        const size_t pixelBytes = format.pixelBytes;
+        candidates.resize(5 * rowBytes);
+        unsigned long best = ~0ul;
+        int chosen = 0;
+        for (int type = 0; type < 5; ++type) {
+            unsigned char* candidate = candidates.data() + type * rowBytes;
+            unsigned long sum = 0;
+            for (size_t i = 0; i < rowBytes; ++i) {
+                const int left = i >= pixelBytes ? row[i - pixelBytes] : 0;
+                const int up = above ? above[i] : 0;
+                const int upLeft = above && i >= pixelBytes ? above[i - pixelBytes] : 0;
+                const int predicted = type == 0 ? 0 : type == 1 ? left : type == 2 ? up : type == 3 ? (left + up) / 2 : paeth(left, up, upLeft);
+                const auto value = static_cast<unsigned char>(row[i] - predicted);
+                candidate[i] = value;
+                sum += static_cast<unsigned long>(std::abs(static_cast<signed char>(value)));
+            }
+            if (sum < best) {
+                best = sum;
+                chosen = type;
+            }
+        }
+        filtered[0] = static_cast<unsigned char>(chosen);
+        std::copy(candidates.data() + chosen * rowBytes, candidates.data() + (chosen + 1) * rowBytes, filtered.begin() + 1);
+        return filtered;
+    }
+
+private:
+    const RowFormat format;
+    std::vector<unsigned char> candidates;
+    std::vector<unsigned char> filtered;
+};
+
+struct Deflated {
+    QByteArray bytes;
+    uLong checksum = 1;  // of the filtered bytes
     size_t filteredBytes = 0;
     bool ok = false;
 };
 
-void compressSlice(const std::vector<const unsigned char*>& rows, size_t rowBytes, size_t pixelBytes, bool adaptive,
-                   int level, bool last, Slice& slice)
+// Filters rows [first, end) of `rows` and deflates them as one raw deflate piece, after the
+// `before` bytes the stream holds already. The piece ends the stream when `last`, else it ends
+// on a byte boundary for the next piece to follow. Gives up when `stop` is set.
+Deflated deflateRows(const std::vector<const unsigned char*>& rows, RowFormat format, size_t first, size_t end,
+                     bool adaptive, int level, const std::vector<unsigned char>& before, bool last,
+                     const std::atomic<bool>* stop = nullptr)
 {
+    Deflated result;
     z_stream stream{};
-    if (deflateInit2(&stream, level, Z_DEFLATED, -15, 8, adaptive ? Z_FILTERED : Z_DEFAULT_STRATEGY) != Z_OK)
-        return;
-    std::vector<unsigned char> candidates;
-    std::vector<unsigned char> filtered(rowBytes + 1);
-    const auto filterAt = [&](size_t row) {
-        filterRow(rows[row], row > 0 ? rows[row - 1] : nullptr, rowBytes, pixelBytes, adaptive, candidates, filtered.data());
-    };
-    // The filtered rows before the slice, up to a window, as they were deflated by the slice before.
-    std::vector<unsigned char> window;
-    for (size_t row = slice.first; row > 0 && window.size() < kWindowBytes; --row) {
-        filterAt(row - 1);
-        window.insert(window.begin(), filtered.begin(), filtered.end());
-    }
-    if (window.size() > kWindowBytes)
-        window.erase(window.begin(), window.end() - kWindowBytes);
-    bool ok = window.empty() || deflateSetDictionary(&stream, window.data(), uInt(window.size())) == Z_OK;
+    if (deflateInit2(&stream, level, Z_DEFLATED, -15, 9, adaptive ? Z_FILTERED : Z_DEFAULT_STRATEGY) != Z_OK)
+        return result;
+    bool ok = before.empty() || deflateSetDictionary(&stream, before.data(), uInt(before.size())) == Z_OK;
+    RowFilter filter(format);
     unsigned char out[64 * 1024];
-    for (size_t row = slice.first; ok && row < slice.end; ++row) {
-        filterAt(row);
-        slice.checksum = adler32(slice.checksum, filtered.data(), uInt(filtered.size()));
-        slice.filteredBytes += filtered.size();
-        const bool lastRow = row + 1 == slice.end;
-        stream.next_in = filtered.data();
+    for (size_t row = first; ok && row < end; ++row) {
+        const std::vector<unsigned char>& filtered = filter.filter(rows[row], row > 0 ? rows[row - 1] : nullptr, adaptive);
+        result.checksum = adler32(result.checksum, filtered.data(), uInt(filtered.size()));
+        result.filteredBytes += filtered.size();
+        const bool lastRow = row + 1 == end;
+        stream.next_in = const_cast<unsigned char*>(filtered.data());
         stream.avail_in = uInt(filtered.size());
         const int flush = !lastRow ? Z_NO_FLUSH : last ? Z_FINISH : Z_SYNC_FLUSH;
         int status = Z_OK;
@@ -103,53 +109,208 @@ void compressSlice(const std::vector<const unsigned char*>& rows, size_t rowByte
             stream.next_out = out;
             stream.avail_out = sizeof out;
             status = deflate(&stream, flush);
-            slice.deflated.append(reinterpret_cast<const char*>(out), qsizetype(sizeof out - stream.avail_out));
+            result.bytes.append(reinterpret_cast<const char*>(out), qsizetype(sizeof out - stream.avail_out));
         } while (status == Z_OK && (stream.avail_in > 0 || stream.avail_out == 0));
         ok = flush == Z_FINISH ? status == Z_STREAM_END : (status == Z_OK || status == Z_BUF_ERROR);
+        ok = ok && !(stop && *stop);
     }
     deflateEnd(&stream);
-    slice.ok = ok;
+    result.ok = ok;
+    return result;
+}
+
+// The filtered bytes of rows [from, end), the last window's worth of them.
+std::vector<unsigned char> filteredWindow(const std::vector<const unsigned char*>& rows, RowFormat format, size_t from,
+                                          size_t end, bool adaptive)
+{
+    const size_t rowsInWindow = (kWindowBytes + format.rowBytes) / (format.rowBytes + 1);
+    RowFilter filter(format);
+    std::vector<unsigned char> window;
+    for (size_t row = std::max(from, end - std::min(end, rowsInWindow)); row < end; ++row) {
+        const std::vector<unsigned char>& filtered = filter.filter(rows[row], row > 0 ? rows[row - 1] : nullptr, adaptive);
+        window.insert(window.end(), filtered.begin(), filtered.end());
+    }
+    if (window.size() > kWindowBytes)
+        window.erase(window.begin(), window.end() - kWindowBytes);
+    return window;
+}
+
+// Position j of n (a power of two) in an order that spreads the first few over the whole span.
+double spreadFraction(unsigned j, unsigned n)
+{
+    unsigned reversed = 0;
+    for (unsigned bit = 1, mirror = n / 2; bit < n; bit <<= 1, mirror >>= 1)
+        if (j & bit)
+            reversed |= mirror;
+    return (reversed + 0.5) / n;
+}
+
+// Whether rows [first, end) compress smaller with every row choosing its filter than with none,
+// tried at the level on short strips spread over them, each deflated after the filtered bytes
+// before it (from `primeFrom` on) as in the real stream. Two strips do when the two ways differ
+// by a fifth, as on photographs; more are tried while they are close. No filter must win by a
+// hundredth, as a sample that close to even says little.
+bool filtersPayOff(const std::vector<const unsigned char*>& rows, RowFormat format, size_t primeFrom, size_t first,
+                   size_t end, int level, unsigned mostStrips)
+{
+    // Without compression every filter stores the same number of bytes; none is the quickest.
+    if (level == 0 || end <= first)
+        return false;
+    constexpr unsigned kLeastStrips = 2;
+    const size_t count = end - first;
+    const size_t stripRows = std::min(count, kStripRows);
+    qsizetype none = 0;
+    qsizetype all = 0;
+    for (unsigned strip = 0; strip < mostStrips; ++strip) {
+        const size_t top = first + size_t(double(count - stripRows) * spreadFraction(strip, mostStrips));
+        for (const bool adaptive : {false, true}) {
+            const std::vector<unsigned char> before = filteredWindow(rows, format, primeFrom, top, adaptive);
+            (adaptive ? all : none) += deflateRows(rows, format, top, top + stripRows, adaptive, level, before, true).bytes.size();
+        }
+        if (strip + 1 >= kLeastStrips && (none * 5 > all * 6 || all * 5 > none * 6))
+            break;
+    }
+    return !(none * 100 < all * 99);
 }
 
 } // namespace
 
-std::vector<QByteArray> compressed(const std::vector<const unsigned char*>& rows, size_t rowBytes, size_t pixelBytes,
-                                   bool adaptive, int level)
+bool rowsChooseTheirFilters(const std::vector<const unsigned char*>& rows, RowFormat format, int level, int strips)
 {
-    if (rows.empty())
-        return {};
-    const size_t totalBytes = rows.size() * (rowBytes + 1);
+    return filtersPayOff(rows, format, 0, 0, rows.size(), level, unsigned(strips));
+}
+
+Encoder::Encoder(size_t height, RowFormat format, int level) : format(format), level(level), rows(height)
+{
+    const size_t totalBytes = height * (format.rowBytes + 1);
     const size_t threads = std::max(1u, std::thread::hardware_concurrency());
-    const size_t count = std::clamp<size_t>(totalBytes / kLeastSliceBytes, 1, std::min(threads, rows.size()));
-    std::vector<Slice> slices(count);
+    // Enough pieces for every core to have a few, so a core that is busy elsewhere holds up
+    // little, none smaller than a megabyte.
+    const size_t count = std::clamp<size_t>(totalBytes / kLeastPieceBytes, 1, std::max<size_t>(1, std::min(4 * threads, height)));
+    pieces.resize(count);
     for (size_t i = 0; i < count; ++i) {
-        slices[i].first = rows.size() * i / count;
-        slices[i].end = rows.size() * (i + 1) / count;
+        pieces[i].first = height * i / count;
+        pieces[i].end = height * (i + 1) / count;
     }
-    std::vector<std::thread> workers;
-    for (size_t i = 1; i < count; ++i)
-        workers.emplace_back([&, i] { compressSlice(rows, rowBytes, pixelBytes, adaptive, level, i + 1 == count, slices[i]); });
-    compressSlice(rows, rowBytes, pixelBytes, adaptive, level, count == 1, slices[0]);
+    mostHeldPieces = 2 * threads + 2;
+    for (size_t i = 0; i < std::min(threads, count); ++i)
+        workers.emplace_back([this] { work(); });
+}
+
+Encoder::~Encoder()
+{
+    {
+        std::lock_guard lock(mutex);
+        stopping = true;
+    }
+    changed.notify_all();
     for (std::thread& worker : workers)
         worker.join();
+}
 
-    // A zlib header naming a 32 KB window and the level's class, the slices, then the checksum
+unsigned char* Encoder::rowToFill(size_t index)
+{
+    const auto piece = std::upper_bound(pieces.begin(), pieces.end(), index, [](size_t row, const Piece& p) { return row < p.end; });
+    if (index >= rows.size() || piece == pieces.end())
+        return nullptr;
+    if (index == piece->first) {
+        std::unique_lock lock(mutex);
+        filled = index;
+        changed.notify_all();
+        changed.wait(lock, [&] { return heldPieces < mostHeldPieces || stopping; });
+        piece->rows.reset(new (std::nothrow) unsigned char[(piece->end - piece->first) * format.rowBytes]);
+        if (!piece->rows)
+            return nullptr;
+        ++heldPieces;
+        for (size_t row = piece->first; row < piece->end; ++row)
+            rows[row] = piece->rows.get() + (row - piece->first) * format.rowBytes;
+    }
+    return const_cast<unsigned char*>(rows[index]);
+}
+
+void Encoder::work()
+{
+    for (;;) {
+        std::unique_lock lock(mutex);
+        changed.wait(lock, [&] { return stopping || next == pieces.size() || filled >= pieces[next].end; });
+        if (stopping || next == pieces.size())
+            return;
+        const size_t index = next++;
+        lock.unlock();
+        compress(index);
+    }
+}
+
+void Encoder::compress(size_t index)
+{
+    Piece& piece = pieces[index];
+    // The rows of the piece before are still held, to be looked back into.
+    const size_t primeFrom = index > 0 ? pieces[index - 1].first : 0;
+    const bool adaptive = filtersPayOff(rows, format, primeFrom, piece.first, piece.end, level, kMostStrips);
+    std::unique_lock lock(mutex);
+    piece.adaptive = adaptive;
+    changed.notify_all();
+    // The bytes before the piece were filtered as the piece before chose.
+    changed.wait(lock, [&] { return index == 0 || pieces[index - 1].adaptive >= 0 || stopping; });
+    const bool adaptiveBefore = index > 0 && pieces[index - 1].adaptive == 1;
+    lock.unlock();
+
+    const std::vector<unsigned char> before =
+        index == 0 ? std::vector<unsigned char>() : filteredWindow(rows, format, pieces[index - 1].first, piece.first, adaptiveBefore);
+    Deflated deflated = deflateRows(rows, format, piece.first, piece.end, adaptive, level, before, index + 1 == pieces.size(), &stopping);
+
+    lock.lock();
+    piece.deflated = std::move(deflated.bytes);
+    piece.checksum = deflated.checksum;
+    piece.filteredBytes = deflated.filteredBytes;
+    piece.ok = deflated.ok;
+    piece.done = true;
+    releaseRowsNoLongerNeeded(index);
+    lock.unlock();
+    changed.notify_all();
+}
+
+// A piece's rows are needed until it is done and so is the next, which filters its first row
+// against the last of them and looks back into them.
+void Encoder::releaseRowsNoLongerNeeded(size_t index)
+{
+    for (size_t i = index > 0 ? index - 1 : 0; i <= index; ++i) {
+        if (pieces[i].done && pieces[i].rows && (i + 1 == pieces.size() || pieces[i + 1].done)) {
+            pieces[i].rows.reset();
+            --heldPieces;
+        }
+    }
+}
+
+bool Encoder::writeTo(const std::function<void(const char*, size_t)>& put)
+{
+    {
+        std::lock_guard lock(mutex);
+        filled = rows.size();
+    }
+    changed.notify_all();
+    // A zlib header naming a 32 KB window and the level's class, the pieces, then the checksum
     // of all the filtered bytes.
     const int levelClass = level < 2 ? 0 : level < 6 ? 1 : level == 6 ? 2 : 3;
     const int header = 0x7800 | (levelClass << 6);
-    std::vector<QByteArray> pieces{QByteArray(1, char(0x78)).append(char((header | (31 - header % 31)) & 0xff))};
+    const char headerBytes[2] = {char(0x78), char((header | (31 - header % 31)) & 0xff)};
+    put(headerBytes, 2);
     uLong checksum = 1;
-    for (Slice& slice : slices) {
-        if (!slice.ok)
-            return {};
-        pieces.push_back(std::move(slice.deflated));
-        checksum = adler32_combine(checksum, slice.checksum, z_off_t(slice.filteredBytes));
+    for (Piece& piece : pieces) {
+        std::unique_lock lock(mutex);
+        changed.wait(lock, [&] { return piece.done; });
+        const QByteArray deflated = std::move(piece.deflated);
+        lock.unlock();
+        if (!piece.ok)
+            return false;
+        put(deflated.constData(), size_t(deflated.size()));
+        checksum = adler32_combine(checksum, piece.checksum, z_off_t(piece.filteredBytes));
     }
-    QByteArray trailer;
-    for (int shift = 24; shift >= 0; shift -= 8)
-        trailer.append(char((checksum >> shift) & 0xff));
-    pieces.push_back(trailer);
-    return pieces;
+    char trailer[4];
+    for (int i = 0; i < 4; ++i)
+        trailer[i] = char((checksum >> (24 - 8 * i)) & 0xff);
+    put(trailer, 4);
+    return true;
 }
 
 } // namespace PngImageData

@@ -10,6 +10,7 @@
 #include <csetjmp>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <png.h>
 #include <unistd.h>
 #include <vector>
@@ -29,11 +30,16 @@ struct PngRewrite {
     png_infop headInfo = nullptr;  // header and chunks before the image data
     png_infop tailInfo = nullptr;  // chunks after the image data
     png_structp writer = nullptr;
+    // Interlaced rows, held whole for the encoding library to write.
     png_bytep image = nullptr;
     png_bytepp rows = nullptr;
+    // Rows without interlace, compressed here while the rest of them are read.
+    std::optional<PngImageData::Encoder> encoder;
+    std::vector<png_byte> blankRow;
 
     ~PngRewrite()
     {
+        encoder.reset();
         if (writer)
             png_destroy_write_struct(&writer, nullptr);
         if (reader)
@@ -54,7 +60,20 @@ bool startsWithPngSignature(FILE* file)
     return read >= 8 && png_sig_cmp(header, 0, read) == 0;
 }
 
-bool readWholeImage(PngRewrite* r)
+PngImageData::RowFormat rowFormatOf(const PngRewrite& r)
+{
+    const int bitsPerPixel = png_get_bit_depth(r.reader, r.headInfo) * png_get_channels(r.reader, r.headInfo);
+    return {png_get_rowbytes(r.reader, r.headInfo), size_t(std::max(1, bitsPerPixel / 8))};
+}
+
+bool isInterlaced(const PngRewrite& r)
+{
+    return png_get_interlace_type(r.reader, r.headInfo) != PNG_INTERLACE_NONE;
+}
+
+// Rows without interlace go to the encoder one by one as they are decoded, to be compressed at
+// the level while the rest are read.
+bool readImage(PngRewrite* r, int level)
 {
     r->reader = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     if (!r->reader)
@@ -71,73 +90,40 @@ bool readWholeImage(PngRewrite* r)
     png_read_info(r->reader, r->headInfo);
     const png_uint_32 width = png_get_image_width(r->reader, r->headInfo);
     const png_uint_32 height = png_get_image_height(r->reader, r->headInfo);
-    // The whole image is held at once, so a header claiming billions of pixels is refused first.
+    // A header claiming billions of pixels is refused before any of them is held.
     if (!isWithinPixelLimit(width, height)) {
         reportImagingFailure("Rewriting PNG", "the image is larger than the pixel limit");
         return false;
     }
     const size_t rowBytes = png_get_rowbytes(r->reader, r->headInfo);
-    r->image = static_cast<png_bytep>(std::malloc(rowBytes * height));
-    r->rows = static_cast<png_bytepp>(std::malloc(sizeof(png_bytep) * height));
-    if (!r->image || !r->rows)
-        return false;
-    for (png_uint_32 i = 0; i < height; ++i)
-        r->rows[i] = r->image + size_t(i) * rowBytes;
-    png_read_image(r->reader, r->rows);
+    if (isInterlaced(*r)) {
+        r->image = static_cast<png_bytep>(std::malloc(rowBytes * height));
+        r->rows = static_cast<png_bytepp>(std::malloc(sizeof(png_bytep) * height));
+        if (!r->image || !r->rows)
+            return false;
+        for (png_uint_32 i = 0; i < height; ++i)
+            r->rows[i] = r->image + size_t(i) * rowBytes;
+        png_read_image(r->reader, r->rows);
+    } else {
+        r->encoder.emplace(height, rowFormatOf(*r), level);
+        png_start_read_image(r->reader);
+        for (png_uint_32 i = 0; i < height; ++i) {
+            unsigned char* row = r->encoder->rowToFill(i);
+            if (!row)
+                return false;
+            png_read_row(r->reader, row, nullptr);
+        }
+    }
     png_read_end(r->reader, r->tailInfo);
     return true;
 }
 
-std::vector<const unsigned char*> rowsOf(const PngRewrite& r, png_uint_32 first, png_uint_32 end)
-{
-    return {r.rows + first, r.rows + end};
-}
-
-size_t rowBytesOf(const PngRewrite& r)
-{
-    return png_get_rowbytes(r.reader, r.headInfo);
-}
-
-size_t pixelBytesOf(const PngRewrite& r)
-{
-    return std::max(1, png_get_bit_depth(r.reader, r.headInfo) * png_get_channels(r.reader, r.headInfo) / 8);
-}
-
-// Whether every row should choose its own filter among all five (else none) at the level.
-// Letting every row choose suits photographs, but on flat screen pixels it costs up to a third
-// more than no filter, so the two are tried on strips spread over the image. No filter must win
-// there by a clear margin, as a sample close to even says little of the whole image.
-bool rowsChooseTheirFilters(const PngRewrite& r, int level)
-{
-    // Without compression every filter stores the same number of bytes; none is the quickest.
-    if (level == 0)
-        return false;
-    const png_uint_32 height = png_get_image_height(r.reader, r.headInfo);
-    constexpr png_uint_32 kStrips = 8;
-    constexpr png_uint_32 kStripRows = 16;
-    std::vector<const unsigned char*> sample;
-    for (png_uint_32 strip = 0; strip < kStrips; ++strip) {
-        const png_uint_32 top = height <= kStrips * kStripRows ? strip * kStripRows : strip * (height / kStrips);
-        const std::vector<const unsigned char*> rows = rowsOf(r, std::min(height, top), std::min(height, top + kStripRows));
-        sample.insert(sample.end(), rows.begin(), rows.end());
-    }
-    const auto sizeOf = [](const std::vector<QByteArray>& pieces) {
-        qsizetype size = 0;
-        for (const QByteArray& piece : pieces)
-            size += piece.size();
-        return size;
-    };
-    const qsizetype none = sizeOf(PngImageData::compressed(sample, rowBytesOf(r), pixelBytesOf(r), false, level));
-    const qsizetype all = sizeOf(PngImageData::compressed(sample, rowBytesOf(r), pixelBytesOf(r), true, level));
-    return !(none > 0 && all > 0 && none < all / 100 * 97);
-}
-
 // Passes what the encoding library writes on to the file, except its image data chunks, in
-// whose place the image data compressed beforehand goes.
+// whose place the encoder's image data goes.
 struct ImageDataSwap {
     FILE* file = nullptr;
     QByteArray* bytes = nullptr;  // written here instead of the file when given
-    std::vector<QByteArray> imageData;
+    PngImageData::Encoder* encoder = nullptr;
     bool failed = false;
     qsizetype signatureLeft = 8;
     unsigned char header[8];
@@ -146,6 +132,9 @@ struct ImageDataSwap {
     qsizetype checksumLeft = 0;
     bool inImageData = false;
     bool imageDataWritten = false;
+    QByteArray chunkData;
+
+    static constexpr qsizetype kChunkBytes = 256 * 1024;
 
     void put(const void* bytes, size_t length)
     {
@@ -157,22 +146,34 @@ struct ImageDataSwap {
 
     void putImageData()
     {
-        constexpr qsizetype kChunk = 256 * 1024;
-        for (const QByteArray& piece : imageData)
-            for (qsizetype at = 0; at < piece.size(); at += kChunk)
-                putChunk(piece.mid(at, kChunk));
+        chunkData.reserve(kChunkBytes);
+        const bool whole = encoder->writeTo([this](const char* data, size_t length) {
+            while (length > 0) {
+                const size_t used = std::min(length, size_t(kChunkBytes - chunkData.size()));
+                chunkData.append(data, qsizetype(used));
+                if (chunkData.size() == kChunkBytes)
+                    putChunk();
+                data += used;
+                length -= used;
+            }
+        });
+        if (!chunkData.isEmpty())
+            putChunk();
+        failed = failed || !whole;
     }
 
-    void putChunk(const QByteArray& data)
+    void putChunk()
     {
-        const QByteArray typed = "IDAT" + data;
         unsigned char length[4];
         unsigned char checksum[4];
-        png_save_uint_32(length, png_uint_32(data.size()));
-        png_save_uint_32(checksum, png_uint_32(crc32(0, reinterpret_cast<const Bytef*>(typed.constData()), uInt(typed.size()))));
+        png_save_uint_32(length, png_uint_32(chunkData.size()));
+        const uLong typeChecksum = crc32(0, reinterpret_cast<const Bytef*>("IDAT"), 4);
+        png_save_uint_32(checksum, png_uint_32(crc32(typeChecksum, reinterpret_cast<const Bytef*>(chunkData.constData()), uInt(chunkData.size()))));
         put(length, 4);
-        put(typed.constData(), size_t(typed.size()));
+        put("IDAT", 4);
+        put(chunkData.constData(), size_t(chunkData.size()));
         put(checksum, 4);
+        chunkData.clear();
     }
 
     void take(const unsigned char* bytes, size_t length)
@@ -229,19 +230,14 @@ void appendToBytes(png_structp writer, png_bytep data, png_size_t length)
 }
 
 // Into the destination file, or into the swap's bytes when it has them.
-bool writeWholeImage(PngRewrite* r, int level, ImageDataSwap* swap)
+bool writeImage(PngRewrite* r, int level, ImageDataSwap* swap)
 {
-    const bool adaptive = rowsChooseTheirFilters(*r, level);
     const png_uint_32 height = png_get_image_height(r->reader, r->headInfo);
-    // Rows stored without interlace are compressed here, on all cores; the encoding library
-    // then writes everything else, its own image data (uncompressed, so quick) being swapped
-    // for them. Interlaced rows are left to the library whole.
-    const bool interlaced = png_get_interlace_type(r->reader, r->headInfo) != PNG_INTERLACE_NONE;
-    if (!interlaced) {
-        swap->imageData = PngImageData::compressed(rowsOf(*r, 0, height), rowBytesOf(*r), pixelBytesOf(*r), adaptive, level);
-        if (swap->imageData.empty())
-            return false;
-    }
+    // Interlaced rows are left to the library whole, with the filters a trial on strips of the
+    // image favours.
+    const bool adaptive = isInterlaced(*r)
+                          && PngImageData::rowsChooseTheirFilters({r->rows, r->rows + height}, rowFormatOf(*r), level, 16);
+    r->blankRow.assign(png_get_rowbytes(r->reader, r->headInfo), 0);
     r->writer = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     if (!r->writer)
         return false;
@@ -256,21 +252,27 @@ bool writeWholeImage(PngRewrite* r, int level, ImageDataSwap* swap)
             if (!(chunks[i].name[3] & 0x20))
                 png_set_keep_unknown_chunks(r->writer, PNG_HANDLE_CHUNK_NEVER, chunks[i].name, 1);
     }
-    if (interlaced) {
+    if (isInterlaced(*r)) {
         if (swap->bytes)
             png_set_write_fn(r->writer, swap->bytes, appendToBytes, nullptr);
         else
             png_init_io(r->writer, r->destination);
         png_set_compression_level(r->writer, level);
         png_set_filter(r->writer, PNG_FILTER_TYPE_BASE, adaptive ? PNG_ALL_FILTERS : PNG_FILTER_NONE);
+        png_write_info(r->writer, r->headInfo);
+        png_write_image(r->writer, r->rows);
     } else {
+        // The library writes everything but the image data, for which it is given blank rows:
+        // its own image data chunks are dropped, and the encoder's take their place.
         swap->file = r->destination;
+        swap->encoder = &*r->encoder;
         png_set_write_fn(r->writer, swap, swapImageData, flushFile);
-        png_set_compression_level(r->writer, 0);
+        png_set_compression_level(r->writer, 1);
         png_set_filter(r->writer, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
+        png_write_info(r->writer, r->headInfo);
+        for (png_uint_32 i = 0; i < height; ++i)
+            png_write_row(r->writer, r->blankRow.data());
     }
-    png_write_info(r->writer, r->headInfo);
-    png_write_image(r->writer, r->rows);
     png_write_end(r->writer, r->tailInfo);
     return !swap->failed;
 }
@@ -288,22 +290,23 @@ int zlibLevelForCompressionFactor(float comprFactor)
 
 namespace {
 
-bool readSource(PngRewrite* rewrite, const QString& sourcePath)
+bool readSource(PngRewrite* rewrite, const QString& sourcePath, int level)
 {
     rewrite->source = std::fopen(sourcePath.toUtf8().constData(), "rb");
     return rewrite->source && startsWithPngSignature(rewrite->source) && std::fseek(rewrite->source, 0, SEEK_SET) == 0
-           && readWholeImage(rewrite);
+           && readImage(rewrite, level);
 }
 
 } // namespace
 
 QByteArray pngWithCompression(const QString& sourcePath, float comprFactor)
 {
+    const int level = zlibLevelForCompressionFactor(comprFactor);
     PngRewrite rewrite;
     QByteArray bytes;
     ImageDataSwap swap;
     swap.bytes = &bytes;
-    if (!readSource(&rewrite, sourcePath) || !writeWholeImage(&rewrite, zlibLevelForCompressionFactor(comprFactor), &swap))
+    if (!readSource(&rewrite, sourcePath, level) || !writeImage(&rewrite, level, &swap))
         return {};
     return bytes;
 }
@@ -313,7 +316,7 @@ bool changePngCompression_destination_comprFactor(const QString& sourcePath, con
 {
     const int level = zlibLevelForCompressionFactor(comprFactor);
     PngRewrite rewrite;
-    if (!readSource(&rewrite, sourcePath))
+    if (!readSource(&rewrite, sourcePath, level))
         return false;
 
     // The new file takes the destination's place only when whole, so even a rewrite onto the
@@ -330,7 +333,7 @@ bool changePngCompression_destination_comprFactor(const QString& sourcePath, con
         return false;
     }
     ImageDataSwap swap;
-    if (!writeWholeImage(&rewrite, level, &swap))
+    if (!writeImage(&rewrite, level, &swap))
         return false;
     const bool flushed = std::fclose(rewrite.destination) == 0;
     rewrite.destination = nullptr;
