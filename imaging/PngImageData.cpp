@@ -1,5 +1,7 @@
 #include "PngImageData.h"
 
+#include "PngRowFilter.h"
+
 #include <algorithm>
 #include <cstdlib>
 #include <new>
@@ -17,63 +19,6 @@ constexpr size_t kWindowBytes = 32 * 1024;
 // Rows in each strip of a filter trial, and the most strips tried in a piece.
 constexpr size_t kStripRows = 2;
 constexpr unsigned kMostStrips = 8;
-
-int paeth(int left, int up, int upLeft)
-{
-    const int estimate = left + up - upLeft;
-    const int toLeft = std::abs(estimate - left);
-    const int toUp = std::abs(estimate - up);
-    const int toUpLeft = std::abs(estimate - upLeft);
-    if (toLeft <= toUp && toLeft <= toUpLeft)
-        return left;
-    return toUp <= toUpLeft ? up : upLeft;
-}
-
-// Filters rows into bytes as the image data holds them: the filter type, then the row.
-class RowFilter {
-public:
-    explicit RowFilter(RowFormat format) : format(format), filtered(format.rowBytes + 1) {}
-
-    // `above` is null for the first row of the image.
-    const std::vector<unsigned char>& filter(const unsigned char* row, const unsigned char* above, bool adaptive)
-    {
-        if (!adaptive) {
-            filtered[0] = 0;
-            std::copy(row, row + format.rowBytes, filtered.begin() + 1);
-            return filtered;
-        }
-        const size_t rowBytes = format.rowBytes;
-        const size_t pixelBytes = format.pixelBytes;
-        candidates.resize(5 * rowBytes);
-        unsigned long best = ~0ul;
-        int chosen = 0;
-        for (int type = 0; type < 5; ++type) {
-            unsigned char* candidate = candidates.data() + type * rowBytes;
-            unsigned long sum = 0;
-            for (size_t i = 0; i < rowBytes; ++i) {
-                const int left = i >= pixelBytes ? row[i - pixelBytes] : 0;
-                const int up = above ? above[i] : 0;
-                const int upLeft = above && i >= pixelBytes ? above[i - pixelBytes] : 0;
-                const int predicted = type == 0 ? 0 : type == 1 ? left : type == 2 ? up : type == 3 ? (left + up) / 2 : paeth(left, up, upLeft);
-                const auto value = static_cast<unsigned char>(row[i] - predicted);
-                candidate[i] = value;
-                sum += static_cast<unsigned long>(std::abs(static_cast<signed char>(value)));
-            }
-            if (sum < best) {
-                best = sum;
-                chosen = type;
-            }
-        }
-        filtered[0] = static_cast<unsigned char>(chosen);
-        std::copy(candidates.data() + chosen * rowBytes, candidates.data() + (chosen + 1) * rowBytes, filtered.begin() + 1);
-        return filtered;
-    }
-
-private:
-    const RowFormat format;
-    std::vector<unsigned char> candidates;
-    std::vector<unsigned char> filtered;
-};
 
 struct Deflated {
     QByteArray bytes;

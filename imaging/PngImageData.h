@@ -11,16 +11,11 @@
 #include <thread>
 #include <vector>
 
+#include "PngRowFilter.h"
+
 #include <QByteArray>
 
 namespace PngImageData {
-
-// Rows as a PNG stores them without interlace, each `rowBytes` long, with `pixelBytes` bytes a
-// pixel (1 for pixels of fewer than 8 bits).
-struct RowFormat {
-    size_t rowBytes = 0;
-    size_t pixelBytes = 1;
-};
 
 // Whether the rows compress smaller at the level when each is led by its own filter, the one of
 // the five that leaves the smallest differences (as most encoders choose), than with none.
