@@ -30,18 +30,23 @@ struct PngRewrite {
     png_infop headInfo = nullptr;  // header and chunks before the image data
     png_infop tailInfo = nullptr;  // chunks after the image data
     png_structp writer = nullptr;
+    png_infop writerInfo = nullptr;  // of a writer that writes only the chunks after the image data
     // Interlaced rows, held whole for the encoding library to write.
     png_bytep image = nullptr;
     png_bytepp rows = nullptr;
     // Rows without interlace, compressed here while the rest of them are read.
     std::optional<PngImageData::Encoder> encoder;
-    std::vector<png_byte> blankRow;
+
+    void closeWriter()
+    {
+        if (writer)
+            png_destroy_write_struct(&writer, writerInfo ? &writerInfo : nullptr);
+    }
 
     ~PngRewrite()
     {
         encoder.reset();
-        if (writer)
-            png_destroy_write_struct(&writer, nullptr);
+        closeWriter();
         if (reader)
             png_destroy_read_struct(&reader, headInfo ? &headInfo : nullptr, tailInfo ? &tailInfo : nullptr);
         std::free(rows);
@@ -118,51 +123,51 @@ bool readImage(PngRewrite* r, int level)
     return true;
 }
 
-// Passes what the encoding library writes on to the file, except its image data chunks, in
-// whose place the encoder's image data goes.
-struct ImageDataSwap {
+// Where the rewritten file goes: the destination file, or bytes. What the encoding library
+// writes passes through whole, or only from the chunks after its image data on.
+struct Output {
     FILE* file = nullptr;
     QByteArray* bytes = nullptr;  // written here instead of the file when given
-    PngImageData::Encoder* encoder = nullptr;
     bool failed = false;
+    bool onlyAfterImageData = false;
     qsizetype signatureLeft = 8;
     unsigned char header[8];
     qsizetype headerRead = 0;
     qsizetype dataLeft = 0;
     qsizetype checksumLeft = 0;
-    bool inImageData = false;
-    bool imageDataWritten = false;
+    bool dropped = false;
     QByteArray chunkData;
 
     static constexpr qsizetype kChunkBytes = 256 * 1024;
 
-    void put(const void* bytes, size_t length)
+    void put(const void* data, size_t length)
     {
-        if (this->bytes)
-            this->bytes->append(static_cast<const char*>(bytes), qsizetype(length));
-        else if (!failed && std::fwrite(bytes, 1, length, file) != length)
+        if (bytes)
+            bytes->append(static_cast<const char*>(data), qsizetype(length));
+        else if (!failed && std::fwrite(data, 1, length, file) != length)
             failed = true;
     }
 
-    void putImageData()
+    // The encoder's image data, in chunks as it comes.
+    void putImageData(PngImageData::Encoder& encoder)
     {
         chunkData.reserve(kChunkBytes);
-        const bool whole = encoder->writeTo([this](const char* data, size_t length) {
+        const bool whole = encoder.writeTo([this](const char* data, size_t length) {
             while (length > 0) {
                 const size_t used = std::min(length, size_t(kChunkBytes - chunkData.size()));
                 chunkData.append(data, qsizetype(used));
                 if (chunkData.size() == kChunkBytes)
-                    putChunk();
+                    putImageDataChunk();
                 data += used;
                 length -= used;
             }
         });
         if (!chunkData.isEmpty())
-            putChunk();
+            putImageDataChunk();
         failed = failed || !whole;
     }
 
-    void putChunk()
+    void putImageDataChunk()
     {
         unsigned char length[4];
         unsigned char checksum[4];
@@ -176,75 +181,65 @@ struct ImageDataSwap {
         chunkData.clear();
     }
 
-    void take(const unsigned char* bytes, size_t length)
+    // From the encoding library.
+    void take(const unsigned char* data, size_t length)
     {
+        if (!onlyAfterImageData) {
+            put(data, length);
+            return;
+        }
+        // The signature, the header and the image data chunks are left out.
         while (length > 0) {
             size_t used = 0;
             if (signatureLeft > 0) {
                 used = std::min<size_t>(length, size_t(signatureLeft));
-                put(bytes, used);
                 signatureLeft -= qsizetype(used);
             } else if (headerRead < 8) {
                 used = std::min<size_t>(length, size_t(8 - headerRead));
-                std::copy(bytes, bytes + used, header + headerRead);
+                std::copy(data, data + used, header + headerRead);
                 headerRead += qsizetype(used);
                 if (headerRead == 8) {
                     dataLeft = png_get_uint_32(header);
                     checksumLeft = 4;
-                    inImageData = std::equal(header + 4, header + 8, "IDAT");
-                    if (!inImageData)
+                    dropped = std::equal(header + 4, header + 8, "IHDR") || std::equal(header + 4, header + 8, "IDAT");
+                    if (!dropped)
                         put(header, 8);
-                    else if (!imageDataWritten)
-                        putImageData();
-                    imageDataWritten = imageDataWritten || inImageData;
                 }
             } else {
                 qsizetype& left = dataLeft > 0 ? dataLeft : checksumLeft;
                 used = std::min<size_t>(length, size_t(left));
-                if (!inImageData)
-                    put(bytes, used);
+                if (!dropped)
+                    put(data, used);
                 left -= qsizetype(used);
                 if (dataLeft == 0 && checksumLeft == 0)
                     headerRead = 0;
             }
-            bytes += used;
+            data += used;
             length -= used;
         }
     }
 };
 
-void swapImageData(png_structp writer, png_bytep bytes, size_t length)
+void writeToOutput(png_structp writer, png_bytep data, size_t length)
 {
-    static_cast<ImageDataSwap*>(png_get_io_ptr(writer))->take(bytes, length);
+    static_cast<Output*>(png_get_io_ptr(writer))->take(data, length);
 }
 
-void flushFile(png_structp writer)
+void flushOutput(png_structp writer)
 {
-    if (FILE* file = static_cast<ImageDataSwap*>(png_get_io_ptr(writer))->file)
+    if (FILE* file = static_cast<Output*>(png_get_io_ptr(writer))->file)
         std::fflush(file);
 }
 
-void appendToBytes(png_structp writer, png_bytep data, png_size_t length)
+// A new writer into the output. Unknown chunks are copied only when marked safe to copy: the
+// others may describe the image data just recompressed, and would lie about it.
+bool openWriter(PngRewrite* r, Output* output)
 {
-    static_cast<QByteArray*>(png_get_io_ptr(writer))->append(reinterpret_cast<const char*>(data), qsizetype(length));
-}
-
-// Into the destination file, or into the swap's bytes when it has them.
-bool writeImage(PngRewrite* r, int level, ImageDataSwap* swap)
-{
-    const png_uint_32 height = png_get_image_height(r->reader, r->headInfo);
-    // Interlaced rows are left to the library whole, with the filters a trial on strips of the
-    // image favours.
-    const bool adaptive = isInterlaced(*r)
-                          && PngImageData::rowsChooseTheirFilters({r->rows, r->rows + height}, rowFormatOf(*r), level, 16);
-    r->blankRow.assign(png_get_rowbytes(r->reader, r->headInfo), 0);
+    r->closeWriter();
     r->writer = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     if (!r->writer)
         return false;
-    if (setjmp(png_jmpbuf(r->writer)))
-        return false;
-    // Unknown chunks are copied only when marked safe to copy: the others may describe the image
-    // data just recompressed, and would lie about it.
+    png_set_write_fn(r->writer, output, writeToOutput, flushOutput);
     for (png_infop info : {r->headInfo, r->tailInfo}) {
         png_unknown_chunkp chunks = nullptr;
         const int count = png_get_unknown_chunks(r->reader, info, &chunks);
@@ -252,29 +247,67 @@ bool writeImage(PngRewrite* r, int level, ImageDataSwap* swap)
             if (!(chunks[i].name[3] & 0x20))
                 png_set_keep_unknown_chunks(r->writer, PNG_HANDLE_CHUNK_NEVER, chunks[i].name, 1);
     }
-    if (isInterlaced(*r)) {
-        if (swap->bytes)
-            png_set_write_fn(r->writer, swap->bytes, appendToBytes, nullptr);
-        else
-            png_init_io(r->writer, r->destination);
-        png_set_compression_level(r->writer, level);
-        png_set_filter(r->writer, PNG_FILTER_TYPE_BASE, adaptive ? PNG_ALL_FILTERS : PNG_FILTER_NONE);
-        png_write_info(r->writer, r->headInfo);
-        png_write_image(r->writer, r->rows);
-    } else {
-        // The library writes everything but the image data, for which it is given blank rows:
-        // its own image data chunks are dropped, and the encoder's take their place.
-        swap->file = r->destination;
-        swap->encoder = &*r->encoder;
-        png_set_write_fn(r->writer, swap, swapImageData, flushFile);
-        png_set_compression_level(r->writer, 1);
-        png_set_filter(r->writer, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
-        png_write_info(r->writer, r->headInfo);
-        for (png_uint_32 i = 0; i < height; ++i)
-            png_write_row(r->writer, r->blankRow.data());
-    }
+    return true;
+}
+
+// Interlaced rows are left to the library whole, with the filters a trial on strips of the
+// image favours.
+bool writeInterlaced(PngRewrite* r, int level, Output* output)
+{
+    const png_uint_32 height = png_get_image_height(r->reader, r->headInfo);
+    const bool adaptive = PngImageData::rowsChooseTheirFilters({r->rows, r->rows + height}, rowFormatOf(*r), level, 16);
+    if (!openWriter(r, output))
+        return false;
+    if (setjmp(png_jmpbuf(r->writer)))
+        return false;
+    png_set_compression_level(r->writer, level);
+    png_set_filter(r->writer, PNG_FILTER_TYPE_BASE, adaptive ? PNG_ALL_FILTERS : PNG_FILTER_NONE);
+    png_write_info(r->writer, r->headInfo);
+    png_write_image(r->writer, r->rows);
     png_write_end(r->writer, r->tailInfo);
-    return !swap->failed;
+    return true;
+}
+
+// The signature, the header and the chunks before the image data, as the library writes them.
+bool writeHead(PngRewrite* r, Output* output)
+{
+    if (!openWriter(r, output))
+        return false;
+    if (setjmp(png_jmpbuf(r->writer)))
+        return false;
+    png_write_info(r->writer, r->headInfo);
+    return true;
+}
+
+// The chunks after the image data, as the library writes them at the end of an image: here one
+// of a single pixel, whose own signature, header and image data are left out.
+bool writeTail(PngRewrite* r, Output* output)
+{
+    output->onlyAfterImageData = true;
+    if (!openWriter(r, output))
+        return false;
+    r->writerInfo = png_create_info_struct(r->writer);
+    if (!r->writerInfo)
+        return false;
+    if (setjmp(png_jmpbuf(r->writer)))
+        return false;
+    png_set_IHDR(r->writer, r->writerInfo, 1, 1, 8, PNG_COLOR_TYPE_GRAY, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_BASE,
+                 PNG_FILTER_TYPE_BASE);
+    png_write_info(r->writer, r->writerInfo);
+    png_byte pixel = 0;
+    png_write_row(r->writer, &pixel);
+    png_write_end(r->writer, r->tailInfo);
+    return true;
+}
+
+// Into the output: rows without interlace as the encoder compressed them, between the chunks
+// the library writes before and after them.
+bool writeImage(PngRewrite* r, int level, Output* output)
+{
+    const bool written = isInterlaced(*r)
+                             ? writeInterlaced(r, level, output)
+                             : writeHead(r, output) && (output->putImageData(*r->encoder), writeTail(r, output));
+    return written && !output->failed;
 }
 
 } // namespace
@@ -304,9 +337,9 @@ QByteArray pngWithCompression(const QString& sourcePath, float comprFactor)
     const int level = zlibLevelForCompressionFactor(comprFactor);
     PngRewrite rewrite;
     QByteArray bytes;
-    ImageDataSwap swap;
-    swap.bytes = &bytes;
-    if (!readSource(&rewrite, sourcePath, level) || !writeImage(&rewrite, level, &swap))
+    Output output;
+    output.bytes = &bytes;
+    if (!readSource(&rewrite, sourcePath, level) || !writeImage(&rewrite, level, &output))
         return {};
     return bytes;
 }
@@ -321,10 +354,10 @@ bool changePngCompression_destination_comprFactor(const QString& sourcePath, con
 
     // The new file takes the destination's place only when whole, so even a rewrite onto the
     // source's own path cannot lose it.
-    QSaveFile output(destinationPath);
-    if (!output.open(QIODevice::WriteOnly))
+    QSaveFile file(destinationPath);
+    if (!file.open(QIODevice::WriteOnly))
         return false;
-    const int descriptor = dup(output.handle());
+    const int descriptor = dup(file.handle());
     if (descriptor < 0)
         return false;
     rewrite.destination = fdopen(descriptor, "wb");
@@ -332,12 +365,13 @@ bool changePngCompression_destination_comprFactor(const QString& sourcePath, con
         close(descriptor);
         return false;
     }
-    ImageDataSwap swap;
-    if (!writeImage(&rewrite, level, &swap))
+    Output output;
+    output.file = rewrite.destination;
+    if (!writeImage(&rewrite, level, &output))
         return false;
     const bool flushed = std::fclose(rewrite.destination) == 0;
     rewrite.destination = nullptr;
-    return flushed && output.commit();
+    return flushed && file.commit();
 }
 
 } // namespace Utils
