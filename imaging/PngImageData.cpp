@@ -36,7 +36,11 @@ Deflated deflateRows(const std::vector<const unsigned char*>& rows, RowFormat fo
 {
     Deflated result;
     z_stream stream{};
-    if (deflateInit2(&stream, level, Z_DEFLATED, -15, 9, adaptive ? Z_FILTERED : Z_DEFAULT_STRATEGY) != Z_OK)
+    // Filtered rows, photographs mostly, come out smaller with the most memory zlib offers: a
+    // larger table to find matches in and longer blocks. Flat screen rows come out smaller
+    // with its usual memory, whose shorter blocks follow their changes.
+    const int memoryLevel = adaptive ? 9 : 8;
+    if (deflateInit2(&stream, level, Z_DEFLATED, -15, memoryLevel, adaptive ? Z_FILTERED : Z_DEFAULT_STRATEGY) != Z_OK)
         return result;
     bool ok = before.empty() || deflateSetDictionary(&stream, before.data(), uInt(before.size())) == Z_OK;
     RowFilter filter(format);
@@ -64,14 +68,16 @@ Deflated deflateRows(const std::vector<const unsigned char*>& rows, RowFormat fo
     return result;
 }
 
-// The filtered bytes of rows [from, end), the last window's worth of them.
-std::vector<unsigned char> filteredWindow(const std::vector<const unsigned char*>& rows, RowFormat format, size_t from,
+// The filtered bytes of the rows before `end`, the last window's worth of them. Only rows from
+// `heldFrom` on are held, and each is filtered against the one above it: the window starts
+// after `heldFrom` unless that is the first row of the image.
+std::vector<unsigned char> filteredWindow(const std::vector<const unsigned char*>& rows, RowFormat format, size_t heldFrom,
                                           size_t end, bool adaptive)
 {
     const size_t rowsInWindow = (kWindowBytes + format.rowBytes) / (format.rowBytes + 1);
     RowFilter filter(format);
     std::vector<unsigned char> window;
-    for (size_t row = std::max(from, end - std::min(end, rowsInWindow)); row < end; ++row) {
+    for (size_t row = std::max(heldFrom > 0 ? heldFrom + 1 : 0, end - std::min(end, rowsInWindow)); row < end; ++row) {
         const std::vector<unsigned char>& filtered = filter.filter(rows[row], row > 0 ? rows[row - 1] : nullptr, adaptive);
         window.insert(window.end(), filtered.begin(), filtered.end());
     }
@@ -92,10 +98,11 @@ double spreadFraction(unsigned j, unsigned n)
 
 // Whether rows [first, end) compress smaller with every row choosing its filter than with none,
 // tried at the level on short strips spread over them, each deflated after the filtered bytes
-// before it (from `primeFrom` on) as in the real stream. Two strips do when the two ways differ
-// by a fifth, as on photographs; more are tried while they are close. No filter must win by a
-// hundredth, as a sample that close to even says little.
-bool filtersPayOff(const std::vector<const unsigned char*>& rows, RowFormat format, size_t primeFrom, size_t first,
+// before it (of the rows held from `heldFrom` on) as in the real stream. Two strips do when the
+// two ways differ by a fifth on rows that compress to more than a quarter, as photographs do;
+// more are tried while they are close, or on flat rows, of which a strip says little. No
+// filter must win by a hundredth, as a sample that close to even says little too.
+bool filtersPayOff(const std::vector<const unsigned char*>& rows, RowFormat format, size_t heldFrom, size_t first,
                    size_t end, int level, unsigned mostStrips)
 {
     // Without compression every filter stores the same number of bytes; none is the quickest.
@@ -106,13 +113,16 @@ bool filtersPayOff(const std::vector<const unsigned char*>& rows, RowFormat form
     const size_t stripRows = std::min(count, kStripRows);
     qsizetype none = 0;
     qsizetype all = 0;
+    size_t tried = 0;  // bytes before compression
     for (unsigned strip = 0; strip < mostStrips; ++strip) {
         const size_t top = first + size_t(double(count - stripRows) * spreadFraction(strip, mostStrips));
         for (const bool adaptive : {false, true}) {
-            const std::vector<unsigned char> before = filteredWindow(rows, format, primeFrom, top, adaptive);
+            const std::vector<unsigned char> before = filteredWindow(rows, format, heldFrom, top, adaptive);
             (adaptive ? all : none) += deflateRows(rows, format, top, top + stripRows, adaptive, level, before, true).bytes.size();
         }
-        if (strip + 1 >= kLeastStrips && (none * 5 > all * 6 || all * 5 > none * 6))
+        tried += 2 * stripRows * (format.rowBytes + 1);
+        const bool dense = (none + all) * 4 > qsizetype(tried);
+        if (strip + 1 >= kLeastStrips && dense && (none * 5 > all * 6 || all * 5 > none * 6))
             break;
     }
     return !(none * 100 < all * 99);
@@ -190,8 +200,8 @@ void Encoder::compress(size_t index)
 {
     Piece& piece = pieces[index];
     // The rows of the piece before are still held, to be looked back into.
-    const size_t primeFrom = index > 0 ? pieces[index - 1].first : 0;
-    const bool adaptive = filtersPayOff(rows, format, primeFrom, piece.first, piece.end, level, kMostStrips);
+    const size_t heldFrom = index > 0 ? pieces[index - 1].first : 0;
+    const bool adaptive = filtersPayOff(rows, format, heldFrom, piece.first, piece.end, level, kMostStrips);
     std::unique_lock lock(mutex);
     piece.adaptive = adaptive;
     changed.notify_all();
@@ -201,7 +211,7 @@ void Encoder::compress(size_t index)
     lock.unlock();
 
     const std::vector<unsigned char> before =
-        index == 0 ? std::vector<unsigned char>() : filteredWindow(rows, format, pieces[index - 1].first, piece.first, adaptiveBefore);
+        index == 0 ? std::vector<unsigned char>() : filteredWindow(rows, format, heldFrom, piece.first, adaptiveBefore);
     Deflated deflated = deflateRows(rows, format, piece.first, piece.end, adaptive, level, before, index + 1 == pieces.size(), &stopping);
 
     lock.lock();

@@ -17,16 +17,16 @@
 
 namespace PngImageData {
 
-// Whether the rows compress smaller at the level when each is led by its own filter, the one of
-// the five that leaves the smallest differences (as most encoders choose), than with none.
-// Tried on `strips` short strips spread over the rows. Letting every row choose suits
-// photographs, but on flat screen pixels it costs up to a third more than no filter; no filter
-// must win by a clear margin, as a sample close to even says little of the rest.
+// Whether the rows compress smaller at the level when each is led by its own filter than with
+// none, tried on up to `strips` (a power of two) short strips spread over them. Letting every
+// row choose suits photographs, but on flat screen pixels it costs up to a third more than no
+// filter.
 bool rowsChooseTheirFilters(const std::vector<const unsigned char*>& rows, RowFormat format, int level, int strips);
 
-// Takes the rows of an image one after another and deflates them at the level in pieces of
-// about a megabyte or more on all cores, each piece with the filters its own sample favours.
-// Only the rows of the pieces in work are held: the reader waits while enough are queued.
+// Takes the rows of an image one after another and deflates them at the level in pieces of a
+// megabyte or more on all cores, each piece with the filters a trial on its own rows favours,
+// so a screenshot with a photograph in it gets filters on the photograph's rows alone. Only
+// the rows of the pieces in work are held: the reader waits while enough are queued.
 class Encoder {
 public:
     Encoder(size_t height, RowFormat format, int level);

@@ -150,6 +150,18 @@ TEST_F(PngRewriteTest, FailuresLeaveEveryFileAsItWas)
     const QByteArray png = photoPng();
     QByteArray truncated = png.left(png.indexOf("IDAT") + 60);
     writeAll(path("truncated.png"), truncated);
+    // A photo whose rows are compressed in several pieces while it is read: it breaks off, or
+    // turns to noise, halfway through, when the first pieces are done or in work.
+    void* buffer = nullptr;
+    size_t size = 0;
+    photoPixels(2000, 1500).write_to_buffer(".png", &buffer, &size);
+    const QByteArray photo(static_cast<const char*>(buffer), qsizetype(size));
+    g_free(buffer);
+    writeAll(path("half.png"), photo.left(photo.size() / 2));
+    QByteArray garbled = photo;
+    for (qsizetype i = photo.size() / 2; i < photo.size() / 2 + 64; ++i)
+        garbled[i] = char(garbled[i] ^ 0x5a);
+    writeAll(path("garbled.png"), garbled);
     writeAll(path("photo.jpg"), QByteArray("\xFF\xD8\xFF\xE0 not a png at all", 22));
     writeAll(path("short.png"), QByteArray("\x89PNG\r\n\x1a", 7));
     writeAll(path("good.png"), png);
@@ -166,6 +178,8 @@ TEST_F(PngRewriteTest, FailuresLeaveEveryFileAsItWas)
                           {path("good.png"), path("no/such/folder/out.png")},
                           {path("truncated.png"), path("existing.png")},
                           {path("truncated.png"), path("truncated.png")},
+                          {path("half.png"), path("existing.png")},
+                          {path("garbled.png"), path("new.png")},
                           {path("bomb.png"), path("new.png")}};
     for (const Case& c : cases)
         EXPECT_FALSE(Utils::changePngCompression_destination_comprFactor(c.source, c.destination, 0.5f)) << qPrintable(c.source);
@@ -174,13 +188,14 @@ TEST_F(PngRewriteTest, FailuresLeaveEveryFileAsItWas)
     EXPECT_EQ(readAll(path("existing.png")), "keep me");
     EXPECT_EQ(readAll(path("truncated.png")), truncated);
     EXPECT_EQ(readAll(path("good.png")), png);
-    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 6);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 8);
 }
 
-// The row filters are chosen per image: never worse than every row choosing its own (the
-// encoding library's habit, as `vips pngsave --filter all` writes), and far better on a
-// screenshot, where no filter at all wins. The rows are compressed in slices, whose joins cost
-// a few bytes: a thousandth is allowed for them.
+// The row filters are chosen per piece of rows: never worse than every row choosing its own
+// (the encoding library's habit, as `vips pngsave --filter all` writes), far better on a
+// screenshot, where no filter at all wins, and better still on a screenshot with a photo in
+// it. Nor worse than no filter at all, but for the joins of the pieces: they cost a few bytes,
+// up to a hundredth on a small screenshot.
 TEST_F(PngRewriteTest, ChosenRowFiltersNeverCompressWorseThanEachRowChoosing)
 {
     const VImage photo = photoPixels(1200, 900);
@@ -188,10 +203,12 @@ TEST_F(PngRewriteTest, ChosenRowFiltersNeverCompressWorseThanEachRowChoosing)
         const char* name;
         VImage pixels;
         double mostOfHabit;  // the largest share of the habit's size allowed
-    } cases[] = {{"photo", photo, 1.001},
-                 {"grey", photo.colourspace(VIPS_INTERPRETATION_B_W), 1.001},
-                 {"deep", (photo.cast(VIPS_FORMAT_USHORT) * 257).cast(VIPS_FORMAT_USHORT).copy(VImage::option()->set("interpretation", VIPS_INTERPRETATION_RGB16)), 1.001},
-                 {"screenshot", screenshotPixels(), 0.9}};
+        double mostOfNone;   // and of no filter's
+    } cases[] = {{"photo", photo, 1.001, 1.01},
+                 {"grey", photo.colourspace(VIPS_INTERPRETATION_B_W), 1.001, 1.01},
+                 {"deep", (photo.cast(VIPS_FORMAT_USHORT) * 257).cast(VIPS_FORMAT_USHORT).copy(VImage::option()->set("interpretation", VIPS_INTERPRETATION_RGB16)), 1.001, 1.01},
+                 {"screenshot", screenshotPixels(), 0.9, 1.01},
+                 {"screenshot with a photo", screenshotPixels().insert(photo.crop(0, 0, 700, 500), 400, 200), 0.98, 1.0}};
     for (const auto& c : cases) {
         const QString in = path("in.png");
         c.pixels.write_to_file(in.toUtf8().constData(), VImage::option()->set("compression", 1));
@@ -201,7 +218,10 @@ TEST_F(PngRewriteTest, ChosenRowFiltersNeverCompressWorseThanEachRowChoosing)
             const QByteArray out = readAll(path("out.png"));
             c.pixels.write_to_file(path("habit.png").toUtf8().constData(),
                                    VImage::option()->set("compression", level)->set("filter", VIPS_FOREIGN_PNG_FILTER_ALL));
+            c.pixels.write_to_file(path("none.png").toUtf8().constData(),
+                                   VImage::option()->set("compression", level)->set("filter", VIPS_FOREIGN_PNG_FILTER_NONE));
             EXPECT_LE(imageDataSize(out), imageDataSize(readAll(path("habit.png"))) * c.mostOfHabit);
+            EXPECT_LE(imageDataSize(out), imageDataSize(readAll(path("none.png"))) * c.mostOfNone);
             const VImage back = VImage::new_from_buffer(out.constData(), out.size(), "");
             EXPECT_EQ((back == c.pixels).min(), 255);
         }
