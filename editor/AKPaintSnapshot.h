@@ -10,7 +10,6 @@
 #include <memory>
 #include <vector>
 
-class BrushStamper;
 class Image;
 
 class AKPaintSnapshot {
@@ -20,15 +19,11 @@ public:
     AKPaintSnapshot(std::vector<AKPaintStep> steps, Size size) : steps_(std::move(steps)), size_(size) {}
 
     // The drawing with straight alpha and a point size equal to its pixel size (each side
-    // truncated); null when a side is under one pixel.
+    // truncated); null when a side is under one pixel. Its pixels are drawn only as they are
+    // read, a strip of rows at a time on the reader's threads: a save streams them into the
+    // photo without ever holding the whole drawing.
     std::shared_ptr<Image> render() const;
 
-    // How much larger a step's sprites are drawn at `size` than when painted: the square root
-    // of the canvas's area relative to the area it was painted at.
-    static float replayScale(const AKPaintStep& step, Size size);
-    // Stamps `steps` from `first` on, for a rendering at `size`; each step sets the whole brush
-    // it needs.
-    static void stampSteps(BrushStamper& stamper, const std::vector<AKPaintStep>& steps, Size size, size_t first);
     // The steps on a fresh transparent buffer of `size`, premultiplied, first row on top.
     static QImage replay(const std::vector<AKPaintStep>& steps, Size size);
 
