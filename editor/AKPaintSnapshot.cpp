@@ -55,26 +55,36 @@ QImage AKPaintSnapshot::replay(const std::vector<AKPaintStep>& steps, Size size)
     return buffer;
 }
 
+Size AKPaintSnapshot::pixelSize() const
+{
+    return isEmpty() ? Size{} : Size{double(int(size_.width)), double(int(size_.height))};
+}
+
+std::shared_ptr<const StrokeReplay> AKPaintSnapshot::readied() const
+{
+    return std::make_shared<const StrokeReplay>(steps_, size_);
+}
+
 std::shared_ptr<Image> AKPaintSnapshot::render() const
 {
+    if (isEmpty())
+        return nullptr;
     const int w = int(size_.width);
     const int h = int(size_.height);
-    if (!(size_.width >= 1) || !(size_.height >= 1))
-        return nullptr;
     // Readied once here (brush sprites, reaches), shared by every strip.
-    const auto strokes = std::make_shared<const StrokeReplay>(steps_, size_);
+    const std::shared_ptr<const StrokeReplay> strokes = readied();
     return guardImaging("Taking the drawing", std::shared_ptr<Image>(), [&] {
         const auto drawStrip = [strokes](const VipsRect& area, VipsPel* pixels, size_t rowBytes) {
             for (int y = 0; y < area.height; ++y)
                 std::memset(pixels + y * rowBytes, 0, size_t(area.width) * 4);
-            const QRect rect(area.left, area.top, area.width, area.height);
-            // Most strips of a photo lie clear of every stroke.
-            if (!strokes->reaches(rect))
+            // Most strips of a photo lie clear of every stroke, and most of the others are
+            // touched only along a part of their width.
+            const QRect drawn = strokes->reachIn(QRect(area.left, area.top, area.width, area.height));
+            if (drawn.isEmpty())
                 return;
-            strokes->paint(pixels, qsizetype(rowBytes), rect);
-            // Straight alpha: the output mixes the drawing's colour into the photo by its alpha,
-            // in 8-bit integers, with nothing left to compute per pixel there.
-            unpremultiply(pixels, rowBytes, area.width, area.height);
+            uchar* const first = pixels + (drawn.top() - area.top) * rowBytes + 4 * (drawn.left() - area.left);
+            strokes->paint(first, qsizetype(rowBytes), drawn);
+            unpremultiply(first, rowBytes, drawn.width(), drawn.height());
         };
         const vips::VImage pixels = generatedPixels(w, h, 4, VIPS_INTERPRETATION_sRGB, drawStrip);
         const Size pointSize{double(w), double(h)};

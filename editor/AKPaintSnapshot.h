@@ -11,6 +11,7 @@
 #include <vector>
 
 class Image;
+class StrokeReplay;
 
 class AKPaintSnapshot {
 public:
@@ -18,11 +19,17 @@ public:
     AKPaintSnapshot() = default;
     AKPaintSnapshot(std::vector<AKPaintStep> steps, Size size) : steps_(std::move(steps)), size_(size) {}
 
-    // The drawing with straight alpha and a point size equal to its pixel size (each side
-    // truncated); null when a side is under one pixel. Its pixels are drawn only as they are
-    // read, a strip of rows at a time on the reader's threads: a save streams them into the
-    // photo without ever holding the whole drawing.
+    // The size in pixels it is drawn at: each side truncated. Nothing is drawn when a side is
+    // under one pixel.
+    Size pixelSize() const;
+    bool isEmpty() const { return !(size_.width >= 1) || !(size_.height >= 1); }
+
+    // The drawing with straight alpha and a point size equal to its pixel size; null when it is
+    // empty. Its pixels are drawn only as they are read, a strip of rows at a time on the
+    // reader's threads: nothing holds the whole drawing.
     std::shared_ptr<Image> render() const;
+    // The steps made ready to draw at the pixel size, any rectangle at a time.
+    std::shared_ptr<const StrokeReplay> readied() const;
 
     // The steps on a fresh transparent buffer of `size`, premultiplied, first row on top.
     static QImage replay(const std::vector<AKPaintStep>& steps, Size size);

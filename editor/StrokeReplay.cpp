@@ -72,7 +72,32 @@ void StrokeReplay::paint(uchar* pixels, qsizetype bytesPerLine, QRect area) cons
     }
 }
 
-bool StrokeReplay::reaches(QRect area) const
+QRect StrokeReplay::reachIn(QRect area) const
 {
-    return std::any_of(steps_.begin(), steps_.end(), [&](const Step& step) { return step.reach.intersects(area); });
+    QRect reached;
+    for (const Step& step : steps_)
+        reached |= step.reach.intersected(area);
+    return reached;
+}
+
+void StrokeReplay::drawOverOpaque(uchar* rgb, qsizetype bytesPerLine, QRect area) const
+{
+    const QRect drawn = reachIn(area);
+    if (drawn.isEmpty())
+        return;
+    const qsizetype drawnBytesPerLine = qsizetype(drawn.width()) * 4;
+    std::vector<uchar> drawing(size_t(drawnBytesPerLine) * size_t(drawn.height()), 0);
+    paint(drawing.data(), drawnBytesPerLine, drawn);
+    for (int y = 0; y < drawn.height(); ++y) {
+        const uchar* from = drawing.data() + y * drawnBytesPerLine;
+        uchar* to = rgb + (drawn.top() - area.top() + y) * bytesPerLine + 3 * (drawn.left() - area.left());
+        for (int x = 0; x < drawn.width(); ++x, from += 4, to += 3) {
+            const int alpha = from[3];
+            if (alpha == 0)
+                continue;
+            // drawing + photo × (1 − alpha), in levels of 255.
+            for (int c = 0; c < 3; ++c)
+                to[c] = uchar((255 * from[c] + (255 - alpha) * to[c] + 128) / 255);
+        }
+    }
 }

@@ -27,8 +27,11 @@ public:
     // pixel of the area costs next to nothing.
     void paint(uchar* pixels, qsizetype bytesPerLine, QRect area) const;
 
-    // Whether any step may draw on a pixel of `area`.
-    bool reaches(QRect area) const;
+    // The part of `area` that any step may draw on; empty where none does.
+    QRect reachIn(QRect area) const;
+    // Lays the drawing over the opaque 8-bit RGB pixels of `area` at `rgb`, rows `bytesPerLine`
+    // apart: premultiplied source-over, each channel rounded to the nearest level.
+    void drawOverOpaque(uchar* rgb, qsizetype bytesPerLine, QRect area) const;
 
     QSize size() const { return size_; }
 
