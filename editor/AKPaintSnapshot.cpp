@@ -12,8 +12,8 @@
 
 namespace {
 
-// Premultiplied RGBA bytes to straight ones in place, rounded as the image library's own
-// conversion between those formats rounds them.
+// Premultiplied RGBA bytes to straight ones in place, rounded as QImage's own conversion
+// between those formats rounds them.
 void unpremultiply(uchar* pixels, size_t rowBytes, int width, int height)
 {
     const QImage premultiplied(static_cast<const uchar*>(pixels), width, height, qsizetype(rowBytes),

@@ -57,16 +57,16 @@ public:
 
     // A segment between two points in the canvas's normalised coordinates (-0.5..0.5, y down).
     void drawLine(Point from, Point to);
-    // One sprite centred on a point in buffer pixels (y down), standing for one imprint.
+    // One sprite centred on a point in canvas pixels (y down), standing for one imprint.
     void stamp(Point centre);
     const QImage& buffer() const { return buffer_; }
 
 private:
     Point toPixels(Point normalised) const;
 
+    struct Span;
     // The columns first to end - 1 of `columns` that fall on wholly covering texels in both
     // brush rows: there every pixel gets the same bytes, with no texel to test.
-    struct Span;
     template <typename Taps>
     static std::pair<int, int> coveredRun(const Taps& columns, Span upper, Span lower);
 
