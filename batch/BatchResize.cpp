@@ -163,7 +163,9 @@ Result run(const QStringList& paths, const QString& folder, const Request& reque
                 result.failures << BatchFailure{paths[i], BatchReason::orForSource(failure, paths[i])};
         }
     };
-    BatchEngine::forEachInOrder(int(paths.size()), BatchEngine::workerCount(), work, commit);
+    // A finished item holds only its staged files, so twice the workers may be in flight: a worker
+    // whose item is done starts the next one instead of idling until a slower item before it ends.
+    BatchEngine::forEachInOrder(int(paths.size()), 2 * BatchEngine::workerCount(), work, commit);
     return result;
 }
 
