@@ -45,7 +45,7 @@ void oneByOneModeWC::saveCropRotateResult()
     const QPointer<oneByOneModeWC> self(this);
     dispatch::globalAsync(dispatch::Priority::Default, [=] {
         const EditorOutput::WriteResult result =
-            EditorOutput::saveInSourceFormat(EditorOutput::outputImage(edited, strokes.render()), source, dest);
+            EditorOutput::saveInSourceFormat(EditorOutput::outputImage(edited, strokes), source, dest);
         dispatch::mainAsync(qApp, [counts, self, result, intoPictures, generation] {
             if (counts)
                 EditorSaveReport::countSavedImage();

@@ -1,7 +1,7 @@
 // Saving a 24-megapixel JPEG from the editor window with five long brush strokes on it, and the
 // same save without strokes. Each row gives the whole save (wall time from the click until the
-// window hears the file is written) and `main_ms`, the main thread's CPU time over that span:
-// what the window spends not answering the user. Run with QT_QPA_PLATFORM=offscreen.
+// window hears the file is written), `main_ms`, the main thread's CPU time over that span:
+// what the window spends not answering the user, and `cpu_ms`, the CPU time of all threads. Run with QT_QPA_PLATFORM=offscreen.
 
 #include "AKPaintView.h"
 #include "CropImgWC.h"
@@ -47,10 +47,10 @@ const QString& photoPath()
     return path;
 }
 
-double threadCpuMs()
+double cpuMs(clockid_t clock)
 {
     timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    clock_gettime(clock, &t);
     return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
 }
 
@@ -97,11 +97,13 @@ CropImgWC& editorWithStrokes(int strokes)
 void BM_SaveJpeg(benchmark::State& state)
 {
     double mainMs = 0;
+    double allMs = 0;
     for (auto _ : state) {
         state.PauseTiming();
         CropImgWC& window = editorWithStrokes(int(state.range(0)));
         state.ResumeTiming();
-        const double cpuBefore = threadCpuMs();
+        const double mainBefore = cpuMs(CLOCK_THREAD_CPUTIME_ID);
+        const double allBefore = cpuMs(CLOCK_PROCESS_CPUTIME_ID);
         window.saveCropRotateResult();
         // Wait in the event loop, asleep between polls, so the main thread's CPU time is the
         // window's own work.
@@ -113,9 +115,11 @@ void BM_SaveJpeg(benchmark::State& state)
         });
         poll.start(2);
         loop.exec();
-        mainMs += threadCpuMs() - cpuBefore;
+        mainMs += cpuMs(CLOCK_THREAD_CPUTIME_ID) - mainBefore;
+        allMs += cpuMs(CLOCK_PROCESS_CPUTIME_ID) - allBefore;
     }
     state.counters["main_ms"] = benchmark::Counter(mainMs / double(state.iterations()));
+    state.counters["cpu_ms"] = benchmark::Counter(allMs / double(state.iterations()));
 }
 
 } // namespace

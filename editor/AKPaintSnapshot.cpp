@@ -1,55 +1,36 @@
 #include "AKPaintSnapshot.h"
 
-#include "AKPaintControl.h"
 #include "BrushStamper.h"
+#include "GeneratedPixels.h"
 #include "Image.h"
 #include "ImagingFailure.h"
+#include "StrokeReplay.h"
 
 #include <atomic>
-#include <cmath>
+#include <cstring>
 #include <thread>
-#include <vips/vips8>
 
-// Doubling both sides doubles the sprites, doubling one side multiplies them by the square
-// root of two.
-float AKPaintSnapshot::replayScale(const AKPaintStep& step, Size size)
+namespace {
+
+// Premultiplied RGBA bytes to straight ones in place, rounded as QImage's own conversion
+// between those formats rounds them.
+void unpremultiply(uchar* pixels, size_t rowBytes, int width, int height)
 {
-    const float sx = step.backingSize.width >= 1 ? float(size.width / step.backingSize.width) : 1.0f;
-    const float sy = step.backingSize.height >= 1 ? float(size.height / step.backingSize.height) : 1.0f;
-    return std::sqrt(sx * sy);
+    const QImage premultiplied(static_cast<const uchar*>(pixels), width, height, qsizetype(rowBytes),
+                               QImage::Format_RGBA8888_Premultiplied);
+    const QImage straight = premultiplied.convertToFormat(QImage::Format_RGBA8888);
+    for (int y = 0; y < height; ++y)
+        std::memcpy(pixels + y * rowBytes, straight.constScanLine(y), size_t(width) * 4);
 }
 
-void AKPaintSnapshot::stampSteps(BrushStamper& stamper, const std::vector<AKPaintStep>& steps, Size size, size_t first)
-{
-    bool haveBrush = false;
-    float brushHardness = 0;
-    float brushAlpha = 0;
-    for (size_t i = first; i < steps.size(); ++i) {
-        const AKPaintStep& step = steps[i];
-        if (!haveBrush || brushHardness != step.hardness || brushAlpha != step.alpha) {
-            stamper.setBrush(AKPaintControl::brushImageWithHardness_eraser_alpha(step.hardness, step.eraser, step.alpha));
-            haveBrush = true;
-            brushHardness = step.hardness;
-            brushAlpha = step.alpha;
-        }
-        const float scale = replayScale(step, size);
-        stamper.setColor(step.color);
-        stamper.setEraser(step.eraser);
-        stamper.setPointSize(step.pointSize * scale);
-        // The imprints' spacing stays in pixels, while the sprites that draw them are spaced as
-        // a share of their size, as when painted: a photo-sized rendering costs the stroke's
-        // area, not its area times the scale, and looks as the dense row of imprints would.
-        stamper.setPixelStep(step.brushPixelStep);
-        stamper.setImprintsPerSprite(scale);
-        stamper.drawLine(step.start, step.end);
-    }
-}
+} // namespace
 
 QImage AKPaintSnapshot::replay(const std::vector<AKPaintStep>& steps, Size size)
 {
     QImage buffer = BrushStamper(size).buffer();
     if (buffer.isNull() || steps.empty())
         return buffer;
+    const StrokeReplay strokes(steps, size);
     // Bands of rows drawn side by side: each band gets every step in order, so each pixel sees
     // the same stamps in the same order as in one pass. More bands than threads, for strokes
     // that crowd into a few of them.
@@ -60,10 +41,9 @@ QImage AKPaintSnapshot::replay(const std::vector<AKPaintStep>& steps, Size size)
     std::atomic<int> nextBand = 0;
     const auto drawBands = [&] {
         for (int band = nextBand++; band < bands; band = nextBand++) {
-            // A view of the shared pixels, never a copy of them.
-            BrushStamper stamper(QImage(pixels, buffer.width(), buffer.height(), buffer.bytesPerLine(), buffer.format()));
-            stamper.setRows(band * bandHeight, (band + 1) * bandHeight);
-            stampSteps(stamper, steps, size, 0);
+            const int top = band * bandHeight;
+            const QRect rows(0, top, buffer.width(), std::min(bandHeight, buffer.height() - top));
+            strokes.paint(pixels + top * buffer.bytesPerLine(), buffer.bytesPerLine(), rows);
         }
     };
     std::vector<std::thread> helpers;
@@ -75,26 +55,38 @@ QImage AKPaintSnapshot::replay(const std::vector<AKPaintStep>& steps, Size size)
     return buffer;
 }
 
+Size AKPaintSnapshot::pixelSize() const
+{
+    return isEmpty() ? Size{} : Size{double(int(size_.width)), double(int(size_.height))};
+}
+
+std::shared_ptr<const StrokeReplay> AKPaintSnapshot::readied() const
+{
+    return std::make_shared<const StrokeReplay>(steps_, size_);
+}
+
 std::shared_ptr<Image> AKPaintSnapshot::render() const
 {
+    if (isEmpty())
+        return nullptr;
     const int w = int(size_.width);
     const int h = int(size_.height);
-    if (!(size_.width >= 1) || !(size_.height >= 1))
-        return nullptr;
-    QImage drawn = replay(steps_, size_);
-    if (drawn.isNull())
-        return nullptr;
-    // Straight alpha in the same buffer: the output mixes the drawing's colour into the photo by
-    // its alpha, in 8-bit integers, with nothing left to compute per pixel here.
-    drawn.convertTo(QImage::Format_RGBA8888);
+    // Readied once here (brush sprites, reaches), shared by every strip.
+    const std::shared_ptr<const StrokeReplay> strokes = readied();
     return guardImaging("Taking the drawing", std::shared_ptr<Image>(), [&] {
-        // The drawn buffer itself, not a copy of it: the image keeps it until it closes.
-        auto* kept = new QImage(std::move(drawn));
-        vips::VImage pixels = vips::VImage::new_from_memory(const_cast<uchar*>(kept->constBits()),
-                                                            size_t(kept->sizeInBytes()), w, h, 4, VIPS_FORMAT_UCHAR);
-        g_signal_connect(pixels.get_image(), "postclose", G_CALLBACK(+[](VipsImage*, QImage* buffer) { delete buffer; }),
-                         kept);
-        pixels = pixels.copy(vips::VImage::option()->set("interpretation", VIPS_INTERPRETATION_sRGB));
+        const auto drawStrip = [strokes](const VipsRect& area, VipsPel* pixels, size_t rowBytes) {
+            for (int y = 0; y < area.height; ++y)
+                std::memset(pixels + y * rowBytes, 0, size_t(area.width) * 4);
+            // Most strips of a photo lie clear of every stroke, and most of the others are
+            // touched only along a part of their width.
+            const QRect drawn = strokes->reachIn(QRect(area.left, area.top, area.width, area.height));
+            if (drawn.isEmpty())
+                return;
+            uchar* const first = pixels + (drawn.top() - area.top) * rowBytes + 4 * (drawn.left() - area.left);
+            strokes->paint(first, qsizetype(rowBytes), drawn);
+            unpremultiply(first, rowBytes, drawn.width(), drawn.height());
+        };
+        const vips::VImage pixels = generatedPixels(w, h, 4, VIPS_INTERPRETATION_sRGB, drawStrip);
         const Size pointSize{double(w), double(h)};
         return std::make_shared<Image>(pointSize, std::vector{std::make_shared<Bitmap>(pixels, pointSize)});
     });

@@ -10,8 +10,8 @@
 #include <memory>
 #include <vector>
 
-class BrushStamper;
 class Image;
+class StrokeReplay;
 
 class AKPaintSnapshot {
 public:
@@ -19,16 +19,18 @@ public:
     AKPaintSnapshot() = default;
     AKPaintSnapshot(std::vector<AKPaintStep> steps, Size size) : steps_(std::move(steps)), size_(size) {}
 
-    // The drawing with straight alpha and a point size equal to its pixel size (each side
-    // truncated); null when a side is under one pixel.
-    std::shared_ptr<Image> render() const;
+    // The size in pixels it is drawn at: each side truncated. Nothing is drawn when a side is
+    // under one pixel.
+    Size pixelSize() const;
+    bool isEmpty() const { return !(size_.width >= 1) || !(size_.height >= 1); }
 
-    // How much larger a step's sprites are drawn at `size` than when painted: the square root
-    // of the canvas's area relative to the area it was painted at.
-    static float replayScale(const AKPaintStep& step, Size size);
-    // Stamps `steps` from `first` on, for a rendering at `size`; each step sets the whole brush
-    // it needs.
-    static void stampSteps(BrushStamper& stamper, const std::vector<AKPaintStep>& steps, Size size, size_t first);
+    // The drawing with straight alpha and a point size equal to its pixel size; null when it is
+    // empty. Its pixels are drawn only as they are read, a strip of rows at a time on the
+    // reader's threads: nothing holds the whole drawing.
+    std::shared_ptr<Image> render() const;
+    // The steps made ready to draw at the pixel size, any rectangle at a time.
+    std::shared_ptr<const StrokeReplay> readied() const;
+
     // The steps on a fresh transparent buffer of `size`, premultiplied, first row on top.
     static QImage replay(const std::vector<AKPaintStep>& steps, Size size);
 

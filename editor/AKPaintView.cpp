@@ -2,7 +2,7 @@
 
 #include "AKPaintControl.h"
 #include "AKPaintSnapshot.h"
-#include "BrushStamper.h"
+#include "StrokeReplay.h"
 #include "UndoManager.h"
 
 #include <QMouseEvent>
@@ -91,7 +91,7 @@ void AKPaintView::adoptBrushOfLastStep()
     hardness_ = last.hardness;
     pointAlpha_ = last.alpha;
     brushPixelStep_ = last.brushPixelStep;
-    pointSize_ = last.pointSize * AKPaintSnapshot::replayScale(last, backingSize());
+    pointSize_ = last.pointSize * StrokeReplay::replayScale(last, backingSize());
     brush_ = AKPaintControl::brushImageWithHardness_eraser_alpha(last.hardness, last.eraser, last.alpha);
 }
 
@@ -105,9 +105,8 @@ QImage AKPaintView::drawWithSize(Size size)
     const bool onlyAdded = !rendered_.isNull() && size == renderedSize_
         && session.rewriteRevision() <= renderedRevision_ && session.steps().size() >= renderedStepCount_;
     if (onlyAdded) {
-        BrushStamper stamper(std::move(rendered_));
-        AKPaintSnapshot::stampSteps(stamper, session.steps(), size, renderedStepCount_);
-        rendered_ = stamper.buffer();
+        StrokeReplay(session.steps(), size, renderedStepCount_)
+            .paint(rendered_.bits(), rendered_.bytesPerLine(), rendered_.rect());
     } else {
         rendered_ = AKPaintSnapshot::replay(session.steps(), size);
     }

@@ -104,33 +104,43 @@ std::vector<Point> BrushStamper::spriteCentres(Point a, Point b, float pixelStep
 }
 
 BrushStamper::BrushStamper(Size size)
-    : buffer_(int(std::max(0.0, size.width)), int(std::max(0.0, size.height)), QImage::Format_RGBA8888_Premultiplied)
+    : BrushStamper(QImage(int(std::max(0.0, size.width)), int(std::max(0.0, size.height)),
+                          QImage::Format_RGBA8888_Premultiplied))
 {
     buffer_.fill(Qt::transparent);
 }
 
-BrushStamper::BrushStamper(QImage buffer) : buffer_(std::move(buffer)) {}
+BrushStamper::BrushStamper(QImage buffer) : BrushStamper(buffer, {0, 0}, buffer.size()) {}
 
-void BrushStamper::setBrush(const QImage& brush)
+BrushStamper::BrushStamper(QImage window, QPoint origin, QSize canvasSize)
+    : buffer_(std::move(window)), origin_(origin), canvas_(canvasSize)
 {
-    brush_ = brush.isNull() ? QImage() : brush.convertToFormat(QImage::Format_RGBA8888_Premultiplied);
-    coveredTexels_.assign(size_t(brush_.height()), Span{});
-    for (int y = 0; y < brush_.height(); ++y) {
-        const uchar* row = brush_.constScanLine(y);
+}
+
+std::shared_ptr<const BrushStamper::PreparedBrush> BrushStamper::prepareBrush(const QImage& brush)
+{
+    if (brush.isNull())
+        return nullptr;
+    auto prepared = std::make_shared<PreparedBrush>();
+    const QImage& image = prepared->image = brush.convertToFormat(QImage::Format_RGBA8888_Premultiplied);
+    prepared->coveredTexels.assign(size_t(image.height()), Span{});
+    for (int y = 0; y < image.height(); ++y) {
+        const uchar* row = image.constScanLine(y);
         const auto white = [row](int x) { return texelAt(row, x) == 0xffffffff; };
         int first = 0;
-        while (first < brush_.width() && !white(first))
+        while (first < image.width() && !white(first))
             ++first;
         int end = first;
-        while (end < brush_.width() && white(end))
+        while (end < image.width() && white(end))
             ++end;
         int rest = end;
-        while (rest < brush_.width() && !white(rest))
+        while (rest < image.width() && !white(rest))
             ++rest;
         // A second stretch of covering texels further on: no single span stands for the row.
-        if (first < end && rest == brush_.width())
-            coveredTexels_[size_t(y)] = {first, end - 1};
+        if (first < end && rest == image.width())
+            prepared->coveredTexels[size_t(y)] = {first, end - 1};
     }
+    return prepared;
 }
 
 template <typename Taps>
@@ -148,7 +158,7 @@ std::pair<int, int> BrushStamper::coveredRun(const Taps& columns, Span upper, Sp
 
 Point BrushStamper::toPixels(Point normalised) const
 {
-    return {(normalised.x + 0.5) * buffer_.width(), (normalised.y + 0.5) * buffer_.height()};
+    return {(normalised.x + 0.5) * canvas_.width(), (normalised.y + 0.5) * canvas_.height()};
 }
 
 void BrushStamper::drawLine(Point from, Point to)
@@ -176,29 +186,32 @@ void BrushStamper::drawLine(Point from, Point to)
 
 void BrushStamper::stamp(Point centre)
 {
-    if (brush_.isNull() || buffer_.isNull())
+    if (!brush_ || buffer_.isNull())
         return;
     const float side = std::max(pointSize_, 1.0f);
     const double left = centre.x - side / 2;
     const double top = centre.y - side / 2;
     if (!std::isfinite(left) || !std::isfinite(top))
         return;
-    // Pixels whose centres lie inside the sprite's square.
+    // Pixels of the window whose centres lie inside the sprite's square, in canvas pixels.
     // Clamped as doubles first: a far-away or huge sprite must not overflow the int range.
-    const auto column = [&](double at) { return int(std::clamp(std::ceil(at - 0.5), 0.0, double(buffer_.width()))); };
-    const auto line = [&](double at) { return int(std::clamp(std::ceil(at - 0.5), 0.0, double(buffer_.height()))); };
-    const int x0 = column(left);
-    const int y0 = std::max(line(top), firstRow_);
-    const int x1 = column(left + side);
-    const int y1 = std::min(line(top + side), endRow_);
-    // Off this stamper's rows, as most sprites are for a stamper drawing one band of many.
-    if (y0 >= y1)
+    const auto within = [](double at, int first, int count) {
+        return int(std::clamp(std::ceil(at - 0.5), double(first), double(first) + count));
+    };
+    const int x0 = within(left, origin_.x(), buffer_.width());
+    const int y0 = within(top, origin_.y(), buffer_.height());
+    const int x1 = within(left + side, origin_.x(), buffer_.width());
+    const int y1 = within(top + side, origin_.y(), buffer_.height());
+    // Off this stamper's window, as most sprites are for a stamper drawing one band of many.
+    if (y0 >= y1 || x0 >= x1)
         return;
+    const QImage& brush = brush_->image;
+    const std::vector<Span>& coveredTexels = brush_->coveredTexels;
     // Where every column falls on the texture, worked out once for all rows.
     std::vector<Tap> columns;
     columns.reserve(size_t(std::max(0, x1 - x0)));
     for (int x = x0; x < x1; ++x)
-        columns.push_back(tapAt(float((x + 0.5 - left) / side), brush_.width()));
+        columns.push_back(tapAt(float((x + 0.5 - left) / side), brush.width()));
     // Under a wholly covering texel the result hangs on the colour alone: worked out once.
     const Texel full = blend({1, 1, 1, 1}, color_, eraser_, density_);
     const float fullKeep = eraser_ ? 0 : 1 - std::clamp(full.a, 0.0f, 1.0f);
@@ -209,15 +222,15 @@ void BrushStamper::stamp(Point centre)
     constexpr quint32 clear = 0;
     constexpr quint32 white = 0xffffffff;
     for (int y = y0; y < y1; ++y) {
-        uchar* row = buffer_.scanLine(y);
-        const Tap down = tapAt(float((y + 0.5 - top) / side), brush_.height());
-        const uchar* upper = brush_.constScanLine(down.first);
-        const uchar* lower = brush_.constScanLine(down.second);
+        uchar* row = buffer_.scanLine(y - origin_.y());
+        const Tap down = tapAt(float((y + 0.5 - top) / side), brush.height());
+        const uchar* upper = brush.constScanLine(down.first);
+        const uchar* lower = brush.constScanLine(down.second);
         const auto [runFirst, runEnd] =
-            coveredRun(columns, coveredTexels_[size_t(down.first)], coveredTexels_[size_t(down.second)]);
+            coveredRun(columns, coveredTexels[size_t(down.first)], coveredTexels[size_t(down.second)]);
         for (int x = x0; x < x1; ++x) {
             if (x == x0 + runFirst && runFirst < runEnd) {
-                uchar* px = row + 4 * x;
+                uchar* px = row + 4 * (x - origin_.x());
                 const int run = runEnd - runFirst;
                 if (fullHides) {
                     for (int i = 0; i < run; ++i)
@@ -235,7 +248,7 @@ void BrushStamper::stamp(Point centre)
             // Outside the brush's disc: nothing to add or take away.
             if (corners[0] == clear && corners[1] == clear && corners[2] == clear && corners[3] == clear)
                 continue;
-            uchar* px = row + 4 * x;
+            uchar* px = row + 4 * (x - origin_.x());
             if (corners[0] == white && corners[1] == white && corners[2] == white && corners[3] == white) {
                 if (fullHides) {
                     std::memcpy(px, fullBytes, 4);

@@ -10,7 +10,7 @@
 
 #include <QImage>
 #include <algorithm>
-#include <climits>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -25,13 +25,24 @@ public:
     // Sprite centres from a towards b, evenly spaced; b itself is left to the next segment.
     static std::vector<Point> spriteCentres(Point a, Point b, float pixelStep);
 
+    // A brush image made ready to stamp: premultiplied, its wholly covering texels found. Never
+    // changed once made, so stampers on many threads may share one.
+    struct PreparedBrush;
+    // Null for a null image.
+    static std::shared_ptr<const PreparedBrush> prepareBrush(const QImage& brush);
+
     // A fresh transparent buffer of the size, each side truncated to whole pixels.
     explicit BrushStamper(Size size);
     // Goes on drawing over a buffer this class made before, or over a view of its pixels.
     explicit BrushStamper(QImage buffer);
+    // Draws into `window`, a view of the pixels of a larger canvas of `canvasSize` pixels from
+    // `origin` on: each pixel gets what a stamper on the whole canvas would give it, so stampers
+    // on separate windows of one canvas may draw at the same time.
+    BrushStamper(QImage window, QPoint origin, QSize canvasSize);
 
     // Premultiplied RGBA; a null brush draws nothing.
-    void setBrush(const QImage& brush);
+    void setBrush(const QImage& brush) { setBrush(prepareBrush(brush)); }
+    void setBrush(std::shared_ptr<const PreparedBrush> brush) { brush_ = std::move(brush); }
     void setColor(ColorRGBA color) { color_ = color; }
     void setEraser(bool eraser) { eraser_ = eraser; }
     // Sprite diameter in pixels; sprites are never smaller than one pixel.
@@ -46,37 +57,40 @@ public:
 
     // A segment between two points in the canvas's normalised coordinates (-0.5..0.5, y down).
     void drawLine(Point from, Point to);
-    // One sprite centred on a point in buffer pixels (y down), standing for one imprint.
+    // One sprite centred on a point in canvas pixels (y down), standing for one imprint.
     void stamp(Point centre);
-    // Draws only into rows first to end - 1: stampers on separate bands of one buffer may draw
-    // at the same time. The whole buffer until set.
-    void setRows(int first, int end) { firstRow_ = first, endRow_ = end; }
-
     const QImage& buffer() const { return buffer_; }
 
 private:
     Point toPixels(Point normalised) const;
 
-    // Texels first to last of a brush row that are wholly covering, when those are all of its
-    // wholly covering texels; an empty span (first > last) otherwise.
-    struct Span {
-        int first = 0, last = -1;
-    };
+    struct Span;
     // The columns first to end - 1 of `columns` that fall on wholly covering texels in both
     // brush rows: there every pixel gets the same bytes, with no texel to test.
     template <typename Taps>
     static std::pair<int, int> coveredRun(const Taps& columns, Span upper, Span lower);
 
     QImage buffer_;
-    QImage brush_;
-    std::vector<Span> coveredTexels_;
+    // Where the buffer's first pixel lies on the canvas, and the canvas's size.
+    QPoint origin_;
+    QSize canvas_;
+    std::shared_ptr<const PreparedBrush> brush_;
     ColorRGBA color_;
     bool eraser_ = false;
     float pointSize_ = 1;
     float pixelStep_ = 1;
     float imprintsPerSprite_ = 1;
-    int firstRow_ = 0;
-    int endRow_ = INT_MAX;
     // Imprints the sprite being stamped stands for.
     float density_ = 1;
+};
+
+// Texels first to last of a brush row that are wholly covering, when those are all of its wholly
+// covering texels; an empty span (first > last) otherwise.
+struct BrushStamper::Span {
+    int first = 0, last = -1;
+};
+
+struct BrushStamper::PreparedBrush {
+    QImage image;
+    std::vector<Span> coveredTexels;
 };

@@ -1,9 +1,11 @@
 #include "EditorOutput.h"
 
 #include "BitmapEncoding.h"
+#include "GeneratedPixels.h"
 #include "ImagingFailure.h"
 #include "Log.h"
 #include "PdfExport.h"
+#include "StrokeReplay.h"
 #include "Utils.h"
 
 #include <QDir>
@@ -76,25 +78,35 @@ WriteResult rewritePng(const std::shared_ptr<Image>& image, float factor, const 
     return written ? WriteResult{true, destPath, ImageSavedTitle, {}} : failed(destPath, destinationRefused);
 }
 
-// The drawing laid over the photo, as a pipeline to be read once: straight 8-bit sRGB, without
-// an alpha band when the photo is opaque.
-vips::VImage drawnOver(const Bitmap& photo, const Bitmap& drawing)
+vips::VImage asSrgb(const vips::VImage& pixels)
 {
-    const auto colourOf = [](const vips::VImage& pixels) {
-        return pixels.bands() == 3 ? pixels : pixels.extract_band(0, vips::VImage::option()->set("n", 3));
-    };
-    const auto asSrgb = [](const vips::VImage& pixels) {
-        return pixels.copy(vips::VImage::option()->set("interpretation", VIPS_INTERPRETATION_sRGB));
-    };
-    if (photo.isOpaque()) {
-        // The drawing's colour mixed into the photo by its alpha, in 8-bit integers: no step in
-        // floating point for the millions of photo pixels the drawing leaves clear.
-        const vips::VImage& straight = drawing.pixels();
-        return asSrgb(straight[3].ifthenelse(colourOf(straight), colourOf(photo.pixelsForOnePass()),
-                                             vips::VImage::option()->set("blend", true)));
-    }
-    // Premultiplied source-over (drawing + photo × (1 − the drawing's alpha)), rounded to 8 bits
-    // premultiplied first, as a rendering keeps its pixels.
+    return pixels.copy(vips::VImage::option()->set("interpretation", VIPS_INTERPRETATION_sRGB));
+}
+
+QRect qRect(const VipsRect& rect)
+{
+    return {rect.left, rect.top, rect.width, rect.height};
+}
+
+// The strokes laid over an opaque photo, as a pipeline to be read once: straight 8-bit sRGB
+// without an alpha band. Each strip is drawn as the encoder asks for it, on the pipeline's
+// threads beside the decode and encode, and a strip no stroke reaches is the photo's own.
+vips::VImage drawnOverOpaque(const Bitmap& photo, const std::shared_ptr<const StrokeReplay>& strokes)
+{
+    const vips::VImage pixels = photo.pixelsForOnePass();
+    const vips::VImage colour = pixels.bands() == 3 ? pixels : pixels.extract_band(0, vips::VImage::option()->set("n", 3));
+    return asSrgb(paintedOver(
+        colour, [strokes](const VipsRect& area) { return !strokes->reachIn(qRect(area)).isEmpty(); },
+        [strokes](const VipsRect& area, VipsPel* rgb, size_t rowBytes) {
+            strokes->drawOverOpaque(rgb, qsizetype(rowBytes), qRect(area));
+        }));
+}
+
+// The rendered drawing laid over a photo with an alpha band, as a pipeline to be read once:
+// premultiplied source-over (drawing + photo × (1 − the drawing's alpha)), rounded to 8 bits
+// premultiplied first, as a rendering keeps its pixels, then straight 8-bit sRGB.
+vips::VImage drawnOverTranslucent(const Bitmap& photo, const Bitmap& drawing)
+{
     const vips::VImage front = drawing.premultipliedPixels();
     const vips::VImage showingThrough = front[3].linear(-1.0 / 255.0, 1.0);
     const vips::VImage premultiplied =
@@ -125,21 +137,30 @@ float compressionFactorForSlider(float sliderValue)
     return 1.0f - sliderValue / 100.0f;
 }
 
-std::shared_ptr<Image> outputImage(const std::shared_ptr<Image>& edited, const std::shared_ptr<Image>& strokes)
+std::shared_ptr<Image> outputImage(const std::shared_ptr<Image>& edited, const AKPaintSnapshot& drawing)
 {
     const std::shared_ptr<Bitmap> photo = edited ? edited->firstBitmap() : nullptr;
-    const std::shared_ptr<Bitmap> drawing = strokes ? strokes->firstBitmap() : nullptr;
-    if (!photo || !drawing)
+    if (!photo || drawing.isEmpty())
         return edited;
     const Size size = photo->pixelSize();
-    if (drawing->pixelSize() != size || !(size.width >= 1) || !(size.height >= 1)) {
-        logLine("The drawing (%g x %g) does not fit the image (%g x %g): the image is written without it",
-                drawing->pixelSize().width, drawing->pixelSize().height, size.width, size.height);
+    const Size drawn = drawing.pixelSize();
+    if (drawn != size || !(size.width >= 1) || !(size.height >= 1)) {
+        logLine("The drawing (%g x %g) does not fit the image (%g x %g): the image is written without it", drawn.width,
+                drawn.height, size.width, size.height);
         return edited;
     }
     // Computed only as it is read: an encoder reads the photo from its file as for an unpainted
-    // save, and nothing but the drawing is held in memory.
-    const auto source = [photo, drawing] { return drawnOver(*photo, *drawing); };
+    // save, and nothing but the strip being read is held in memory.
+    Bitmap::PixelSource source;
+    if (photo->isOpaque()) {
+        source = [photo, strokes = drawing.readied()] { return drawnOverOpaque(*photo, strokes); };
+    } else {
+        const std::shared_ptr<Image> rendered = drawing.render();
+        const std::shared_ptr<Bitmap> front = rendered ? rendered->firstBitmap() : nullptr;
+        if (!front)
+            return edited;
+        source = [photo, front] { return drawnOverTranslucent(*photo, *front); };
+    }
     return std::make_shared<Image>(size, std::vector{Bitmap::deferred(source, size, size, photo->isOpaque())});
 }
 

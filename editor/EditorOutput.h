@@ -6,6 +6,7 @@
 // No widget and no setting is read here: the caller takes the canvas snapshot, the slider and
 // the switches on the main thread and passes their values, so everything may run on a worker.
 
+#include "AKPaintSnapshot.h"
 #include "Image.h"
 
 #include <QByteArray>
@@ -26,12 +27,12 @@ std::optional<unsigned> fileTypeForConvertTag(int tag);
 // What the encoders get from the compression slider (0 to 100): 1 − slider / 100.
 float compressionFactorForSlider(float sliderValue);
 
-// The edited image with `strokes` composited over it. The caller passes the canvas snapshot at
-// the image's pixel size only when drawing mode is on and the canvas holds strokes, else null;
-// the edited image comes back as it is then, and also (logged) for strokes of another size. The
-// compositing runs as the result is read, so an encoder streams the edited image through it; a
-// failure there is the encoder's.
-std::shared_ptr<Image> outputImage(const std::shared_ptr<Image>& edited, const std::shared_ptr<Image>& strokes);
+// The edited image with the drawing composited over it. The caller passes the canvas snapshot
+// at the image's pixel size only when drawing mode is on and the canvas holds strokes, else an
+// empty one; the edited image comes back as it is then, and also (logged) for a drawing of
+// another size. The strokes are drawn and composited as the result is read, so an encoder
+// streams the edited image through them; a failure there is the encoder's.
+std::shared_ptr<Image> outputImage(const std::shared_ptr<Image>& edited, const AKPaintSnapshot& drawing);
 
 // The bytes of a file of the type; empty when there is no image or it cannot be encoded. A lazy
 // image is computed for this encoding alone and not kept in memory.

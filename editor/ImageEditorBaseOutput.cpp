@@ -74,7 +74,7 @@ void ImageEditorBase::writeShareFile(std::function<void(const EditorOutput::Writ
     const QPointer<ImageEditorBase> self(this);
     dispatch::globalAsync(dispatch::Priority::High, [self, edited, strokes, source, generation, then = std::move(then)] {
         const EditorOutput::WriteResult result =
-            EditorOutput::writeShareFile(EditorOutput::outputImage(edited, strokes.render()), source);
+            EditorOutput::writeShareFile(EditorOutput::outputImage(edited, strokes), source);
         // The application carries the call: the window may be gone by the time it runs.
         // Nor on another image: the file was written for the one shown when it started.
         dispatch::mainAsync(qApp, [self, result, generation, then] {
@@ -151,7 +151,7 @@ void ImageEditorBase::convertImg2Type_comprFactor(unsigned fileType, float facto
     const QString source = sourcePath();
     const auto convertTo = [=](const QString& dest) {
         return [=] {
-            return EditorOutput::convertImage(EditorOutput::outputImage(edited, strokes.render()), source, fileType, factor,
+            return EditorOutput::convertImage(EditorOutput::outputImage(edited, strokes), source, fileType, factor,
                                               pngRewriteFactor, dest);
         };
     };
@@ -180,7 +180,7 @@ void ImageEditorBase::exportImgAsPDF()
         return;
     writeThenFinish(
         [edited, strokes, source, dest] {
-            return EditorOutput::exportImageAsPdf(EditorOutput::outputImage(edited, strokes.render()), source, dest);
+            return EditorOutput::exportImageAsPdf(EditorOutput::outputImage(edited, strokes), source, dest);
         },
         true, false);
 }
@@ -211,7 +211,7 @@ void ImageEditorBase::saveCropRotateResult()
     QPointer<ImageEditorBase> self(this);
     dispatch::globalAsync(dispatch::Priority::Default, [=] {
         const EditorOutput::WriteResult result = EditorOutput::saveInSourceFormat(
-            EditorOutput::outputImage(edited, strokes.render()), source, dest.isEmpty() ? EditorOutput::picturesPathForSave(source) : dest);
+            EditorOutput::outputImage(edited, strokes), source, dest.isEmpty() ? EditorOutput::picturesPathForSave(source) : dest);
         dispatch::mainAsync(qApp, [=] {
             if (self)
                 self->showSaveProgress(false);

@@ -57,8 +57,8 @@ TEST_F(EditorOutputTest, AStrokeLandsOnTheSameImagePixelsBeforeAndAfterATurn)
     // A dot at three quarters across and a quarter down: image pixel (900, 225).
     canvas->paintSession()->addStep(canvas->paintStepFromPoint_toPoint({0.25, -0.25}, {0.25, -0.25}));
 
-    EXPECT_EQ(outputImage(image, nullptr), image) << "no strokes given: the image as it is";
-    const auto drawn = outputImage(image, canvas->snapshotWithSize(image->pixelSize()).render());
+    EXPECT_EQ(outputImage(image, {}), image) << "no strokes given: the image as it is";
+    const auto drawn = outputImage(image, canvas->snapshotWithSize(image->pixelSize()));
     ASSERT_TRUE(drawn);
     EXPECT_TRUE(isGreenStroke(colourAt(*drawn, 900, 225)));
     EXPECT_EQ(rampSourceAt(*drawn, 300, 600), (Pixel{300, 600})) << "the photograph shows elsewhere";
@@ -66,7 +66,7 @@ TEST_F(EditorOutputTest, AStrokeLandsOnTheSameImagePixelsBeforeAndAfterATurn)
     const auto turned = EditorTransforms::rotateImg_by90degreesClockwise(image, true);
     canvas->rotate90Clockwise(true);
     canvas->setGeometry(0, 0, 300, 400);
-    const auto turnedDrawn = outputImage(turned, canvas->snapshotWithSize(turned->pixelSize()).render());
+    const auto turnedDrawn = outputImage(turned, canvas->snapshotWithSize(turned->pixelSize()));
     ASSERT_EQ(turnedDrawn->pixelSize(), (Size{900, 1200}));
     // Clockwise, source pixel (x, y from the top) of a 900-high image lands at (899 − y, x).
     EXPECT_TRUE(isGreenStroke(colourAt(*turnedDrawn, 899 - 225, 900)));
@@ -88,7 +88,7 @@ TEST_F(EditorOutputTest, ADrawingOverASeeThroughImageCoversItAndKeepsItsAlphaEls
     canvas->setPointSize(10);
     canvas->paintSession()->addStep(canvas->paintStepFromPoint_toPoint({0.25, -0.25}, {0.25, -0.25}));
 
-    const auto drawn = outputImage(image, canvas->snapshotWithSize(image->pixelSize()).render());
+    const auto drawn = outputImage(image, canvas->snapshotWithSize(image->pixelSize()));
     ASSERT_TRUE(drawn);
     const std::vector<double> stroke = colourAt(*drawn, 900, 225);
     EXPECT_TRUE(isGreenStroke(stroke));
@@ -99,8 +99,57 @@ TEST_F(EditorOutputTest, ADrawingOverASeeThroughImageCoversItAndKeepsItsAlphaEls
     EXPECT_EQ(rampSourceAt(*drawn, 300, 600), (Pixel{300, 600})) << "the see-through pixels keep their colour";
 
     // A drawing of another size is left out, never stretched or shifted.
-    const auto misfit = outputImage(image, canvas->snapshotWithSize({600, 450}).render());
+    const auto misfit = outputImage(image, canvas->snapshotWithSize({600, 450}));
     EXPECT_EQ(misfit, image);
+}
+
+TEST_F(EditorOutputTest, StrokesOverAnOpaquePhotoLookAsTheRenderedDrawingMixedInByItsAlpha)
+{
+    write(photoLike(1200, 900), path("photo.png"));
+    writeTurnedJpeg(path("turned.jpg"), 1200, 900);
+    for (const QString name : {"photo.png", "turned.jpg"}) {
+        SCOPED_TRACE(name.toStdString());
+        const auto image = Image::fromFile(path(name));
+        ASSERT_TRUE(image);
+        const Size size = image->pixelSize();
+        QWidget window;
+        auto* canvas = new AKPaintView(&window);
+        canvas->setGeometry(0, 0, int(size.width / 3), int(size.height / 3));
+        AKPaintControl control;
+        control.setPaintView(canvas);
+        control.awakeFromNib();
+        // Opaque, see-through and soft strokes across the whole photo, and an eraser pass.
+        const struct {
+            ColorRGBA color;
+            float alpha;
+            bool eraser;
+            Point from, to;
+        } strokes[] = {{{0, 1, 0, 1}, 1, false, {-0.45, -0.45}, {0.45, 0.45}},
+                       {{0.2f, 0.3f, 1, 0.5f}, 1, false, {-0.45, 0.1}, {0.45, -0.05}},
+                       {{1, 0.5f, 0, 1}, 0.4f, false, {-0.3, 0.4}, {0.4, 0.3}},
+                       {{0, 0, 0, 1}, 1, true, {-0.1, -0.45}, {0.05, 0.45}}};
+        for (const auto& stroke : strokes) {
+            canvas->setBrushColor(stroke.color);
+            canvas->setPointAlpha(stroke.alpha);
+            canvas->setBrush(AKPaintControl::brushImageWithHardness_eraser_alpha(1, stroke.eraser, stroke.alpha));
+            canvas->setEraser(stroke.eraser);
+            canvas->setPointSize(12);
+            canvas->setBrushPixelStep(1.2f);
+            canvas->paintSession()->addStep(canvas->paintStepFromPoint_toPoint(stroke.from, stroke.to));
+        }
+        const AKPaintSnapshot drawing = canvas->snapshotWithSize(size);
+        const auto drawn = outputImage(image, drawing);
+        ASSERT_TRUE(drawn && drawn->firstBitmap()->isOpaque());
+
+        const auto colourOf = [](const VImage& pixels) { return pixels.extract_band(0, VImage::option()->set("n", 3)); };
+        const VImage straight = drawing.render()->firstBitmap()->pixels();
+        const VImage photo = colourOf(Image::fromFile(path(name))->firstBitmap()->pixels());
+        const VImage expected =
+            straight[3].ifthenelse(colourOf(straight), photo, VImage::option()->set("blend", true));
+        const VImage difference = (colourOf(drawn->firstBitmap()->pixels()) - expected).abs();
+        EXPECT_LE(difference.max(), 1) << "at most a rounding apart";
+        EXPECT_GT((straight[3] > 0).avg(), 255 * 0.01) << "the strokes must cover a share of the photo";
+    }
 }
 
 TEST_F(EditorOutputTest, EachConvertTagWritesItsTypeWithTheFactorApplied)

@@ -6,6 +6,7 @@
 #include "Image.h"
 #include "NotificationCenter.h"
 #include "QtGeometry.h"
+#include "StrokeReplay.h"
 #include "UndoManager.h"
 
 #include <QTest>
@@ -312,6 +313,50 @@ TEST_F(PaintCanvasTest, OutputsAtPhotoSizeLookAsTheyAlwaysHave)
         EXPECT_LT(difference.avg(), 0.5);
         EXPECT_LT(shareOver(16), 0.01);
         EXPECT_LT(shareOver(64), 0.002);
+    }
+}
+
+TEST_F(PaintCanvasTest, AnyRectangleOfTheDrawingGetsWhatTheWholeReplayGivesIt)
+{
+    paintWavyStrokes(*canvas);
+    const std::vector<AKPaintStep>& steps = canvas->paintSession()->steps();
+    const Size size{1200, 600};
+    const StrokeReplay strokes(steps, size);
+    QImage whole(1200, 600, QImage::Format_RGBA8888_Premultiplied);
+    whole.fill(Qt::transparent);
+    strokes.paint(whole.bits(), whole.bytesPerLine(), whole.rect());
+    ASSERT_NE(whole, AKPaintSnapshot::replay({}, size)) << "the strokes must draw something";
+
+    // Tiles of odd sizes, each painted on its own: sprites cut by every kind of edge.
+    QImage tiled(whole.size(), whole.format());
+    tiled.fill(Qt::transparent);
+    for (int top = 0; top < 600; top += 37)
+        for (int left = 0; left < 1200; left += 53) {
+            const QRect tile = QRect(left, top, 53, 37).intersected(tiled.rect());
+            strokes.paint(tiled.scanLine(top) + 4 * left, tiled.bytesPerLine(), tile);
+        }
+    EXPECT_EQ(tiled, whole);
+    EXPECT_EQ(AKPaintSnapshot::replay(steps, size), whole);
+
+    // The rendering, read whole and by areas that cut across strips, has the same pixels with
+    // straight alpha.
+    const QImage straight = whole.convertToFormat(QImage::Format_RGBA8888);
+    const auto rendered = canvas->snapshotWithSize(size).render();
+    ASSERT_TRUE(rendered);
+    const vips::VImage pixels = rendered->firstBitmap()->pixels();
+    const auto bytesOf = [](const vips::VImage& image) {
+        size_t length = 0;
+        void* memory = image.write_to_memory(&length);
+        QByteArray bytes(static_cast<const char*>(memory), qsizetype(length));
+        g_free(memory);
+        return bytes;
+    };
+    EXPECT_EQ(bytesOf(pixels), QByteArray(reinterpret_cast<const char*>(straight.constBits()), straight.sizeInBytes()));
+    for (const QRect area : {QRect(101, 77, 333, 251), QRect(1150, 590, 50, 10), QRect(0, 0, 1, 600)}) {
+        const QImage expected = straight.copy(area);
+        EXPECT_EQ(bytesOf(pixels.extract_area(area.x(), area.y(), area.width(), area.height())),
+                  QByteArray(reinterpret_cast<const char*>(expected.constBits()), expected.sizeInBytes()))
+            << area.x() << "," << area.y();
     }
 }
 
