@@ -115,8 +115,10 @@ QString stageResized(const BatchSource::Source& source, const QString& folder, i
                                      ->set("fail_on", VIPS_FAIL_ON_TRUNCATED);
         if (cmyk)
             options->set("export_profile", "srgb");
+        // From an opened file the operation hands its loader only the options in its string.
         const vips::VImage pixels =
-            vips::VImage::thumbnail(QFile::encodeName(source.path).constData(), width, options);
+            source.file ? vips::VImage::thumbnail_source(*source.file, width, options->set("option_string", "fail_on=truncated"))
+                        : vips::VImage::thumbnail(QFile::encodeName(source.path).constData(), width, options);
         return BatchSource::encode(source, BatchSource::inSrgb(pixels, source.nonSrgbProfile && !cmyk));
     });
     // Pixels that could not be made leave `failure` empty: the source's own state says why.
@@ -161,7 +163,9 @@ Result run(const QStringList& paths, const QString& folder, const Request& reque
                 result.failures << BatchFailure{paths[i], BatchReason::orForSource(failure, paths[i])};
         }
     };
-    BatchEngine::forEachInOrder(int(paths.size()), BatchEngine::workerCount(), work, commit);
+    // A finished item holds only its staged files, so twice the workers may be in flight: a worker
+    // whose item is done starts the next one instead of idling until a slower item before it ends.
+    BatchEngine::forEachInOrder(int(paths.size()), 2 * BatchEngine::workerCount(), work, commit);
     return result;
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 // What one read of an image file's header tells a batch run, carried through it so the file is
-// not opened again to measure, type or name it; and how its pixels become output bytes.
+// not opened again to measure, type, name or decode it; and how its pixels become output bytes.
 
 #include "Geometry.h"
 
@@ -13,7 +13,10 @@ namespace BatchSource {
 
 struct Source {
     QString path;
-    vips::VImage header;          // the file opened for one pass, no pixel decoded yet
+    // The file, opened once, that its pixels are read from as often as needed; nothing for a
+    // format the library reads by name only, whose file is then opened by name for each read.
+    std::optional<vips::VSource> file;
+    vips::VImage header;          // the file read for one pass, no pixel decoded yet
     Size size;                    // upright pixels
     double dpi = 72;
     bool nonSrgbProfile = false;  // its colours need a transform to become sRGB
@@ -24,8 +27,8 @@ struct Source {
 // The file's header; nothing, the reason logged, when it holds no image Tavrik can read.
 std::optional<Source> read(const QString& path);
 
-// The source's pixels upright, decoded as they are read (the file opened anew, so this can be
-// called once per output); a truncated or damaged file fails where it is read. Throws the
+// The source's pixels upright, decoded as they are read (the file read from its start, so this
+// can be called once per output); a truncated or damaged file fails where it is read. Throws the
 // library's error.
 vips::VImage uprightPixels(const Source& source);
 

@@ -145,8 +145,12 @@ unsigned getImageFileTypeFromData(const QByteArray& data)
 unsigned getImageFileTypeFromPath(const QString& path)
 {
     QFile file(path);
-    const QByteArray firstByte = file.open(QIODevice::ReadOnly) ? file.read(1) : QByteArray();
-    if (const std::optional<unsigned> type = fileTypeFromFirstByte(firstByte))
+    return getImageFileTypeFromHead(path, file.open(QIODevice::ReadOnly) ? file.read(1) : QByteArray());
+}
+
+unsigned getImageFileTypeFromHead(const QString& path, const QByteArray& head)
+{
+    if (const std::optional<unsigned> type = fileTypeFromFirstByte(head))
         return *type;
     return getImageFileTypeFromExtension(QFileInfo(path).suffix());
 }

@@ -38,6 +38,8 @@ unsigned getImageFileTypeFromExtension(const QString& extension);
 unsigned getImageFileTypeFromData(const QByteArray& data);
 // By the file's first byte, else by its extension.
 unsigned getImageFileTypeFromPath(const QString& path);
+// The same from the file's first bytes, already read.
+unsigned getImageFileTypeFromHead(const QString& path, const QByteArray& head);
 
 // Extension of the image a drag offers: from the first file it names, from a promise's file type,
 // or from its URL; "png" when nothing tells.

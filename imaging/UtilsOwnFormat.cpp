@@ -70,8 +70,12 @@ std::optional<unsigned> typeFromSignature(const QByteArray& head)
 unsigned ownFileTypeOfFile(const QString& path)
 {
     QFile file(path);
-    const QByteArray head = file.open(QIODevice::ReadOnly) ? file.read(64) : QByteArray();
-    const unsigned type = typeFromSignature(head).value_or(getImageFileTypeFromPath(path));
+    return ownFileTypeOfHead(path, file.open(QIODevice::ReadOnly) ? file.read(64) : QByteArray());
+}
+
+unsigned ownFileTypeOfHead(const QString& path, const QByteArray& head)
+{
+    const unsigned type = typeFromSignature(head).value_or(getImageFileTypeFromHead(path, head));
     return canWriteFileType(type) ? type : BitmapFileType::PNG;
 }
 

@@ -10,6 +10,8 @@ namespace Utils {
 // JPEG 2000 included), else by getImageFileTypeFromPath's rule; PNG where this build cannot write
 // that format, and for formats Tavrik does not write (AVIF, for one).
 unsigned ownFileTypeOfFile(const QString& path);
+// The same from the file's first bytes (64 tell every signature), already read.
+unsigned ownFileTypeOfHead(const QString& path, const QByteArray& head);
 
 // The name for bytes of the type written in the source's place: the source's name when its
 // extension already names the type (in any case), else its base name with the type's usual
