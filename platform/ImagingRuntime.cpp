@@ -1,5 +1,8 @@
 #include "ImagingRuntime.h"
 
+#include "Log.h"
+#include "VectorCodeRelease.h"
+
 #include <algorithm>
 #include <cstdlib>
 #include <mutex>
@@ -34,6 +37,8 @@ void startImagingRuntime(const char* argv0)
         vips_error_exit(nullptr);
     // Without this the library may hand back a cached image after a file was rewritten.
     vips_cache_set_max(0);
+    if (!vectorCodeReleaseIsGuarded())
+        logLine("Vector code is freed unguarded: pixel pipelines dropped at once on several threads may crash");
     // Files decode in order on one thread, so past a few workers a pipeline gains buffers, not
     // speed: half the cores keeps one photo as quick and leaves room for several at once.
     std::lock_guard lock(budgetMutex);
