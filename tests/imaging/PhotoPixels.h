@@ -5,14 +5,14 @@
 #include <string>
 #include <vips/vips8>
 
-// Smooth shapes with fine grain, 8-bit RGB, in memory.
+// Smooth shapes with fine grain, 8-bit RGB, in memory; the same pixels on every run.
 inline vips::VImage photoPixels(int width, int height)
 {
     using vips::VImage;
     const auto band = [&](int cell, int seed) {
         return VImage::perlin(width, height, VImage::option()->set("cell_size", cell)->set("seed", seed)) * 90 + 128;
     };
-    const VImage grain = VImage::gaussnoise(width, height, VImage::option()->set("sigma", 6.0));
+    const VImage grain = VImage::gaussnoise(width, height, VImage::option()->set("sigma", 6.0)->set("seed", 1));
     return (VImage::bandjoin({band(150, 1), band(90, 2), band(200, 3)}) + grain).cast(VIPS_FORMAT_UCHAR).copy_memory();
 }
 

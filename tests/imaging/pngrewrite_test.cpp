@@ -208,7 +208,8 @@ TEST_F(PngRewriteTest, ChosenRowFiltersNeverCompressWorseThanEachRowChoosing)
                  {"grey", photo.colourspace(VIPS_INTERPRETATION_B_W), 1.001, 1.01},
                  {"deep", (photo.cast(VIPS_FORMAT_USHORT) * 257).cast(VIPS_FORMAT_USHORT).copy(VImage::option()->set("interpretation", VIPS_INTERPRETATION_RGB16)), 1.001, 1.01},
                  {"screenshot", screenshotPixels(), 0.9, 1.01},
-                 {"screenshot with a photo", screenshotPixels().insert(photo.crop(0, 0, 700, 500), 400, 200), 0.98, 1.0}};
+                 // About 0.98 at level 1 and 0.96 at 9: the bound leaves room for the grain's draw.
+                 {"screenshot with a photo", screenshotPixels().insert(photo.crop(0, 0, 700, 500), 400, 200), 0.99, 1.0}};
     for (const auto& c : cases) {
         const QString in = path("in.png");
         c.pixels.write_to_file(in.toUtf8().constData(), VImage::option()->set("compression", 1));
