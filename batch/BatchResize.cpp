@@ -3,6 +3,7 @@
 #include "BatchEngine.h"
 #include "BatchFiles.h"
 #include "ImagingFailure.h"
+#include "ResizeWorkers.h"
 #include "TextFieldValue.h"
 
 #include <QFile>
@@ -96,11 +97,10 @@ Plan planFor(const Request& request, Size imageSize)
     return plan;
 }
 
-QString stageResized(const BatchSource::Source& source, const QString& folder, int width, int height,
-                     QString* failure)
+QByteArray resized(const BatchSource::Source& source, int width, int height)
 {
     const std::string operation = "Resizing " + source.path.toStdString();
-    const QByteArray bytes = guardImaging(operation.c_str(), QByteArray(), [&] {
+    return guardImaging(operation.c_str(), QByteArray(), [&] {
         if (source.header.format() == VIPS_FORMAT_USHORT)
             return BatchSource::encode(source, BatchSource::inSrgb(deepResized(source, width, height), source.nonSrgbProfile));
         // Shrinks while decoding where the format allows and turns the image upright, all in one
@@ -121,29 +121,46 @@ QString stageResized(const BatchSource::Source& source, const QString& folder, i
                         : vips::VImage::thumbnail(QFile::encodeName(source.path).constData(), width, options);
         return BatchSource::encode(source, BatchSource::inSrgb(pixels, source.nonSrgbProfile && !cmyk));
     });
-    // Pixels that could not be made leave `failure` empty: the source's own state says why.
-    return bytes.isEmpty() ? QString() : BatchFiles::stageBytes(folder, bytes, failure);
+}
+
+ResizedImage resizeImage(const QString& path, const Request& request)
+{
+    // The header is read once here and carried through the plan, the pixels and the name.
+    const std::optional<BatchSource::Source> source = BatchSource::read(path);
+    const Plan plan = planFor(request, source ? source->size : Size{});
+    ResizedImage image;
+    image.skipped = plan.skipped;
+    if (!source) {
+        image.notPlanned << BatchReason::forSource(path);
+        return image;
+    }
+    if (plan.belowOnePixel)
+        image.notPlanned << QStringLiteral("resized, it would be under 1 px on a side");
+    const QFileInfo name(source->outputName);
+    image.baseName = name.completeBaseName();
+    image.extension = name.suffix();
+    for (const Size output : plan.outputs)
+        image.outputs.push_back(resized(*source, int(output.width), int(output.height)));
+    return image;
 }
 
 Result run(const QStringList& paths, const QString& folder, const Request& request)
 {
     Result result;
+    // The pixels are made in worker processes where they can be started: within one process
+    // the pixel library's objects take turns on shared locks, which left half the cores idle on
+    // lists of small photos. Writing, naming and reporting stay here.
+    ResizeWorkers workers(BatchEngine::workerCount(), request);
     const std::function<ItemResult(int)> work = [&](int i) {
-        // The header is read once here and carried through the plan, the pixels and the name.
-        const std::optional<BatchSource::Source> source = BatchSource::read(paths[i]);
-        const Plan plan = planFor(request, source ? source->size : Size{});
-        ItemResult item{plan.skipped, {}, {}, {}};
-        if (!source) {
-            item.notPlanned << BatchReason::forSource(paths[i]);
-            return item;
-        }
-        if (plan.belowOnePixel)
-            item.notPlanned << QStringLiteral("resized, it would be under 1 px on a side");
-        const QFileInfo name(source->outputName);
-        for (const Size output : plan.outputs) {
+        std::optional<ResizedImage> image = workers.resize(paths[i]);
+        if (!image)
+            image = resizeImage(paths[i], request);
+        ItemResult item{image->skipped, {}, {}, image->notPlanned};
+        for (const QByteArray& bytes : image->outputs) {
+            // Pixels that could not be made leave `failure` empty: the source's own state says why.
             QString failure;
-            item.staged.push_back({stageResized(*source, folder, int(output.width), int(output.height), &failure),
-                                   name.completeBaseName(), name.suffix()});
+            item.staged.push_back({bytes.isEmpty() ? QString() : BatchFiles::stageBytes(folder, bytes, &failure),
+                                   image->baseName, image->extension});
             item.failures << failure;
         }
         return item;

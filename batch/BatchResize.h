@@ -6,6 +6,7 @@
 #include "BatchSource.h"
 #include "Geometry.h"
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 #include <vector>
@@ -30,10 +31,19 @@ struct Plan {
 Plan planFor(const Request& request, Size imageSize);
 
 // The source scaled to exactly width × height pixels in its own file format where Tavrik writes
-// it, else PNG (upright, sRGB, resolution kept), as a staged file in the folder; empty when it
-// cannot be read or written (why in `failure` when a write failed).
-QString stageResized(const BatchSource::Source& source, const QString& folder, int width, int height,
-                     QString* failure = nullptr);
+// it, else PNG (upright, sRGB, resolution kept); empty when it cannot be read or encoded.
+QByteArray resized(const BatchSource::Source& source, int width, int height);
+
+// All that one image of a run becomes before anything is written: the work that may be done in
+// another process, as it needs nothing of this one.
+struct ResizedImage {
+    bool skipped = false;          // would grow while enlarging is not allowed
+    QStringList notPlanned;        // why an output asked for has no pixels at all
+    QString baseName;              // the name its outputs ask for, without extension
+    QString extension;
+    std::vector<QByteArray> outputs;  // in plan order; an empty one could not be made
+};
+ResizedImage resizeImage(const QString& path, const Request& request);
 
 struct Result : BatchOutcome {
     QStringList skippedNames;  // file names, in list order

@@ -1,5 +1,5 @@
 #!/bin/sh
-# Peak memory of the batch engine's resize (to 1000 px wide) on 50, 200 and 800 generated
+# Peak memory (of the whole process tree: the run and its workers) of the batch engine's resize (to 1000 px wide) on 50, 200 and 800 generated
 # 3.5-megapixel JPEGs and on 100 of 24 megapixels, with wall and CPU time. Given a second build
 # (another version of Tavrik), runs the two in turn, A B A B ..., and prints both sides' medians
 # and the median of the paired ratios, so that a machine busy with other work weighs on both alike.
@@ -28,9 +28,11 @@ make_photos "$work/large100" 100 6000 4000
 resize() {
     side=$1; dir=$2; folder=$3
     rm -rf "$work/out"; mkdir "$work/out"
-    /usr/bin/time -f "%e %U %S %M" -o "$work/time" "$dir/bench/batch_run" resize "$work/$folder" "$work/out" 1000 \
-        >/dev/null 2>"$work/err" || { cat "$work/err" >&2; exit 1; }
-    read -r wall user sys peak < "$work/time"
+    # The peak is the whole process tree's (the run and its resize workers), not one process's.
+    "$(dirname "$0")/tree_memory.sh" "$work/peak" /usr/bin/time -f "%e %U %S" -o "$work/time" \
+        "$dir/bench/batch_run" resize "$work/$folder" "$work/out" 1000 >/dev/null 2>"$work/err" || { cat "$work/err" >&2; exit 1; }
+    read -r wall user sys < "$work/time"
+    peak=$(cat "$work/peak")
     echo "$side $wall $(echo "$user + $sys" | bc) $peak" >> "$work/runs"
 }
 

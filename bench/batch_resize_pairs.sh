@@ -2,7 +2,8 @@
 # Times the batch engine's resize beside vipsthumbnail run over the cores, in interleaved rounds
 # (Tavrik, peer, Tavrik, peer, …) so that a busy moment of the machine falls on both sides alike:
 # 1000 photos of 800 x 600 to 400 px wide, and 100 photos of 6000 x 4000 to 1000 px wide, JPEG at
-# quality 90 on both sides. Prints each side's median wall time, CPU time and peak memory, and the
+# quality 90 on both sides. Prints each side's median wall time, CPU time and peak memory (of
+# the whole process tree, proportional set sizes summed), and the
 # median of the per-round ratios with their lowest and highest.
 # Usage: bench/batch_resize_pairs.sh BUILD_DIR [ROUNDS]   (BUILD_DIR configured with -DTAVRIK_BENCH=ON)
 # With BASELINE=/path/to/another/batch_run a third side runs in each round: an earlier build,
@@ -19,15 +20,19 @@ cores=$(nproc)
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-. "$(dirname "$0")/make_photos.sh"
+here=$(dirname "$0")
+. "$here/make_photos.sh"
 
 # One timed run into a fresh output folder; appends "side wall cpu peak_kib" to $work/runs.
 timed() {
     side=$1; shift
     rm -rf "$work/out"; mkdir "$work/out"
     sync
-    /usr/bin/time -f "%e %U %S %M" -o "$work/time" "$@" >/dev/null 2>"$work/err" || { cat "$work/err" >&2; exit 1; }
-    read -r wall user sys peak < "$work/time"
+    # The peak is the whole process tree's: Tavrik with its resize workers, all the peer's processes.
+    "$here/tree_memory.sh" "$work/peak" /usr/bin/time -f "%e %U %S" -o "$work/time" "$@" >/dev/null 2>"$work/err" \
+        || { cat "$work/err" >&2; exit 1; }
+    read -r wall user sys < "$work/time"
+    peak=$(cat "$work/peak")
     echo "$side $wall $(echo "$user + $sys" | bc) $peak" >> "$work/runs"
 }
 

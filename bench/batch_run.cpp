@@ -10,11 +10,14 @@
 #include <QDir>
 #include <QCoreApplication>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 int main(int argc, char** argv)
 {
     shareHeapsAmongThreads();
+    // Outside the bundle the resize workers are found by name: the ones built with this bench.
+    setenv("TAVRIK_BATCH_WORKER", TAVRIK_BATCH_WORKER_PATH, 0);
     if (argc < 4 || (std::strcmp(argv[1], "resize") == 0 && argc != 5)) {
         std::fprintf(stderr, "usage: %s resize INPUT_FOLDER OUTPUT_FOLDER WIDTH | merge INPUT_FOLDER OUTPUT.pdf\n", argv[0]);
         return 2;

@@ -61,9 +61,28 @@ protected:
         ASSERT_TRUE(driver.waitForReadyRead(20000));
         ASSERT_TRUE(driver.readLine().startsWith("ready"));
         QThread::msleep(milliseconds);
-        ::kill(pid_t(driver.processId()), SIGKILL);
+        const pid_t pid = pid_t(driver.processId());
+        ::kill(pid, SIGKILL);
         ASSERT_TRUE(driver.waitForFinished(20000));
         EXPECT_EQ(driver.exitStatus(), QProcess::CrashExit) << "the driver ran out of work before the kill";
+        expectWorkersEnd(pid);
+    }
+
+    // The batch workers the killed program started go with it (each is told its parent's number).
+    static void expectWorkersEnd(pid_t parent)
+    {
+        const auto workersLeft = [parent] {
+            int left = 0;
+            for (const QString& entry : QDir("/proc").entryList(QDir::Dirs)) {
+                QFile cmdline("/proc/" + entry + "/cmdline");
+                const QList<QByteArray> arguments = cmdline.open(QIODevice::ReadOnly) ? cmdline.readAll().split('\0') : QList<QByteArray>();
+                left += arguments.size() >= 2 && arguments[0].endsWith("TavrikBatchWorker") && arguments[1] == QByteArray::number(parent);
+            }
+            return left;
+        };
+        for (int waited = 0; workersLeft() > 0 && waited < 5000; waited += 50)
+            QThread::msleep(50);
+        EXPECT_EQ(workersLeft(), 0) << "batch workers outlived the program that started them";
     }
 
     static bool isWholePdf(const QString& path)
@@ -143,6 +162,7 @@ TEST_F(InterruptionTest, AKilledRunLeavesWholeOutputsOrNoneAndUntouchedSources)
     const QString outputs = folder("out");
     const Case cases[] = {
         {"convert", outputs, photos},
+        {"resize", outputs, photos},
         {"merge", outputs + "/merged.pdf", photos},
         {"editor", outputs, {photos[2]}},
         {"editor", outputs, {photos[0]}},

@@ -80,7 +80,7 @@ void batchResize(const QString& input, Size pixels, int shrink)
     const int height = std::max(1, int(pixels.height) / shrink);
     const QStringList before = filesNow();
     const std::optional<BatchSource::Source> source = BatchSource::read(input);
-    const QString staged = source ? BatchResize::stageResized(*source, folder, width, height) : QString();
+    const QString staged = source ? BatchFiles::stageBytes(folder, BatchResize::resized(*source, width, height)) : QString();
     // A file staged without a name adds none to the folder.
     expectAddedOnly(before, staged.startsWith("/proc/self/fd/") ? QString() : staged);
     if (staged.isEmpty())

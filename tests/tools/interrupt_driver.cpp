@@ -2,12 +2,14 @@
 // killed: the interruption test kills it at chosen moments and inspects what is left.
 //
 //   interrupt_driver convert <folder> <image>...   batch convert to JPEG, TIFF and PNG in turn
+//   interrupt_driver resize <folder> <image>...    batch resize to 1200 px wide, in worker processes
 //   interrupt_driver merge <pdf> <image>...        batch merge into one PDF, replacing it
 //   interrupt_driver editor <folder> <image>       editor save, PNG conversion and PDF export
 //
 // "ready" goes to standard output once the program is started, each finished round after it.
 
 #include "BatchConvert.h"
+#include "BatchResize.h"
 #include "BitmapEncoding.h"
 #include "EditorOutput.h"
 #include "Image.h"
@@ -26,6 +28,8 @@ void round(const QString& operation, const QString& target, const QStringList& i
     if (operation == "convert") {
         const int tags[] = {2, 4, 1};
         BatchConvert::run(images, target, {tags[count % 3], 40});
+    } else if (operation == "resize") {
+        BatchResize::run(images, target, {"1200", "", false, false});
     } else if (operation == "merge") {
         BatchConvert::merge(images, target);
     } else if (operation == "editor") {

@@ -1,0 +1,146 @@
+#include "ResizeWorkerMessages.h"
+
+#include <QDataStream>
+#include <QIODevice>
+#include <cerrno>
+#include <cstdint>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace ResizeWorkerMessages {
+
+namespace {
+
+// Larger than any image a batch writes; a length past it is taken for a broken stream.
+constexpr std::uint64_t kLongestFrame = std::uint64_t(1) << 32;
+
+// Moves all `length` bytes with `step`, a send or a receive moving some of them at a time; false
+// when the other side is gone.
+template <typename Bytes, typename Step>
+bool moveAll(Bytes* data, size_t length, Step step)
+{
+    while (length > 0) {
+        const ssize_t moved = step(data, length);
+        if (moved < 0 && errno == EINTR)
+            continue;
+        if (moved <= 0)
+            return false;
+        data += moved;
+        length -= size_t(moved);
+    }
+    return true;
+}
+
+bool sendAll(int socket, const char* data, size_t length)
+{
+    // Without a signal: a worker gone away is an error to handle, not the end of the program.
+    return moveAll(data, length, [socket](const char* at, size_t left) { return ::send(socket, at, left, MSG_NOSIGNAL); });
+}
+
+bool receiveAll(int socket, char* data, size_t length)
+{
+    return moveAll(data, length, [socket](char* at, size_t left) { return ::recv(socket, at, left, 0); });
+}
+
+template <typename Write>
+QByteArray encoded(Write write)
+{
+    QByteArray message;
+    QDataStream stream(&message, QIODevice::WriteOnly);
+    write(stream);
+    return message;
+}
+
+// The value read by `read`, when the message held exactly it.
+template <typename Value, typename Read>
+std::optional<Value> decoded(const QByteArray& message, Read read)
+{
+    QDataStream stream(message);
+    Value value = read(stream);
+    if (stream.status() != QDataStream::Ok || !stream.atEnd())
+        return std::nullopt;
+    return value;
+}
+
+} // namespace
+
+bool send(int socket, const QByteArray& message)
+{
+    const std::uint64_t length = std::uint64_t(message.size());
+    return sendAll(socket, reinterpret_cast<const char*>(&length), sizeof length)
+           && sendAll(socket, message.constData(), size_t(message.size()));
+}
+
+std::optional<QByteArray> receive(int socket)
+{
+    std::uint64_t length = 0;
+    if (!receiveAll(socket, reinterpret_cast<char*>(&length), sizeof length) || length > kLongestFrame)
+        return std::nullopt;
+    QByteArray message(qsizetype(length), Qt::Uninitialized);
+    if (!receiveAll(socket, message.data(), size_t(length)))
+        return std::nullopt;
+    return message;
+}
+
+QByteArray fromRequest(const BatchResize::Request& request)
+{
+    return encoded([&](QDataStream& out) {
+        out << request.widthText << request.heightText << request.proportional << request.dontEnlarge;
+    });
+}
+
+std::optional<BatchResize::Request> toRequest(const QByteArray& message)
+{
+    return decoded<BatchResize::Request>(message, [](QDataStream& in) {
+        BatchResize::Request request;
+        in >> request.widthText >> request.heightText >> request.proportional >> request.dontEnlarge;
+        return request;
+    });
+}
+
+QByteArray fromPath(const QString& path)
+{
+    return encoded([&](QDataStream& out) { out << path; });
+}
+
+std::optional<QString> toPath(const QByteArray& message)
+{
+    return decoded<QString>(message, [](QDataStream& in) {
+        QString path;
+        in >> path;
+        return path;
+    });
+}
+
+QByteArray fromReply(const Reply& reply)
+{
+    return encoded([&](QDataStream& out) {
+        const BatchResize::ResizedImage& image = reply.image;
+        out << reply.logged << image.skipped << image.notPlanned << image.baseName << image.extension
+            << quint32(image.outputs.size());
+        for (const QByteArray& bytes : image.outputs)
+            out << bytes;
+    });
+}
+
+std::optional<Reply> toReply(const QByteArray& message)
+{
+    return decoded<Reply>(message, [](QDataStream& in) {
+        Reply reply;
+        BatchResize::ResizedImage& image = reply.image;
+        quint32 outputs = 0;
+        in >> reply.logged >> image.skipped >> image.notPlanned >> image.baseName >> image.extension >> outputs;
+        // Each output takes at least its length's four bytes, so a count past the message is
+        // broken, not a reason to reserve memory.
+        for (quint32 i = 0; i < outputs && in.status() == QDataStream::Ok && !in.atEnd(); ++i) {
+            QByteArray bytes;
+            in >> bytes;
+            image.outputs.push_back(bytes);
+        }
+        if (image.outputs.size() != outputs)
+            in.setStatus(QDataStream::ReadCorruptData);
+        return reply;
+    });
+}
+
+} // namespace ResizeWorkerMessages

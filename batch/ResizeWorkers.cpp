@@ -1,0 +1,161 @@
+#include "ResizeWorkers.h"
+
+#include "Bundle.h"
+#include "Log.h"
+#include "ResizeWorkerMessages.h"
+
+#include <QFile>
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <spawn.h>
+#include <string>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+extern char** environ;
+
+namespace {
+
+// The descriptor a worker finds its socket on.
+constexpr int kWorkerSocket = 3;
+
+// This program's environment for a worker, with the pixel threads each worker gets: the cores
+// shared among the workers, unless the user set a thread count.
+std::vector<std::string> workerEnvironment(int workers)
+{
+    std::vector<std::string> environment;
+    for (char** variable = environ; *variable; ++variable)
+        environment.emplace_back(*variable);
+    if (!std::getenv("VIPS_CONCURRENCY")) {
+        const int cores = std::max(1, int(std::thread::hardware_concurrency()));
+        environment.push_back("VIPS_CONCURRENCY=" + std::to_string(std::max(1, cores / std::max(1, workers))));
+    }
+    return environment;
+}
+
+} // namespace
+
+ResizeWorkers::ResizeWorkers(int count, const BatchResize::Request& request)
+    : count_(std::max(1, count)), request_(ResizeWorkerMessages::fromRequest(request))
+{
+}
+
+ResizeWorkers::~ResizeWorkers()
+{
+    for (const Worker& worker : idle_)
+        stop(worker);
+}
+
+QString ResizeWorkers::executable()
+{
+    const QByteArray named = qgetenv("TAVRIK_BATCH_WORKER");
+    return named.isEmpty() ? Bundle::main().bundlePath() + QStringLiteral("/Contents/MacOS/TavrikBatchWorker")
+                           : QFile::decodeName(named);
+}
+
+std::optional<BatchResize::ResizedImage> ResizeWorkers::resize(const QString& path)
+{
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        const std::optional<Worker> worker = idleOrNewWorker();
+        if (!worker)
+            return std::nullopt;
+        std::optional<QByteArray> reply;
+        if (ResizeWorkerMessages::send(worker->socket, ResizeWorkerMessages::fromPath(path)))
+            reply = ResizeWorkerMessages::receive(worker->socket);
+        const std::optional<ResizeWorkerMessages::Reply> made = reply ? ResizeWorkerMessages::toReply(*reply) : std::nullopt;
+        if (made) {
+            for (const QString& line : made->logged)
+                logLine("%s", qPrintable(line));
+            const std::lock_guard lock(mutex_);
+            idle_.push_back(*worker);
+            return made->image;
+        }
+        logLine("A batch worker stopped while resizing %s", qPrintable(path));
+        stop(*worker);
+    }
+    BatchResize::ResizedImage unreadable;
+    unreadable.notPlanned << BatchReason::forSource(path);
+    return unreadable;
+}
+
+std::optional<ResizeWorkers::Worker> ResizeWorkers::idleOrNewWorker()
+{
+    {
+        const std::lock_guard lock(mutex_);
+        if (unavailable_)
+            return std::nullopt;
+        if (!idle_.empty()) {
+            const Worker worker = idle_.back();
+            idle_.pop_back();
+            return worker;
+        }
+    }
+    const std::optional<Worker> worker = start();
+    if (!worker) {
+        const std::lock_guard lock(mutex_);
+        unavailable_ = true;
+    }
+    return worker;
+}
+
+std::optional<ResizeWorkers::Worker> ResizeWorkers::start()
+{
+    const QByteArray program = QFile::encodeName(executable());
+    int sockets[2];
+    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, sockets) != 0) {
+        logLine("Batch workers could not be started: %s", std::strerror(errno));
+        return std::nullopt;
+    }
+    // The worker's end becomes its descriptor 3; a copy made onto itself would keep its
+    // close-on-start mark, so an end that is 3 already is moved first.
+    if (sockets[1] == kWorkerSocket) {
+        const int moved = ::fcntl(sockets[1], F_DUPFD_CLOEXEC, kWorkerSocket + 1);
+        ::close(sockets[1]);
+        sockets[1] = moved;
+    }
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, sockets[1], kWorkerSocket);
+    const std::string parent = std::to_string(::getpid());
+    char* const arguments[] = {const_cast<char*>(program.constData()), const_cast<char*>(parent.c_str()), nullptr};
+    std::vector<std::string> environment = workerEnvironment(count_);
+    std::vector<char*> variables;
+    for (std::string& variable : environment)
+        variables.push_back(variable.data());
+    variables.push_back(nullptr);
+    pid_t pid = -1;
+    const int spawned =
+        sockets[1] < 0 ? errno : ::posix_spawn(&pid, program.constData(), &actions, nullptr, arguments, variables.data());
+    posix_spawn_file_actions_destroy(&actions);
+    if (sockets[1] >= 0)
+        ::close(sockets[1]);
+    if (spawned != 0) {
+        ::close(sockets[0]);
+        logLine("Batch workers could not be started (%s: %s): images are resized in this process", program.constData(),
+                std::strerror(spawned));
+        return std::nullopt;
+    }
+    const Worker worker{pid, sockets[0]};
+    // A worker is ready once it has the request and says so: a program that is not one, or one
+    // that cannot start, answers nothing.
+    const std::optional<QByteArray> ready =
+        ResizeWorkerMessages::send(worker.socket, request_) ? ResizeWorkerMessages::receive(worker.socket) : std::nullopt;
+    if (!ready || !ready->isEmpty()) {
+        logLine("Batch worker %s did not start: images are resized in this process", program.constData());
+        stop(worker);
+        return std::nullopt;
+    }
+    return worker;
+}
+
+void ResizeWorkers::stop(const Worker& worker)
+{
+    // A worker ends when its socket closes; one that stopped already is only reaped.
+    ::close(worker.socket);
+    while (::waitpid(worker.pid, nullptr, 0) < 0 && errno == EINTR) {
+    }
+}

@@ -1,0 +1,50 @@
+#pragma once
+// The worker processes a batch resize hands its images to, one image at a time each. Within one
+// process the pixel library's objects take turns on locks they share, so images made side by
+// side in threads left cores idle; in processes of their own they do not. A worker only makes
+// pixels and file bytes: writing, naming and reporting stay with the run.
+
+#include "BatchResize.h"
+
+#include <QByteArray>
+#include <QString>
+#include <mutex>
+#include <optional>
+#include <sys/types.h>
+#include <vector>
+
+class ResizeWorkers {
+public:
+    // At most `count` workers, started as images come, each given the request once.
+    ResizeWorkers(int count, const BatchResize::Request& request);
+    // Ends every worker and waits for it.
+    ~ResizeWorkers();
+    ResizeWorkers(const ResizeWorkers&) = delete;
+    ResizeWorkers& operator=(const ResizeWorkers&) = delete;
+
+    // The image as a worker made it; nothing when no worker can be started, for the caller to make
+    // it in this process. A worker that stops on an image (a decoder crashing on a damaged file)
+    // is replaced and the image tried once more; when it stops the second worker too, the image is
+    // reported as one that could not be read. Called from several threads at once.
+    std::optional<BatchResize::ResizedImage> resize(const QString& path);
+
+    // The program that serves as a worker: the one TAVRIK_BATCH_WORKER names, else the one
+    // beside the running program in its bundle.
+    static QString executable();
+
+private:
+    struct Worker {
+        pid_t pid = -1;
+        int socket = -1;  // this side of the worker's socket
+    };
+
+    std::optional<Worker> idleOrNewWorker();
+    std::optional<Worker> start();
+    void stop(const Worker& worker);
+
+    const int count_;
+    const QByteArray request_;
+    std::mutex mutex_;
+    std::vector<Worker> idle_;
+    bool unavailable_ = false;  // a worker could not be started: the rest of the run goes without
+};

@@ -1,0 +1,129 @@
+#include "BatchFixture.h"
+#include "BatchResize.h"
+#include "Log.h"
+#include "ResizeWorkers.h"
+
+#include <QDirIterator>
+#include <QThread>
+#include <csignal>
+#include <gtest/gtest.h>
+
+using namespace batchtest;
+
+namespace {
+
+// Sets TAVRIK_BATCH_WORKER for the life of the object, then puts back what the test run had.
+class WorkerProgram {
+public:
+    explicit WorkerProgram(const QByteArray& path) : before_(qgetenv("TAVRIK_BATCH_WORKER"))
+    {
+        qputenv("TAVRIK_BATCH_WORKER", path);
+    }
+    ~WorkerProgram() { qputenv("TAVRIK_BATCH_WORKER", before_); }
+
+private:
+    QByteArray before_;
+};
+
+void expectSame(const BatchResize::ResizedImage& made, const BatchResize::ResizedImage& expected)
+{
+    EXPECT_EQ(made.skipped, expected.skipped);
+    EXPECT_EQ(made.notPlanned, expected.notPlanned);
+    EXPECT_EQ(made.baseName, expected.baseName);
+    EXPECT_EQ(made.extension, expected.extension);
+    ASSERT_EQ(made.outputs.size(), expected.outputs.size());
+    for (size_t i = 0; i < made.outputs.size(); ++i)
+        EXPECT_TRUE(made.outputs[i] == expected.outputs[i]) << "output " << i << " differs";
+}
+
+} // namespace
+
+class ResizeWorkersTest : public FreshHomeTest {
+protected:
+    QString file(const QString& relative) const { return home.filePath(relative); }
+
+    // Sources of every kind a worker must treat as this process does: an EXIF-turned photo,
+    // translucent, 16-bit, GIF, a name that lies about its content, a file that is not an image,
+    // a missing one.
+    QStringList sources()
+    {
+        const vips::VImage photo = photoPixels(1200, 900);
+        return {writeImage(file("in/turned.jpg"), photo, 6),
+                writeImage(file("in/shade.png"), photoPixels(1000, 750, 4)),
+                writeImage(file("in/deep.png"), (photo.cast(VIPS_FORMAT_USHORT) * 257).cast(VIPS_FORMAT_USHORT)
+                                                     .copy(vips::VImage::option()->set("interpretation", VIPS_INTERPRETATION_RGB16))),
+                writeImage(file("in/moving.gif"), photo),
+                writeBytes(file("in/really-a-jpeg.png"), encoded(photo, ".jpg")),
+                writeBytes(file("in/notes.jpg"), "not an image"),
+                file("in/missing.jpg")};
+    }
+};
+
+// Each source through a worker gives what this process gives, byte for byte, for requests that
+// scale, fit twice, skip and cannot make an image.
+TEST_F(ResizeWorkersTest, AWorkerMakesWhatThisProcessMakes)
+{
+    ASSERT_FALSE(qgetenv("TAVRIK_BATCH_WORKER").isEmpty()) << "run through ctest, which names the worker";
+    const QStringList paths = sources();
+    const BatchResize::Request requests[] = {{"600", "", false, false},
+                                             {"500", "500", true, false},
+                                             {"3000", "", false, true},
+                                             {"", "0.4", false, false}};
+    for (const BatchResize::Request& request : requests) {
+        ResizeWorkers workers(2, request);
+        for (const QString& path : paths) {
+            SCOPED_TRACE(path.toStdString() + " at " + request.widthText.toStdString() + " x " + request.heightText.toStdString());
+            const std::optional<BatchResize::ResizedImage> made = workers.resize(path);
+            ASSERT_TRUE(made.has_value()) << "the worker did not start";
+            expectSame(*made, BatchResize::resizeImage(path, request));
+        }
+    }
+}
+
+// A worker program that is missing, or that does not answer as one, leaves the images to this
+// process: the run writes every one of them.
+TEST_F(ResizeWorkersTest, WithoutAWorkingWorkerTheRunMakesItsImagesItself)
+{
+    const QStringList paths = {writeImage(file("in/a.jpg"), photoPixels(1200, 900), 6),
+                               writeImage(file("in/b.png"), photoPixels(1000, 750, 4))};
+    for (const QByteArray& program : {QByteArray("/nonexistent/TavrikBatchWorker"), QByteArray("/bin/true")}) {
+        SCOPED_TRACE(program.toStdString());
+        const WorkerProgram worker(program);
+        EXPECT_FALSE(ResizeWorkers(2, {"600", "", false, false}).resize(paths[0]).has_value());
+        const QString out = file("out-" + QString::number(qHash(program)));
+        QDir().mkpath(out);
+        const BatchResize::Result result = BatchResize::run(paths, out, {"600", "", false, false});
+        EXPECT_EQ(result.written, (QStringList{out + "/a.jpg", out + "/b.png"}));
+        EXPECT_TRUE(result.failures.isEmpty());
+        EXPECT_EQ(decode(out + "/a.jpg").width, 600);
+    }
+}
+
+// A worker that dies on an image is replaced and the image tried once more; when that worker
+// dies too, the image is reported as not written, the log says why, and the run goes on.
+TEST_F(ResizeWorkersTest, AnImageThatStopsItsWorkersIsReportedNotWritten)
+{
+    const QStringList paths = {writeImage(file("in/a.jpg"), photoPixels(1200, 900)),
+                               writeImage(file("in/b.jpg"), photoPixels(1200, 900))};
+    std::vector<std::string> lines;
+    std::mutex linesMutex;
+    setLogSink([&](const std::string& line) {
+        const std::lock_guard lock(linesMutex);
+        lines.push_back(line);
+    });
+    const WorkerProgram worker(TAVRIK_DYING_BATCH_WORKER);
+    const QString out = file("out");
+    QDir().mkpath(out);
+    const BatchResize::Result result = BatchResize::run(paths, out, {"600", "", false, false});
+    setLogSink({});
+    EXPECT_TRUE(result.written.isEmpty());
+    ASSERT_EQ(result.failures.size(), 2);
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_EQ(result.failures[i].path, paths[i]);
+        EXPECT_EQ(result.failures[i].reason, "it could not be read as an image");
+    }
+    EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                            [](const std::string& line) { return line.find("A batch worker stopped while resizing") == 0; }),
+              4) << "each image tried twice";
+    EXPECT_TRUE(QDir(out).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot));
+}
