@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <poll.h>
 #include <spawn.h>
 #include <string>
 #include <sys/socket.h>
@@ -35,6 +36,13 @@ std::vector<std::string> workerEnvironment(int workers)
         environment.push_back("VIPS_CONCURRENCY=" + std::to_string(std::max(1, cores / std::max(1, workers))));
     }
     return environment;
+}
+
+// An idle worker sends nothing: anything to read on its socket is its end.
+bool hasEnded(int socket)
+{
+    pollfd ready{socket, POLLIN, 0};
+    return ::poll(&ready, 1, 0) != 0;
 }
 
 } // namespace
@@ -84,15 +92,22 @@ std::optional<BatchResize::ResizedImage> ResizeWorkers::resize(const QString& pa
 
 std::optional<ResizeWorkers::Worker> ResizeWorkers::idleOrNewWorker()
 {
-    {
-        const std::lock_guard lock(mutex_);
-        if (unavailable_)
-            return std::nullopt;
-        if (!idle_.empty()) {
-            const Worker worker = idle_.back();
+    for (;;) {
+        std::optional<Worker> idle;
+        {
+            const std::lock_guard lock(mutex_);
+            if (unavailable_)
+                return std::nullopt;
+            if (idle_.empty())
+                break;
+            idle = idle_.back();
             idle_.pop_back();
-            return worker;
         }
+        // A worker that ended while idle (it ends with the thread that started it, and the
+        // engine's threads end when idle for long) is replaced without costing an image a try.
+        if (!hasEnded(idle->socket))
+            return idle;
+        stop(*idle);
     }
     const std::optional<Worker> worker = start();
     if (!worker) {

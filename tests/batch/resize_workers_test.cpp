@@ -36,6 +36,19 @@ void expectSame(const BatchResize::ResizedImage& made, const BatchResize::Resize
         EXPECT_TRUE(made.outputs[i] == expected.outputs[i]) << "output " << i << " differs";
 }
 
+// This process's running batch workers.
+std::vector<pid_t> workersOfThisProcess()
+{
+    std::vector<pid_t> workers;
+    for (const QString& entry : QDir("/proc").entryList(QDir::Dirs)) {
+        QFile cmdline("/proc/" + entry + "/cmdline");
+        const QList<QByteArray> arguments = cmdline.open(QIODevice::ReadOnly) ? cmdline.readAll().split('\0') : QList<QByteArray>();
+        if (arguments.size() >= 2 && arguments[1] == QByteArray::number(::getpid()))
+            workers.push_back(pid_t(entry.toInt()));
+    }
+    return workers;
+}
+
 } // namespace
 
 class ResizeWorkersTest : public FreshHomeTest {
@@ -126,4 +139,27 @@ TEST_F(ResizeWorkersTest, AnImageThatStopsItsWorkersIsReportedNotWritten)
                             [](const std::string& line) { return line.find("A batch worker stopped while resizing") == 0; }),
               4) << "each image tried twice";
     EXPECT_TRUE(QDir(out).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot));
+}
+
+// A worker that ended while idle (as one does when the thread that started it ends) is replaced
+// before the next image: no image is tried on it, none fails for it.
+TEST_F(ResizeWorkersTest, AWorkerEndedWhileIdleIsReplacedWithoutCostingAnImage)
+{
+    const QString photo = writeImage(file("in/a.jpg"), photoPixels(1200, 900));
+    std::vector<std::string> lines;
+    setLogSink([&](const std::string& line) { lines.push_back(line); });
+    ResizeWorkers workers(1, {"600", "", false, false});
+    ASSERT_TRUE(workers.resize(photo).has_value());
+    const std::vector<pid_t> started = workersOfThisProcess();
+    ASSERT_EQ(started.size(), 1u);
+    ::kill(started.front(), SIGKILL);
+    for (int waited = 0; !workersOfThisProcess().empty() && waited < 5000; waited += 20)
+        QThread::msleep(20);
+    const std::optional<BatchResize::ResizedImage> again = workers.resize(photo);
+    setLogSink({});
+    ASSERT_TRUE(again.has_value());
+    EXPECT_TRUE(again->notPlanned.isEmpty());
+    ASSERT_EQ(again->outputs.size(), 1u);
+    EXPECT_FALSE(again->outputs.front().isEmpty());
+    EXPECT_TRUE(lines.empty()) << lines.front();
 }
