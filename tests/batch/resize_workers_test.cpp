@@ -153,8 +153,15 @@ TEST_F(ResizeWorkersTest, AWorkerEndedWhileIdleIsReplacedWithoutCostingAnImage)
     const std::vector<pid_t> started = workersOfThisProcess();
     ASSERT_EQ(started.size(), 1u);
     ::kill(started.front(), SIGKILL);
-    for (int waited = 0; !workersOfThisProcess().empty() && waited < 5000; waited += 20)
+    // Ended once it waits to be reaped and its other threads, which share its descriptors, are gone.
+    const auto ended = [pid = QString::number(started.front())] {
+        QFile stat("/proc/" + pid + "/stat");
+        return stat.open(QIODevice::ReadOnly) && stat.readAll().contains(") Z ")
+               && QDir("/proc/" + pid + "/task").entryList(QDir::Dirs | QDir::NoDotAndDotDot).size() == 1;
+    };
+    for (int waited = 0; !ended() && waited < 5000; waited += 20)
         QThread::msleep(20);
+    ASSERT_TRUE(ended());
     const std::optional<BatchResize::ResizedImage> again = workers.resize(photo);
     setLogSink({});
     ASSERT_TRUE(again.has_value());
