@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <set>
 #include <string>
 
 namespace {
@@ -87,13 +88,16 @@ std::shared_ptr<Image> imageOf(Bitmap::PixelSource source, Bitmap::ScaledSource 
 }
 
 // Formats whose decoders read the file piece by piece as they need it (JPEG and PNG front to
-// back, TIFF wherever its directory points), so decoding can start while the file is still
-// being read. WebP and GIF are not among them: the library's decoders for them take the whole
-// file as one block, and a source is first read whole into a copy of its own, which costs
-// the file's size again and gains nothing.
+// back, TIFF, JPEG 2000 and HEIF wherever their boxes and directories point), so decoding can
+// start while the file is still being read. WebP and GIF are not among them: the library's
+// decoders for them take the whole file as one block, and a source is first read whole into a
+// copy of its own, which costs the file's size again and gains nothing.
 bool decodesAsItReads(const std::string& loader)
 {
-    return loader == "VipsForeignLoadJpegBuffer" || loader == "VipsForeignLoadPngBuffer" || loader == "VipsForeignLoadTiffBuffer";
+    static const std::set<std::string> loaders = {"VipsForeignLoadJpegBuffer", "VipsForeignLoadPngBuffer",
+                                                  "VipsForeignLoadTiffBuffer", "VipsForeignLoadJp2kBuffer",
+                                                  "VipsForeignLoadHeifBuffer"};
+    return loaders.count(loader) > 0;
 }
 
 // Reads the header now; the pixels are decoded from the file's bytes when first used.
@@ -138,7 +142,7 @@ std::shared_ptr<Image> imageDecodedFromPath(const QString& path)
 }
 
 // The loader that reads these bytes; none for an empty file or a format read only from files.
-// JPEG, PNG and TIFF are known by their first bytes, so only the others wait for the whole file.
+// Formats decoded as read are known by their first bytes, so only the others wait for the whole file.
 std::string bufferLoaderFor(FileSnapshot& bytes)
 {
     QByteArray first(int(std::min<gint64>(bytes.openedSize(), 64 * 1024)), Qt::Uninitialized);

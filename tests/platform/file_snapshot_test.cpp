@@ -127,4 +127,20 @@ TEST_F(FileSnapshotTest, DecodersReadingItsSourcesGetWhatTheyGetFromTheFile)
     ASSERT_TRUE(png);
     const VImage translucent = VImage::pngload_source(png->source(), sequential());
     EXPECT_EQ((translucent == VImage::new_from_file(path("photo.png").toUtf8().constData())).min(), 255);
+
+    // The formats whose decoders seek through the file: TIFF, JPEG 2000 and HEIF (where the
+    // library can write one to test with).
+    for (const char* name : {"photo.tif", "photo.jp2", "photo.heic"}) {
+        SCOPED_TRACE(name);
+        try {
+            rgb.write_to_file(path(name).toUtf8().constData());
+        } catch (const vips::VError&) {
+            vips_error_clear();
+            continue;
+        }
+        const auto snapshot = FileSnapshot::of(path(name));
+        ASSERT_TRUE(snapshot);
+        const VImage decoded = VImage::new_from_source(snapshot->source(), "", sequential());
+        EXPECT_EQ((decoded == VImage::new_from_file(path(name).toUtf8().constData())).min(), 255);
+    }
 }
