@@ -67,10 +67,13 @@ QString ResizeWorkers::executable()
 
 std::optional<BatchResize::ResizedImage> ResizeWorkers::resize(const QString& path)
 {
+    BatchResize::ResizedImage unreadable;
+    unreadable.notPlanned << BatchReason::forSource(path);
     for (int attempt = 0; attempt < 2; ++attempt) {
         const std::optional<Worker> worker = idleOrNewWorker();
+        // An image that stopped a worker is not made in this process, which it could stop too.
         if (!worker)
-            return std::nullopt;
+            return attempt == 0 ? std::nullopt : std::optional(unreadable);
         std::optional<QByteArray> reply;
         if (ResizeWorkerMessages::send(worker->socket, ResizeWorkerMessages::fromPath(path)))
             reply = ResizeWorkerMessages::receive(worker->socket);
@@ -85,8 +88,6 @@ std::optional<BatchResize::ResizedImage> ResizeWorkers::resize(const QString& pa
         logLine("A batch worker stopped while resizing %s", qPrintable(path));
         stop(*worker);
     }
-    BatchResize::ResizedImage unreadable;
-    unreadable.notPlanned << BatchReason::forSource(path);
     return unreadable;
 }
 

@@ -24,8 +24,9 @@ public:
 
     // The image as a worker made it; nothing when no worker can be started, for the caller to make
     // it in this process. A worker that stops on an image (a decoder crashing on a damaged file)
-    // is replaced and the image tried once more; when it stops the second worker too, the image is
-    // reported as one that could not be read. Called from several threads at once.
+    // is replaced and the image tried once more; when it stops the second worker too, or no second
+    // can be started, the image is reported as one that could not be read (never made in this
+    // process). Called from several threads at once.
     std::optional<BatchResize::ResizedImage> resize(const QString& path);
 
     // The program that serves as a worker: the one TAVRIK_BATCH_WORKER names, else the one

@@ -170,3 +170,20 @@ TEST_F(ResizeWorkersTest, AWorkerEndedWhileIdleIsReplacedWithoutCostingAnImage)
     EXPECT_FALSE(again->outputs.front().isEmpty());
     EXPECT_TRUE(lines.empty()) << lines.front();
 }
+
+// When no new worker can be started after one died on an image, the image is reported, not made
+// in the run's own process, which it could stop too.
+TEST_F(ResizeWorkersTest, AnImageThatStoppedAWorkerIsNeverMadeInTheRunsProcess)
+{
+    const QString photo = writeImage(file("in/a.jpg"), photoPixels(1200, 900));
+    const QString program = file("worker");
+    ASSERT_TRUE(QFile::copy(TAVRIK_DYING_BATCH_WORKER, program));
+    QFile(program).setPermissions(QFile::ReadOwner | QFile::ExeOwner);
+    const WorkerProgram worker(QFile::encodeName(program));
+    qputenv("REMOVE_ITSELF", "1");
+    const std::optional<BatchResize::ResizedImage> made = ResizeWorkers(1, {"600", "", false, false}).resize(photo);
+    qunsetenv("REMOVE_ITSELF");
+    ASSERT_TRUE(made.has_value());
+    EXPECT_EQ(made->notPlanned, QStringList{"it could not be read as an image"});
+    EXPECT_TRUE(made->outputs.empty());
+}
