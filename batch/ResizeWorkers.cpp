@@ -38,6 +38,15 @@ std::vector<std::string> workerEnvironment(int workers)
     return environment;
 }
 
+// The program that serves as a worker: the one TAVRIK_BATCH_WORKER names, else the one beside
+// the running program in its bundle.
+QString workerProgram()
+{
+    const QByteArray named = qgetenv("TAVRIK_BATCH_WORKER");
+    return named.isEmpty() ? Bundle::main().bundlePath() + QStringLiteral("/Contents/MacOS/TavrikBatchWorker")
+                           : QFile::decodeName(named);
+}
+
 // An idle worker sends nothing: anything to read on its socket is its end.
 bool hasEnded(int socket)
 {
@@ -56,13 +65,6 @@ ResizeWorkers::~ResizeWorkers()
 {
     for (const Worker& worker : idle_)
         stop(worker);
-}
-
-QString ResizeWorkers::executable()
-{
-    const QByteArray named = qgetenv("TAVRIK_BATCH_WORKER");
-    return named.isEmpty() ? Bundle::main().bundlePath() + QStringLiteral("/Contents/MacOS/TavrikBatchWorker")
-                           : QFile::decodeName(named);
 }
 
 std::optional<BatchResize::ResizedImage> ResizeWorkers::resize(const QString& path)
@@ -120,7 +122,7 @@ std::optional<ResizeWorkers::Worker> ResizeWorkers::idleOrNewWorker()
 
 std::optional<ResizeWorkers::Worker> ResizeWorkers::start()
 {
-    const QByteArray program = QFile::encodeName(executable());
+    const QByteArray program = QFile::encodeName(workerProgram());
     int sockets[2];
     if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, sockets) != 0) {
         logLine("Batch workers could not be started: %s", std::strerror(errno));

@@ -29,10 +29,6 @@ public:
     // process). Called from several threads at once.
     std::optional<BatchResize::ResizedImage> resize(const QString& path);
 
-    // The program that serves as a worker: the one TAVRIK_BATCH_WORKER names, else the one
-    // beside the running program in its bundle.
-    static QString executable();
-
 private:
     struct Worker {
         pid_t pid = -1;

@@ -1,6 +1,7 @@
 #include "GeneratedPixels.h"
 
 #include <exception>
+#include <memory>
 
 namespace {
 
@@ -68,12 +69,18 @@ vips::VImage paintedOver(const vips::VImage& in, AreaTest touches, PixelPainter 
 {
     if (in.format() != VIPS_FORMAT_UCHAR)
         throw vips::VError("paintedOver needs 8-bit pixels");
+    auto kept = std::make_unique<Overlay>(Overlay{std::move(touches), std::move(paint)});
+    vips::VImage out = generatedFrom(in, overlayRegion, kept.get());
+    keepWhileOpen(out.get_image(), kept.release());
+    return out;
+}
+
+vips::VImage generatedFrom(const vips::VImage& in, VipsGenerateFn generate, void* client)
+{
     VipsImage* input = in.get_image();
     VipsImage* out = vips_image_new();
-    auto* kept = new Overlay{std::move(touches), std::move(paint)};
-    keepWhileOpen(out, kept);
     if (vips_image_pipelinev(out, VIPS_DEMAND_STYLE_THINSTRIP, input, nullptr)
-        || vips_image_generate(out, vips_start_one, overlayRegion, vips_stop_one, input, kept)) {
+        || vips_image_generate(out, vips_start_one, generate, vips_stop_one, input, client)) {
         g_object_unref(out);
         throw vips::VError();
     }

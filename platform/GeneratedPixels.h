@@ -23,3 +23,8 @@ vips::VImage generatedPixels(int width, int height, int bands, VipsInterpretatio
 // through as it is, without a copy. Both are kept for as long as the image lives. Throws the
 // library's error.
 vips::VImage paintedOver(const vips::VImage& in, AreaTest touches, PixelPainter paint);
+
+// An image the size and kind of `in` whose regions `generate` fills, reading `in` through the
+// region on it that it gets as its sequence (prepared by `generate` itself), with `client` as
+// its second argument. The image reads `in` for as long as it lives. Throws the library's error.
+vips::VImage generatedFrom(const vips::VImage& in, VipsGenerateFn generate, void* client);

@@ -1,5 +1,7 @@
 #include "PremultipliedBytes.h"
 
+#include "GeneratedPixels.h"
+
 #include <bit>
 #include <cstdint>
 #include <cstring>
@@ -56,15 +58,5 @@ vips::VImage premultipliedBytes(const vips::VImage& rgba)
 {
     if (rgba.bands() != 4 || rgba.format() != VIPS_FORMAT_UCHAR)
         throw vips::VError("premultipliedBytes needs 8-bit RGBA");
-    VipsImage* in = rgba.get_image();
-    VipsImage* out = vips_image_new();
-    if (vips_image_pipelinev(out, VIPS_DEMAND_STYLE_THINSTRIP, in, nullptr)
-        || vips_image_generate(out, vips_start_one, premultiplyRegion, vips_stop_one, in, nullptr)) {
-        g_object_unref(out);
-        throw vips::VError();
-    }
-    // The output reads its input for as long as it lives.
-    g_object_ref(in);
-    vips_object_local(out, in);
-    return vips::VImage(out);
+    return generatedFrom(rgba, premultiplyRegion, nullptr);
 }
