@@ -2,6 +2,7 @@
 // Measuring images and deciding in which file format to write them.
 
 #include "BitmapEncoding.h"
+#include "UtilsFileTypes.h"
 #include "Geometry.h"
 #include "Image.h"
 
@@ -29,17 +30,6 @@ Size imgDimenssionsWithImageIOFromPath(const QString& path);
 double dpiForWindow(const QWidget* window);
 double getDisplScale();
 Size convertPixelSizeToPointSize(Size pixelSize);
-
-// "tiff", "bmp", "gif", "jpg", "png", and "jpg" for JPEG 2000 too; empty for other numbers.
-QString getImageExtensionString(unsigned fileType);
-// Exact and case-sensitive; anything unknown is PNG.
-unsigned getImageFileTypeFromExtension(const QString& extension);
-// By the first byte alone; unknown bytes and empty data are PNG.
-unsigned getImageFileTypeFromData(const QByteArray& data);
-// By the file's first byte, else by its extension.
-unsigned getImageFileTypeFromPath(const QString& path);
-// The same from the file's first bytes, already read.
-unsigned getImageFileTypeFromHead(const QString& path, const QByteArray& head);
 
 // Extension of the image a drag offers: from the first file it names, from a promise's file type,
 // or from its URL; "png" when nothing tells.

@@ -21,6 +21,10 @@ QString fileNameForType(const QString& sourcePath, unsigned fileType);
 // The usual extension of the type, "jp2" for JPEG 2000; empty for unknown types.
 QString usualExtensionOfType(unsigned fileType);
 
+// Whether this build writes the type: the library may have been built without an encoder (HEIF's,
+// for one).
+bool canWriteFileType(unsigned fileType);
+
 // The format's name in messages: "JPEG", "WebP"; empty for unknown types.
 QString nameOfType(unsigned fileType);
 

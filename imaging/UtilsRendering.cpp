@@ -4,9 +4,7 @@
 #include "ImagingFailure.h"
 #include "UtilsImageInfo.h"
 
-#include <array>
 #include <cmath>
-#include <mutex>
 
 namespace Utils {
 
@@ -83,24 +81,6 @@ QByteArray convertImg_toType_compressedBy(const std::shared_ptr<Image>& img, uns
 {
     const std::shared_ptr<Bitmap> bitmap = img ? img->firstBitmap() : nullptr;
     return bitmap ? encodeBitmap(*bitmap, fileType, compressionFactor) : QByteArray();
-}
-
-bool canWriteFileType(unsigned fileType)
-{
-    constexpr unsigned types = BitmapFileType::HEIF + 1;
-    if (fileType >= types)
-        return false;
-    // Each type is tried once, when first asked about, on a few pixels: a missing encoder fails at
-    // once, and nobody waits for the encoders of types never asked about.
-    static std::array<std::once_flag, types> tried;
-    static std::array<bool, types> writable{};
-    std::call_once(tried[fileType], [fileType] {
-        const vips::VImage grey = (vips::VImage::black(16, 16, vips::VImage::option()->set("bands", 4)) + 128)
-                                      .cast(VIPS_FORMAT_UCHAR)
-                                      .copy(vips::VImage::option()->set("interpretation", VIPS_INTERPRETATION_sRGB));
-        writable[fileType] = !encodeBitmap(Bitmap(grey, {16, 16}), fileType, unchosenCompressionFactor).isEmpty();
-    });
-    return writable[fileType];
 }
 
 } // namespace Utils

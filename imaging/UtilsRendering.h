@@ -24,9 +24,6 @@ std::shared_ptr<Image> scaleImage_toSize(const std::shared_ptr<Image>& img, Size
 std::shared_ptr<Image> combineBgIm_withIm(const std::shared_ptr<Image>& bgImage, const std::shared_ptr<Image>& fgImage);
 // File bytes of the given output type; unknown types, and types this build cannot write, give none.
 QByteArray convertImg_toType_compressedBy(const std::shared_ptr<Image>& img, unsigned fileType, float compressionFactor);
-// Whether this build writes the type: the library may have been built without an encoder (HEIF's,
-// for one).
-bool canWriteFileType(unsigned fileType);
 
 // The factor of a write where the user chooses none (an image saved in its own format): quality
 // 90, as at 100 a photo saved without an edit came back several times its size.

@@ -1,4 +1,5 @@
 #include "BitmapEncoding.h"
+#include "UtilsOwnFormat.h"
 #include "UtilsRendering.h"
 
 #include <QFile>
