@@ -4,6 +4,7 @@
 // neither, by the operation and the user's switches. No widgets.
 
 #include "BatchOutcome.h"
+#include "BatchReportText.h"
 
 #include <QString>
 #include <QStringList>
@@ -12,14 +13,6 @@ namespace BatchReport {
 
 // PdfPerImage announces nothing it wrote, only what it could not write.
 enum class Operation { Resize, Rename, Crop, Convert, PdfPerImage };
-
-// "..parent/folder" of a destination folder.
-QString folderBody(const QString& folder);
-
-// The alert's message and text for the images not written (grouped by reason), among
-// `attempted` outputs.
-QString failureMessage(int failed, int attempted);
-QString failureText(const QList<BatchFailure>& failures);
 
 // After a run into the folder: the failure alert when anything was not written, then the
 // announcement of the written paths (in list order).

@@ -4,7 +4,10 @@
 #include "BatchFiles.h"
 #include "BitmapEncoding.h"
 #include "PdfExport.h"
-#include "Utils.h"
+#include "UtilsFileNames.h"
+#include "UtilsFileTypes.h"
+#include "UtilsPngRewrite.h"
+#include "UtilsRendering.h"
 
 #include <QDir>
 #include <QFileInfo>

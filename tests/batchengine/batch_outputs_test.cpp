@@ -3,9 +3,10 @@
 // named PNG, and the images not written listed with their reason.
 
 #include "BatchCrop.h"
-#include "BatchFixture.h"
+#include "BatchImages.h"
+#include "TestHome.h"
 #include "BatchResize.h"
-#include "EditorNames.h"
+#include "CropAlignment.h"
 
 using namespace batchtest;
 using vips::VImage;

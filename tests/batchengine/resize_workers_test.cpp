@@ -1,4 +1,5 @@
-#include "BatchFixture.h"
+#include "BatchImages.h"
+#include "TestHome.h"
 #include "BatchResize.h"
 #include "Log.h"
 #include "ResizeWorkers.h"

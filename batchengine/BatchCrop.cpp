@@ -3,10 +3,10 @@
 #include "BatchEngine.h"
 #include "BatchFiles.h"
 #include "BatchSource.h"
-#include "EditorNames.h"
+#include "CropAlignment.h"
 #include "ImagingFailure.h"
 #include "TextFieldValue.h"
-#include "Utils.h"
+#include "UtilsImageInfo.h"
 
 #include <cmath>
 #include <QFileInfo>
