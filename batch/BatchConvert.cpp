@@ -17,6 +17,14 @@ namespace {
 // Each conversion holds one decoded full-size image, so only a few run at once.
 constexpr int maxImagesDecodedAtOnce = 4;
 
+QList<BatchFailure> failuresOf(const QList<PdfExport::SkippedPage>& skipped)
+{
+    QList<BatchFailure> failures;
+    for (const PdfExport::SkippedPage& page : skipped)
+        failures << BatchFailure{page.path, BatchReason::orForSource(page.reason, page.path)};
+    return failures;
+}
+
 } // namespace
 
 std::optional<unsigned> fileTypeForTag(int tag)
@@ -58,14 +66,20 @@ BatchOutcome run(const QStringList& paths, const QString& folder, const Request&
         // a PDF already in the folder stays.
         for (const QString& path : paths) {
             QString failure;
+            PdfExport::Exported exported;
             const QString staged = BatchFiles::stageWrittenFile(
-                folder, [&](const QString& pdf) { return PdfExport::doExportAsPDF_toDestPath(path, pdf); }, &failure);
+                folder,
+                [&](const QString& pdf) {
+                    exported = PdfExport::exportImage(path, pdf);
+                    return exported.written;
+                },
+                &failure);
             const QString placed =
                 staged.isEmpty() ? QString() : BatchFiles::place({staged, QFileInfo(path).completeBaseName(), "pdf"}, folder, &failure);
             if (!placed.isEmpty())
                 outcome.written << placed;
-            else
-                outcome.failures << BatchFailure{path, BatchReason::orForSource(failure, path)};
+            else  // why the image is no page, else why its PDF was not placed
+                outcome.failures << failuresOf(exported.skipped).value(0, BatchFailure{path, BatchReason::orForSource(failure, path)});
         }
         return outcome;
     }
@@ -100,9 +114,10 @@ QString mergedPdfPathIn(const QString& folder, const QStringList& paths)
     return folder + "/" + Utils::nameForNewFileOrFolder_defaultName_fileExtension(folder, base, "pdf");
 }
 
-bool merge(const QStringList& paths, const QString& pdfPath)
+MergedPdf merge(const QStringList& paths, const QString& pdfPath)
 {
-    return PdfExport::doExportAsPDFarr_toDestPath(paths, pdfPath);
+    const PdfExport::Exported exported = PdfExport::exportImagesInFileNameOrder(paths, pdfPath);
+    return {pdfPath, exported.written, int(paths.size()), failuresOf(exported.skipped)};
 }
 
 } // namespace BatchConvert

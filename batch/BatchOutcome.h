@@ -16,6 +16,14 @@ struct BatchOutcome {
     QList<BatchFailure> failures;
 };
 
+// What a merge into one PDF did: the document, and the images of the list that are no page in it.
+struct MergedPdf {
+    QString path;
+    bool written = false;
+    int attempted = 0;  // the images in the list
+    QList<BatchFailure> failures;
+};
+
 namespace BatchReason {
 
 // The reason for a failed file-system call's error number.

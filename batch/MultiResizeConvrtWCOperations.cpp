@@ -206,19 +206,15 @@ void MultiResizeConvrtWC::convrtImgAction(QAbstractButton* sender)
 void MultiResizeConvrtWC::startMerge()
 {
     const QStringList paths = imgsToResConvrt_;
-    const auto finish = [this](std::pair<QString, bool> pdf) {
-        if (pdf.second)
-            revealInFinderPaths_ = {pdf.first};
-        BatchReport::reportMergedPdf(pdf.first, pdf.second);
+    const auto finish = [this](MergedPdf merged) {
+        if (merged.written)
+            revealInFinderPaths_ = {merged.path};
+        BatchReport::reportMergedPdf(merged);
     };
     if (ui->saveImgsToPicsSwitch->isOn()) {
         const QString folder = picturesDestination();
-        runThenFinish<std::pair<QString, bool>>(
-            [paths, folder] {
-                const QString pdf = BatchConvert::mergedPdfPathIn(folder, paths);
-                return std::pair{pdf, BatchConvert::merge(paths, pdf)};
-            },
-            finish);
+        runThenFinish<MergedPdf>([paths, folder] { return BatchConvert::merge(paths, BatchConvert::mergedPdfPathIn(folder, paths)); },
+                                 finish);
         return;
     }
     const QString pdf = SavePanelPresenter::shared().runModal({{}, {}, {QStringLiteral("pdf")}});
@@ -226,8 +222,7 @@ void MultiResizeConvrtWC::startMerge()
         showProcessingProgressLabelTxt_showNumOfImgs({}, false);
         return;
     }
-    runThenFinish<std::pair<QString, bool>>([paths, pdf] { return std::pair{pdf, BatchConvert::merge(paths, pdf)}; },
-                                            finish);
+    runThenFinish<MergedPdf>([paths, pdf] { return BatchConvert::merge(paths, pdf); }, finish);
 }
 
 void MultiResizeConvrtWC::convertMulti_andConvrtTag(const QString& folder, int tag)

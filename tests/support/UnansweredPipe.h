@@ -1,0 +1,34 @@
+#pragma once
+// A named pipe nobody writes into: a program that opens it for reading waits for good. The pipe
+// is answered (opened and closed for writing) when the test releases it or ends, so a reader
+// stuck on it cannot hang the test whatever the test found.
+
+#include <QFile>
+#include <QString>
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+class UnansweredPipe {
+public:
+    explicit UnansweredPipe(const QString& path) : path_(path)
+    {
+        EXPECT_EQ(::mkfifo(QFile::encodeName(path_).constData(), 0600), 0) << path_.toStdString();
+    }
+    ~UnansweredPipe() { release(); }
+    UnansweredPipe(const UnansweredPipe&) = delete;
+    UnansweredPipe& operator=(const UnansweredPipe&) = delete;
+
+    const QString& path() const { return path_; }
+    // A reader waiting to open the pipe gets it, and reads its end at once.
+    void release() const
+    {
+        const int descriptor = ::open(QFile::encodeName(path_).constData(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
+        if (descriptor >= 0)
+            ::close(descriptor);
+    }
+
+private:
+    QString path_;
+};
