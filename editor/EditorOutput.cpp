@@ -227,9 +227,8 @@ WriteResult convertImage(const std::shared_ptr<Image>& output, const QString& so
 
 WriteResult exportImageAsPdf(const std::shared_ptr<Image>& output, const QString& sourcePath, const QString& destPath)
 {
-    // The page list takes image files it knows by their extension, which a WebP or HEIC source
-    // is not: it gets a page file of the output image instead. A JPEG page is kept as it is in
-    // the PDF, so a photo stays small; other sources keep every pixel exact.
+    // The page is the edited output, so it goes to the page list as a page file. A JPEG page is
+    // kept as it is in the PDF, so a photo stays small; other sources keep every pixel exact.
     const bool jpeg = ownFormatOf(sourcePath).fileType == BitmapFileType::JPEG;
     QString failure;
     const QString page = workCopy(output, jpeg ? BitmapFileType::JPEG : BitmapFileType::PNG,

@@ -9,6 +9,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <algorithm>
 
 namespace PdfExport {
 
@@ -50,6 +51,10 @@ Exported exportPages(const QStringList& paths, const QString& destPath)
     for (qsizetype i = 0; i < pages.pageImageCount(); ++i)
         if (const std::shared_ptr<LRHMPageItem> item = pages.pageItemAt(i); item && !appendPage(document, *item))
             exported.skipped << SkippedPage{item->filePath(), {}};
+    // In the list's order, as the user reads them.
+    std::stable_sort(exported.skipped.begin(), exported.skipped.end(), [&paths](const SkippedPage& a, const SkippedPage& b) {
+        return paths.indexOf(a.path) < paths.indexOf(b.path);
+    });
     exported.pages = document.pageCount();
     // A document without a page is a failure too: nothing is written.
     exported.written = document.writeToFile();

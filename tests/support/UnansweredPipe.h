@@ -3,7 +3,9 @@
 // is answered (opened and closed for writing) when the test releases it or ends, so a reader
 // stuck on it cannot hang the test whatever the test found.
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QString>
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -14,6 +16,7 @@ class UnansweredPipe {
 public:
     explicit UnansweredPipe(const QString& path) : path_(path)
     {
+        QDir().mkpath(QFileInfo(path_).absolutePath());
         EXPECT_EQ(::mkfifo(QFile::encodeName(path_).constData(), 0600), 0) << path_.toStdString();
     }
     ~UnansweredPipe() { release(); }
