@@ -102,13 +102,9 @@ protected:
     void TearDown() override { setLogSink({}); }
 
     // A page of the PDF as a viewer shows it, one pixel per point.
-    VImage shownPage(const QString& pdf, int number = 1)
+    VImage shownPage(const QString& pdf)
     {
-        run("pdftoppm", {"-r", "72", "-png", "-singlefile", "-f", QString::number(number), "-l", QString::number(number),
-                         pdf, path("page")});
-        const VImage page = VImage::new_from_file(path("page.png").toUtf8().constData()).copy_memory();
-        QFile::remove(path("page.png"));
-        return page;
+        return VImage::new_from_file(pdf.toUtf8().constData()).copy_memory();
     }
 };
 
