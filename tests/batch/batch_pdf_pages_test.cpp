@@ -53,6 +53,16 @@ void expectShowsSource(const VImage& page, const QString& source)
     EXPECT_LT(difference.max(), 24) << source.toStdString();
 }
 
+// The bare JPEG 2000 codestream that a ".j2k" file holds: the last box of the boxed file.
+QByteArray codestreamOf(const QByteArray& jp2)
+{
+    const qsizetype box = jp2.lastIndexOf("jp2c");
+    EXPECT_GT(box, 0);
+    const QByteArray codestream = jp2.mid(box + 4);
+    EXPECT_TRUE(codestream.startsWith("\xFF\x4F\xFF\x51"));
+    return codestream;
+}
+
 // Runs the work, which must end within the time; a pipe it might be stuck on is answered first.
 template <typename Result>
 Result endingWithin(const UnansweredPipe& pipe, std::function<Result()> work)
@@ -88,7 +98,7 @@ protected:
                 writeImage(file("in/c.webp"), photoPixels(1020, 750)),
                 writeOrPng("in/d.heic", photoPixels(1030, 750)),
                 writeOrPng("in/e.avif", photoPixels(1040, 750)),
-                writeImage(file("in/f.j2k"), photoPixels(1050, 750)),
+                writeBytes(file("in/f.j2k"), codestreamOf(encoded(photoPixels(1050, 750), ".jp2"))),
                 writeBytes(file("in/g.jpe"), encoded(photoPixels(1060, 750), ".jpg")),
                 writeBytes(file("in/h"), encoded(photoPixels(1070, 750), ".jpg"))};
     }
