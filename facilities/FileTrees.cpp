@@ -163,8 +163,10 @@ QString copyItem(const QString& source, const QString& destination)
 {
     const QByteArray to = QFile::encodeName(destination);
     struct stat standing {};
-    if (lstat(to.constData(), &standing) == 0)
+    if (lstat(to.constData(), &standing) == 0) {
+        errno = EEXIST;
         return QStringLiteral("%1 already exists").arg(destination);
+    }
     const QString error = copyTree(QFile::encodeName(source), to);
     if (!error.isEmpty()) {
         const int cause = errno;
