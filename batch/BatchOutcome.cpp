@@ -1,5 +1,7 @@
 #include "BatchOutcome.h"
 
+#include "UtilsOwnFormat.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <cerrno>
@@ -35,6 +37,11 @@ QString forSource(const QString& source)
 QString orForSource(const QString& reason, const QString& source)
 {
     return reason.isEmpty() ? forSource(source) : reason;
+}
+
+QString forEncoder(unsigned fileType, const QString& reason)
+{
+    return QStringLiteral("it could not be written as %1: %2").arg(Utils::nameOfType(fileType), reason);
 }
 
 } // namespace BatchReason

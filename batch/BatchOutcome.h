@@ -25,5 +25,7 @@ QString forError(int error);
 QString forSource(const QString& source);
 // The reason given, else the source's.
 QString orForSource(const QString& reason, const QString& source);
+// Why an encoder of the file type wrote nothing, from the encoder's own reason.
+QString forEncoder(unsigned fileType, const QString& reason);
 
 } // namespace BatchReason

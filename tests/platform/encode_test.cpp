@@ -1,9 +1,9 @@
 #include "BitmapEncoding.h"
+#include "DecodedByQt.h"
 #include "EncodedOutputCheck.h"
 #include "Image.h"
 
 #include <QFile>
-#include <QImage>
 #include <QTemporaryDir>
 #include <QtEndian>
 #include <gtest/gtest.h>
@@ -57,22 +57,6 @@ VImage asRgbOrRgba(const VImage& pixels)
     return alpha ? colour.bandjoin(pixels[pixels.bands() - 1]) : colour;
 }
 
-// The bytes decoded by Qt's reader, straight RGB or RGBA, as integers.
-VImage decodedByQt(const QByteArray& bytes, bool alpha)
-{
-    const QImage image = QImage::fromData(bytes).convertToFormat(alpha ? QImage::Format_RGBA8888 : QImage::Format_RGB888);
-    if (image.isNull())
-        return VImage();
-    std::vector<unsigned char> rows;
-    const int rowBytes = image.width() * (alpha ? 4 : 3);
-    for (int y = 0; y < image.height(); ++y)
-        rows.insert(rows.end(), image.constScanLine(y), image.constScanLine(y) + rowBytes);
-    // Evaluated into memory of its own before the rows go.
-    return VImage::new_from_memory(rows.data(), rows.size(), image.width(), image.height(), alpha ? 4 : 3, VIPS_FORMAT_UCHAR)
-        .cast(VIPS_FORMAT_INT)
-        .copy_memory();
-}
-
 } // namespace
 
 TEST(Encoding, BmpHoldsTheGivenPixelsWhateverItsWidth)
@@ -93,7 +77,9 @@ TEST(Encoding, BmpHoldsTheGivenPixelsWhateverItsWidth)
         ASSERT_FALSE(bmp.isEmpty()) << failure.toStdString();
         ASSERT_TRUE(bmp.startsWith("BM"));
         const VImage expected = asRgbOrRgba(pixels);
-        const VImage back = decodedByQt(bmp, expected.bands() == 4);
+        const VImage back = decodedByQt(bmp);
+        ASSERT_NE(back.get_image(), nullptr) << "Qt cannot read it";
+        ASSERT_EQ(back.bands(), expected.bands());
         ASSERT_EQ(back.width(), c.width);
         ASSERT_EQ(back.height(), c.height);
         EXPECT_EQ((back - expected).abs().max(), 0);
