@@ -33,9 +33,9 @@ std::optional<Source> read(const QString& path);
 vips::VImage uprightPixels(const Source& source);
 
 // The pixels as outputs keep them: sRGB, or grey where they are grey, 16 bits per band where they
-// have them. An untagged image
-// is taken as sRGB and an sRGB profile needs nothing, so their colours pass untouched; only a
-// profile other than sRGB is converted. `convertProfile` is false where a step before has done so.
+// have them. An untagged image is taken as sRGB and an sRGB profile needs nothing, so their
+// colours pass untouched; only a profile other than sRGB is converted. `convertProfile` is false
+// where a step before has done so.
 vips::VImage inSrgb(vips::VImage pixels, bool convertProfile);
 
 // The pixels in the source's output type, recording the source's resolution; empty when they

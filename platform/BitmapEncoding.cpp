@@ -106,13 +106,26 @@ QString withoutPartName(const std::string& reason)
     return QString::fromStdString(named ? reason.substr(colon + 2) : reason);
 }
 
-QByteArray encode(const vips::VImage& deep, Size pointSize, unsigned fileType, float factor, QString* failure)
+} // namespace
+
+QByteArray encodeBitmap(const Bitmap& bitmap, unsigned fileType, float compressionFactor, QString* failure)
+{
+    const std::optional<vips::VImage> pixels = guardImaging("Encoding image", std::optional<vips::VImage>(), [&] {
+        const vips::VImage& all = bitmap.pixels();
+        const bool dropAlpha = bitmap.isOpaque() && all.bands() == 4;
+        return std::optional(dropAlpha ? all.extract_band(0, vips::VImage::option()->set("n", 3)) : all);
+    });
+    return pixels ? encodePixels(*pixels, bitmap.size(), fileType, compressionFactor, failure) : QByteArray();
+}
+
+QByteArray encodePixels(const vips::VImage& pixels, Size pointSize, unsigned fileType, float compressionFactor,
+                        QString* failure)
 {
     std::optional<WatchedPixels> watched;
     QString reason;
     try {
-        watched.emplace(preparedFor(fileType, deep, pointSize));
-        const QByteArray bytes = encoded(watched->image(), fileType, factor);
+        watched.emplace(preparedFor(fileType, pixels, pointSize));
+        const QByteArray bytes = encoded(watched->image(), fileType, compressionFactor);
         reason = bytes.isEmpty() ? QString() : mismatchOfEncoded(bytes, fileType, watched->image());
         if (reason.isEmpty())
             return bytes;
@@ -128,24 +141,6 @@ QByteArray encode(const vips::VImage& deep, Size pointSize, unsigned fileType, f
     if (failure)
         *failure = reason;
     return {};
-}
-
-} // namespace
-
-QByteArray encodeBitmap(const Bitmap& bitmap, unsigned fileType, float compressionFactor, QString* failure)
-{
-    const std::optional<vips::VImage> pixels = guardImaging("Encoding image", std::optional<vips::VImage>(), [&] {
-        const vips::VImage& all = bitmap.pixels();
-        const bool dropAlpha = bitmap.isOpaque() && all.bands() == 4;
-        return std::optional(dropAlpha ? all.extract_band(0, vips::VImage::option()->set("n", 3)) : all);
-    });
-    return pixels ? encode(*pixels, bitmap.size(), fileType, compressionFactor, failure) : QByteArray();
-}
-
-QByteArray encodePixels(const vips::VImage& pixels, Size pointSize, unsigned fileType, float compressionFactor,
-                        QString* failure)
-{
-    return encode(pixels, pointSize, fileType, compressionFactor, failure);
 }
 
 bool writeFileAtomically(const QString& path, const QByteArray& bytes)
