@@ -50,8 +50,11 @@ QString stageConverted(const QString& source, const QString& folder, unsigned fi
             return BatchFiles::stageBytes(folder, png, failure);
     }
     const float factor = 1.0f - float(sliderValue) / 100.0f;
-    return BatchFiles::stageBytes(folder, Utils::convertImg_toType_compressedBy(Image::fromFile(source), fileType, factor),
-                                  failure);
+    QString reason;
+    const QByteArray bytes = Utils::convertImg_toType_compressedBy(Image::fromFile(source), fileType, factor, &reason);
+    if (!reason.isEmpty() && failure)
+        *failure = BatchReason::forEncoder(fileType, reason);
+    return BatchFiles::stageBytes(folder, bytes, failure);
 }
 
 BatchOutcome run(const QStringList& paths, const QString& folder, const Request& request)

@@ -93,9 +93,9 @@ QString stageCropped(const BatchSource::Source& source, const QString& folder, c
     const std::string operation = "Cropping " + source.path.toStdString();
     const QByteArray bytes = guardImaging(operation.c_str(), QByteArray(), [&] {
         const vips::VImage pixels = BatchSource::uprightPixels(source).extract_area(left, top, width, height);
-        return BatchSource::encode(source, BatchSource::inSrgb(pixels, source.nonSrgbProfile));
+        return BatchSource::encode(source, BatchSource::inSrgb(pixels, source.nonSrgbProfile), failure);
     });
-    // Pixels that could not be made leave `failure` empty: the source's own state says why.
+    // Pixels that could not be read leave `failure` empty: the source's own state says why.
     return bytes.isEmpty() ? QString() : BatchFiles::stageBytes(folder, bytes, failure);
 }
 

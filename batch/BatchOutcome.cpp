@@ -2,6 +2,7 @@
 
 #include "BatchSourceNames.h"
 #include "Image.h"
+#include "UtilsOwnFormat.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -79,6 +80,11 @@ QString forOriginalKept(int error, const QString& source)
 QString orForSource(const QString& reason, const QString& source)
 {
     return reason.isEmpty() ? forSource(source) : reason;
+}
+
+QString forEncoder(unsigned fileType, const QString& reason)
+{
+    return QStringLiteral("it could not be written as %1: %2").arg(Utils::nameOfType(fileType), reason);
 }
 
 } // namespace BatchReason

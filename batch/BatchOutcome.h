@@ -30,5 +30,7 @@ QString forMove(int error, const QString& source);
 QString forOriginalKept(int error, const QString& source);
 // The reason given, else the source's.
 QString orForSource(const QString& reason, const QString& source);
+// Why an encoder of the file type wrote nothing, from the encoder's own reason.
+QString forEncoder(unsigned fileType, const QString& reason);
 
 } // namespace BatchReason

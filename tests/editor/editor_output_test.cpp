@@ -4,6 +4,7 @@
 #include "AKPaintControl.h"
 #include "AKPaintView.h"
 #include "BitmapEncoding.h"
+#include "DecodedByQt.h"
 #include "EditorImageFiles.h"
 #include "EditorOutput.h"
 #include "EditorTransforms.h"
@@ -204,6 +205,33 @@ TEST_F(EditorOutputTest, EachConvertTagWritesItsTypeWithTheFactorApplied)
     EXPECT_EQ(fileTypeForConvertTag(0), std::nullopt);
     EXPECT_FLOAT_EQ(compressionFactorForSlider(0), 1.0f);
     EXPECT_FLOAT_EQ(compressionFactorForSlider(100), 0.0f);
+}
+
+TEST_F(EditorOutputTest, BmpOfAnyWidthHoldsThePixelsConvertedOrSaved)
+{
+    // Past 16,000 px wide, BMP rows were written black and reported as saved.
+    for (const Size size : {Size{17000, 20}, Size{20000, 10}, Size{1600, 1200}}) {
+        const int width = int(size.width);
+        const int height = int(size.height);
+        SCOPED_TRACE(std::to_string(width) + " x " + std::to_string(height));
+        write(ramp(width, height), path("ramp.png"));
+        WriteResult result = convertImage(Image::fromFile(path("ramp.png")), path("ramp.png"), BitmapFileType::BMP, 0.5f,
+                                          0.5f, path("converted.bmp"));
+        ASSERT_TRUE(result.written);
+        const VImage converted = decodedByQt(bytesOf(path("converted.bmp")));
+        ASSERT_NE(converted.get_image(), nullptr);
+        EXPECT_EQ((converted - ramp(width, height)).abs().max(), 0);
+
+        // The save of a BMP scaled from one half as wide and twice as high.
+        write(ramp(width / 2, height * 2), path("half.bmp"));
+        const auto scaled = Utils::scaleImage_toSize(Image::fromFile(path("half.bmp")), size);
+        ASSERT_TRUE(scaled);
+        result = saveInSourceFormat(scaled, path("half.bmp"), path("saved.bmp"));
+        ASSERT_TRUE(result.written);
+        const VImage saved = decodedByQt(bytesOf(path("saved.bmp")));
+        ASSERT_NE(saved.get_image(), nullptr);
+        EXPECT_EQ((saved - scaled->firstBitmap()->pixels().extract_band(0, VImage::option()->set("n", 3))).abs().max(), 0);
+    }
 }
 
 TEST_F(EditorOutputTest, AnExifTurnedPhotoConvertsUpright)
