@@ -1,4 +1,4 @@
-#include "BatchOutcome.h"
+#include "BatchReason.h"
 
 #include "BatchSourceNames.h"
 #include "Image.h"

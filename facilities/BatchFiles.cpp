@@ -1,7 +1,7 @@
 #include "BatchFiles.h"
 
 #include "BatchFileSystem.h"
-#include "BatchOutcome.h"
+#include "BatchReason.h"
 #include "FileTrees.h"
 #include "UtilsFileNames.h"
 #include "UtilsWorkFolder.h"

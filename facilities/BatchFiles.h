@@ -1,5 +1,6 @@
 #pragma once
-// How batch outputs reach their folder: each is first finished in a file without a name in the
+// How the outputs Tavrik names itself (a batch run's, and the editor's and its sheets' in the
+// Pictures output folder) reach their folder: each is first finished in a file without a name in the
 // destination folder, then linked under its free name there, a link that never replaces a file.
 // Where the file system has no unnamed files, it is finished under a hidden temporary name in the
 // work folder (or the destination folder, when it is on another file system), then given its
