@@ -84,8 +84,6 @@ public:
     void close();
     // Asks the delegate first.
     void performClose(QObject* sender);
-    // Ends the overlay now, without animation, whatever state it is in.
-    void closeAtOnce();
 
     // The transparent layer over `parent` that holds the overlay, at `frame`, at alpha 0.
     static QWidget* _modalWindowForFrame(QWidget* parent, const QRect& frame);
@@ -101,6 +99,8 @@ protected:
 private:
     using Moment = void (JMModalOverlayDelegate::*)(const Notification&);
     void post(const QString& name, Moment moment);
+    // Ends the overlay now, without animation, whatever state it is in.
+    void closeAtOnce();
     void placeContent();
     void takeContentOut();
     void restoreParentResizing();
