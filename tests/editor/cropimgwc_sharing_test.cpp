@@ -102,6 +102,25 @@ TEST_F(CropImgWCSharingTest, TagsThatShareNothingStillCloseTheOverlay)
     EXPECT_TRUE(launched.isEmpty());
 }
 
+TEST_F(CropImgWCSharingTest, EscapeClosesThePanelAndSharesNothing)
+{
+    open("photo.png");
+    bool sessionEnded = false;
+    EXPECT_TRUE(::shareAnd(
+        editor,
+        [&] {
+            QTest::keyClick(panelButton(ShareByMail), Qt::Key_Escape);
+            sessionEnded = ModalSession::modalWindow() == nullptr;
+            // A session left running would hold the test inside it for good.
+            while (ModalSession::modalWindow())
+                ModalSession::stopModal();
+        },
+        5000));
+    EXPECT_TRUE(sessionEnded);
+    EXPECT_TRUE(editor.isVisible());
+    EXPECT_TRUE(launched.isEmpty());
+}
+
 TEST_F(CropImgWCSharingTest, MoreServicesClosesTheOverlayThenOffersMail)
 {
     open("photo.png");
