@@ -2,6 +2,7 @@
 
 #include "BatchEngine.h"
 #include "BatchFiles.h"
+#include "BatchSourceNames.h"
 #include "BitmapEncoding.h"
 #include "PdfExport.h"
 #include "Utils.h"
@@ -46,6 +47,9 @@ bool isConvertTag(int tag)
 QString stageConverted(const QString& source, const QString& folder, unsigned fileType, int sliderValue,
                        QString* failure)
 {
+    // The run names it with its reason.
+    if (!BatchSourceNames::isTrueName(source))
+        return {};
     // Only a file that really is a PNG takes the rewrite; the rewrite refuses anything else,
     // which then goes through the encoder like every other source.
     if (fileType == BitmapFileType::PNG && QFileInfo(source).suffix() == QLatin1String("png")) {
@@ -54,8 +58,11 @@ QString stageConverted(const QString& source, const QString& folder, unsigned fi
             return BatchFiles::stageBytes(folder, png, failure);
     }
     const float factor = 1.0f - float(sliderValue) / 100.0f;
-    return BatchFiles::stageBytes(folder, Utils::convertImg_toType_compressedBy(Image::fromFile(source), fileType, factor),
-                                  failure);
+    QString reason;
+    const QByteArray bytes = Utils::convertImg_toType_compressedBy(Image::fromFile(source), fileType, factor, &reason);
+    if (!reason.isEmpty() && failure)
+        *failure = BatchReason::forEncoder(fileType, reason);
+    return BatchFiles::stageBytes(folder, bytes, failure);
 }
 
 BatchOutcome run(const QStringList& paths, const QString& folder, const Request& request)
@@ -67,19 +74,20 @@ BatchOutcome run(const QStringList& paths, const QString& folder, const Request&
         for (const QString& path : paths) {
             QString failure;
             PdfExport::Exported exported;
-            const QString staged = BatchFiles::stageWrittenFile(
-                folder,
-                [&](const QString& pdf) {
-                    exported = PdfExport::exportImage(path, pdf);
-                    return exported.written;
-                },
-                &failure);
+            const auto writePdf = [&](const QString& pdf) {
+                exported = PdfExport::exportImage(path, pdf);
+                return exported.written;
+            };
+            const QString staged =
+                BatchSourceNames::isTrueName(path) ? BatchFiles::stageWrittenFile(folder, writePdf, &failure) : QString();
             const QString placed =
                 staged.isEmpty() ? QString() : BatchFiles::place({staged, QFileInfo(path).completeBaseName(), "pdf"}, folder, &failure);
             if (!placed.isEmpty())
                 outcome.written << placed;
-            else  // why the image is no page, else why its PDF was not placed
-                outcome.failures << failuresOf(exported.skipped).value(0, BatchFailure{path, BatchReason::orForSource(failure, path)});
+            else if (!exported.skipped.isEmpty())  // the image is no page
+                outcome.failures << failuresOf(exported.skipped);
+            else
+                outcome.failures << BatchFailure{path, BatchReason::orForSource(failure, path)};
         }
         return outcome;
     }
@@ -116,8 +124,16 @@ QString mergedPdfPathIn(const QString& folder, const QStringList& paths)
 
 MergedPdf merge(const QStringList& paths, const QString& pdfPath)
 {
-    const PdfExport::Exported exported = PdfExport::exportImagesInFileNameOrder(paths, pdfPath);
-    return {pdfPath, exported.written, int(paths.size()), failuresOf(exported.skipped)};
+    QStringList pages;
+    QList<PdfExport::SkippedPage> skipped;
+    for (const QString& path : paths) {
+        if (BatchSourceNames::isTrueName(path))
+            pages << path;
+        else  // never opened: its reason is the source's
+            skipped << PdfExport::SkippedPage{path, {}};
+    }
+    const PdfExport::Exported exported = PdfExport::exportImagesInFileNameOrder(pages, pdfPath);
+    return {pdfPath, exported.written, int(paths.size()), failuresOf(skipped + exported.skipped)};
 }
 
 } // namespace BatchConvert

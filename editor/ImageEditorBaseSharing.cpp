@@ -15,6 +15,8 @@
 #include "WidgetFrames.h"
 #include "EditorOutlets.h"
 
+#include <QCoreApplication>
+
 void ImageEditorBase::connectShareControls()
 {
     ui->shareImgVC->setShareImgCompletion([this](int tag) { shareImgWithTag(tag); });
@@ -86,7 +88,10 @@ void ImageEditorBase::shareImgWithTag(int tag)
 
 void ImageEditorBase::mailSharedFile(const QString& path)
 {
-    QString failure;
-    if (!Utils::mailFile(path, &failure))
-        EditorSaveReport::alertNotShared(path, failure);
+    // The application hears the answer: a mail program that could not be opened is said even
+    // after the window closed.
+    Utils::mailFile(path, qApp, [path](const QString& failure) {
+        if (!failure.isEmpty())
+            EditorSaveReport::alertNotShared(path, failure);
+    });
 }

@@ -58,6 +58,7 @@ void ImageEditorBase::connectTransformControls()
     for (QLineEdit* field : {ui->cropSizeWidthTF, ui->cropSizeHeightTF, ui->resizeWTxtFld, ui->resizeHtxtFld,
                              ui->brusSizeLbl, ui->frameToSaveWidthTxtfld, ui->frameToSaveHeightTxtfld})
         field->installEventFilter(this);
+    ui->shareImgVC->installEventFilter(this);
 }
 
 // Rotate, crop, revert.
@@ -179,6 +180,12 @@ bool ImageEditorBase::eventFilter(QObject* watched, QEvent* event)
     auto* field = qobject_cast<QLineEdit*>(watched);
     if (field && event->type() == QEvent::KeyPress)
         return control_textView_doCommandBySelector(field, static_cast<QKeyEvent*>(event));
+    // The share panel's modal session keeps keys from the window: its close key is taken on the way.
+    if (watched == ui->shareImgVC && event->type() == QEvent::KeyPress
+        && isCommand(static_cast<QKeyEvent*>(event), Qt::Key_W)) {
+        keyDown(static_cast<QKeyEvent*>(event));
+        return true;
+    }
     return QWidget::eventFilter(watched, event);
 }
 
@@ -268,6 +275,10 @@ void ImageEditorBase::stepFieldInFocus(int delta)
 
 void ImageEditorBase::clearForClose()
 {
+    // Nothing the window opened outlives it: its overlay (with its modal session) and pop-overs.
+    closeVisibleModalOverlay();
+    for (Popover* popover : {resizeimgPopover_.get(), addSizePopOver_.get(), compressSinglePopOver_.get()})
+        popover->close();
     paintView()->paintSession()->clear();
     paintView()->update();
     ui->drawingSegment->selectSegmentWithTag(0);

@@ -15,8 +15,15 @@ namespace PdfExport {
 
 namespace {
 
-// A pipe, a device or a folder might never answer a read, so it is refused unopened.
+// A pipe or a device might never answer a read, so it is refused unopened.
 const QString notRegularFile = QStringLiteral("it is not a regular file");
+
+// There, but neither a regular file nor a folder (which its caller words).
+bool isSpecialFile(const QString& path)
+{
+    const QFileInfo file(path);
+    return file.exists() && !file.isFile() && !file.isDir();
+}
 
 // A JPEG file nobody transformed keeps its bytes, so the page loses no quality, and a PNG file
 // its compressed pixels, so they are not compressed again; the rest is decoded and stored
@@ -47,7 +54,7 @@ Exported exportPages(const QStringList& paths, const QString& destPath)
     pages.cleanUpCache();
     for (const QString& path : paths)
         if (!loadPageImageWith(path))
-            exported.skipped << SkippedPage{path, QFileInfo::exists(path) ? notRegularFile : QString()};
+            exported.skipped << SkippedPage{path, isSpecialFile(path) ? notRegularFile : QString()};
     for (qsizetype i = 0; i < pages.pageImageCount(); ++i)
         if (const std::shared_ptr<LRHMPageItem> item = pages.pageItemAt(i); item && !appendPage(document, *item))
             exported.skipped << SkippedPage{item->filePath(), {}};

@@ -10,8 +10,8 @@
 
 namespace PdfExport {
 
-// A source that became no page, and why; the reason is empty when the file is missing or is not
-// an image that can be read, which its caller words.
+// A source that became no page, and why; the reason is empty when the file is missing, a folder
+// or not an image that can be read, which its caller words.
 struct SkippedPage {
     QString path;
     QString reason;
