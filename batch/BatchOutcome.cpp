@@ -29,6 +29,9 @@ QString forSource(const QString& source)
         return QStringLiteral("its name is not valid UTF-8");
     if (!QFileInfo::exists(source))
         return QStringLiteral("the file is missing");
+    // A pipe or a device is never opened: it could hold the run for good.
+    if (!QFileInfo(source).isFile())
+        return QStringLiteral("it is not a regular file");
     return QStringLiteral("it could not be read as an image");
 }
 

@@ -21,7 +21,7 @@ namespace BatchReason {
 // The reason for a failed file-system call's error number.
 QString forError(int error);
 // Why nothing came of a source when no write failed: missing, a name that is not valid UTF-8,
-// or not an image that can be read.
+// not a regular file, or not an image that can be read.
 QString forSource(const QString& source);
 // The reason given, else the source's.
 QString orForSource(const QString& reason, const QString& source);
