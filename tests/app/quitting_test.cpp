@@ -41,19 +41,21 @@ class QuittingTest : public FreshHomeTest {};
 
 TEST_F(QuittingTest, ASignalDuringARunWritesEveryImageAndEndsCleanly)
 {
-    // The first image is large and slow to decode, so every signal lands while the run is under way.
+    // The first image is large and slow to decode, so every signal lands while the run is under
+    // way; more images follow than a run starts at once, so some start only after the signal.
     QStringList sources = {home.filePath("slow.png")};
     photoPixels(7000, 5000).write_to_file(sources[0].toUtf8().constData());
-    for (int i = 1; i <= 5; ++i) {
+    const vips::VImage photo = photoPixels(1000, 750);
+    for (int i = 1; i <= 2 * QThread::idealThreadCount() + 8; ++i) {
         sources << home.filePath(QString("photo%1.jpg").arg(i));
-        photoPixels(1200 + 40 * i, 900).write_to_file(sources.last().toUtf8().constData());
+        photo.write_to_file(sources.last().toUtf8().constData());
     }
     for (const int signal : {SIGTERM, SIGINT, SIGHUP}) {
         SCOPED_TRACE(strsignal(signal));
         const QString pictures = Utils::tavrikFolderInsidePictures();
         QDir(pictures).removeRecursively();
         QProcess app;
-        app.start(TAVRIK_QUITTING_APP, QStringList{"1000"} + sources);
+        app.start(TAVRIK_QUITTING_APP, QStringList{"800"} + sources);
         ASSERT_TRUE(app.waitForStarted());
         ASSERT_TRUE(app.waitForReadyRead(30000));
         ASSERT_TRUE(app.readLine().startsWith("ready"));

@@ -97,10 +97,10 @@ TEST_F(PipeSourcesTest, EachOperationNamesThePipeAndWritesTheRest)
         QStringList written;
         for (const QString& path : outcome.written)
             written << QFileInfo(path).fileName();
-        EXPECT_EQ(written, c.written);
+        EXPECT_EQ(written.join(", ").toStdString(), c.written.join(", ").toStdString());
         ASSERT_EQ(outcome.failures.size(), 1);
         EXPECT_EQ(outcome.failures[0].path, pipe);
-        EXPECT_EQ(outcome.failures[0].reason, "it is not a regular file");
+        EXPECT_EQ(outcome.failures[0].reason.toStdString(), "it is not a regular file");
     }
 }
 
