@@ -197,7 +197,13 @@ void ResizeWorkers::kill(const Worker& worker)
 {
     // A worker that stopped answering may never read its socket's end, or be stopped itself.
     ::kill(worker.pid, SIGKILL);
-    stop(worker);
+    ::close(worker.socket);
+    // One caught in a read that never returns ends only once the read does: it is reaped aside,
+    // so that the run goes on meanwhile.
+    std::thread([pid = worker.pid] {
+        while (::waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
+        }
+    }).detach();
 }
 
 void ResizeWorkers::stop(const Worker& worker)

@@ -189,7 +189,7 @@ std::shared_ptr<Image> Image::fromFile(const QString& path)
         const std::shared_ptr<FileSnapshot> bytes = FileSnapshot::of(path);
         // What opens as no regular file is not opened again by its name, which could wait for good.
         if (!bytes)
-            throw vips::VError(path.toStdString() + ": not a regular file that can be read");
+            throw vips::VError(path.toStdString() + ": it could not be opened as a regular file");
         const std::string loader = bufferLoaderFor(*bytes);
         return loader.empty() ? imageDecodedFromPath(path) : imageOverBytes(bytes, loader);
     });

@@ -225,7 +225,10 @@ TEST_F(ResizeWorkersTest, AWorkerThatStopsAnsweringCostsOnlyItsImage)
     EXPECT_EQ(stuck->notPlanned, QStringList{"it took too long to read"});
     EXPECT_TRUE(stuck->outputs.empty());
     EXPECT_LT(waited, std::chrono::seconds(10));
-    EXPECT_FALSE(QFileInfo::exists("/proc/" + QString::number(started.front()))) << "the stopped worker was not ended";
+    const QString stopped = "/proc/" + QString::number(started.front());
+    for (int waited = 0; QFileInfo::exists(stopped) && waited < 5000; waited += 20)
+        QThread::msleep(20);
+    EXPECT_FALSE(QFileInfo::exists(stopped)) << "the stopped worker was not ended";
 
     const std::optional<BatchResize::ResizedImage> next = workers.resize(a);
     setLogSink({});
