@@ -1,9 +1,11 @@
 #include "BatchSource.h"
 
+#include "BatchSourceNames.h"
 #include "BitmapEncoding.h"
 #include "ColourProfile.h"
 #include "Image.h"
 #include "ImagingFailure.h"
+#include "Log.h"
 #include "RegularFile.h"
 #include "UtilsOwnFormat.h"
 #include "UtilsRendering.h"
@@ -33,6 +35,10 @@ Size uprightSize(const vips::VImage& header)
 
 std::optional<Source> read(const QString& path)
 {
+    if (!BatchSourceNames::isTrueName(path)) {
+        logLine("Reading %s: its name is not valid UTF-8", qPrintable(path));
+        return std::nullopt;
+    }
     const std::string operation = "Reading " + path.toStdString();
     return guardImaging(operation.c_str(), std::optional<Source>(), [&] {
         const QByteArray name = QFile::encodeName(path);

@@ -110,7 +110,8 @@ TEST_F(PipeSourcesTest, NothingBeforeTheRunOpensThePipe)
 {
     const QString pipe = makePipe("pipe.jpg");
     const PipeWatchdog watchdog(QFile::encodeName(pipe));
-    EXPECT_EQ(BatchCrop::tooSmallPaths({pipe}, {500, 400, 0}), QStringList{pipe});
+    // Not measured, so not called too small: the run names it with its reason.
+    EXPECT_TRUE(BatchCrop::tooSmallPaths({pipe}, {500, 400, 0}).isEmpty());
     EXPECT_EQ(ListImageLoader::prepare(pipe).image, nullptr);
     EXPECT_FALSE(watchdog.neededTo()) << "something waited on the pipe";
 }
