@@ -4,6 +4,7 @@
 #include "AppNames.h"
 #include "Alert.h"
 #include "Defaults.h"
+#include "Dispatch.h"
 #include "EditorNames.h"
 #include "Log.h"
 #include "MXButton.h"
@@ -83,6 +84,9 @@ void AppDelegate::applicationDidFinishLaunching()
 
 void AppDelegate::applicationWillTerminate()
 {
+    // A quit (from the panel, or a logout's SIGTERM) in the middle of a batch run or a save lets it
+    // write what it was asked to before the work folder is emptied and the program ends.
+    dispatch::finishGlobalWork();
     Utils::cleanUPTepmFileOperationsFolder();
 }
 

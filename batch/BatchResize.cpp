@@ -127,7 +127,11 @@ QByteArray resized(const BatchSource::Source& source, int width, int height, QSt
 ResizedImage resizeImage(const QString& path, const Request& request)
 {
     // The header is read once here and carried through the plan, the pixels and the name.
-    const std::optional<BatchSource::Source> source = BatchSource::read(path);
+    return resizeImage(path, BatchSource::read(path), request);
+}
+
+ResizedImage resizeImage(const QString& path, const std::optional<BatchSource::Source>& source, const Request& request)
+{
     const Plan plan = planFor(request, source ? source->size : Size{});
     ResizedImage image;
     image.skipped = plan.skipped;

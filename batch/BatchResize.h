@@ -9,6 +9,7 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <optional>
 #include <vector>
 
 namespace BatchResize {
@@ -50,6 +51,8 @@ struct ResizedImage {
     std::vector<Output> outputs;  // in plan order
 };
 ResizedImage resizeImage(const QString& path, const Request& request);
+// The same from the image's header, read already (nothing when it could not be).
+ResizedImage resizeImage(const QString& path, const std::optional<BatchSource::Source>& source, const Request& request);
 
 struct Result : BatchOutcome {
     QStringList skippedNames;  // file names, in list order

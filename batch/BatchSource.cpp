@@ -7,15 +7,12 @@
 #include "Image.h"
 #include "ImagingFailure.h"
 #include "Log.h"
+#include "RegularFile.h"
 #include "UtilsOwnFormat.h"
 #include "UtilsRendering.h"
 
 #include <QFile>
-#include <cerrno>
-#include <cstring>
-#include <fcntl.h>
 #include <string>
-#include <unistd.h>
 
 namespace BatchSource {
 
@@ -35,25 +32,6 @@ Size uprightSize(const vips::VImage& header)
     return orientation >= 5 && orientation <= 8 ? Size{h, w} : Size{w, h};
 }
 
-// The file open for reading, as the library reads it. A file opened by its descriptor is read
-// through that one descriptor: its name is never opened again, nor probed by each loader in turn.
-vips::VSource openedFile(const QByteArray& name)
-{
-    const int descriptor = ::open(name.constData(), O_RDONLY | O_CLOEXEC);
-    if (descriptor < 0)
-        throw vips::VError(std::string(name.constData()) + ": " + std::strerror(errno));
-    // The source reads through a copy of the descriptor.
-    const auto closeDescriptor = [descriptor] { ::close(descriptor); };
-    try {
-        vips::VSource file = vips::VSource::new_from_descriptor(descriptor);
-        closeDescriptor();
-        return file;
-    } catch (...) {
-        closeDescriptor();
-        throw;
-    }
-}
-
 } // namespace
 
 std::optional<Source> read(const QString& path)
@@ -65,18 +43,12 @@ std::optional<Source> read(const QString& path)
     const std::string operation = "Reading " + path.toStdString();
     return guardImaging(operation.c_str(), std::optional<Source>(), [&] {
         const QByteArray name = QFile::encodeName(path);
-        std::optional<vips::VSource> file = openedFile(name);
+        std::optional<vips::VSource> file = regularFileSource(name.constData());
         // The first bytes, read once for the library's choice of loader and for the file's type.
         unsigned char* bytes = nullptr;
         const gint64 length = vips_source_sniff_at_most(file->get_source(), &bytes, 64);
         const QByteArray head = length > 0 ? QByteArray(reinterpret_cast<const char*>(bytes), qsizetype(length)) : QByteArray();
-        const auto sequential = [] { return vips::VImage::option()->set("access", VIPS_ACCESS_SEQUENTIAL); };
-        if (!vips_foreign_find_load_source(file->get_source())) {
-            vips_error_clear();
-            file.reset();
-        }
-        const vips::VImage header = file ? vips::VImage::new_from_source(*file, "", sequential())
-                                         : vips::VImage::new_from_file(name.constData(), sequential());
+        const vips::VImage header = sequentialHeader(file, name.constData());
         refuseOversized(header);
         const unsigned type = Utils::ownFileTypeOfHead(path, head);
         return std::optional<Source>(Source{path, file, header, uprightSize(header), resolutionOf(header),

@@ -61,6 +61,19 @@ void showSkippedImgsAlert(const QStringList& names)
     AlertPresenter::shared().runModal(alert);
 }
 
+void logNotWritten(const BatchOutcome& outcome)
+{
+    for (const BatchFailure& failure : outcome.failures)
+        logLine("Not written: %s: %s", qPrintable(failure.path), qPrintable(failure.reason));
+}
+
+// A merge's PDF and whether it was written.
+void logNotWritten(const std::pair<QString, bool>& pdf)
+{
+    if (!pdf.second)
+        logLine("Not written: %s", qPrintable(pdf.first));
+}
+
 } // namespace
 
 template <typename Result>
@@ -77,6 +90,8 @@ void MultiResizeConvrtWC::runThenFinish(std::function<Result()> work, std::funct
             logLine("Batch operation failed");
             stopped = true;
         }
+        // Said in the log as well, as the alert is never shown when the run ends during a quit.
+        logNotWritten(result);
         if (self)
             dispatch::mainAsync(self, [self, finish, result, stopped] {
                 self->showProcessingProgressLabelTxt_showNumOfImgs({}, false);

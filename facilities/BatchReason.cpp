@@ -55,6 +55,9 @@ QString forSource(const QString& source)
         return QStringLiteral("the file is missing");
     if (info.isDir())
         return QStringLiteral("it is a folder");
+    // A pipe or a device is never opened: it could hold the run for good.
+    if (!info.isFile())
+        return QStringLiteral("it is not a regular file");
     if (::faccessat(AT_FDCWD, QFile::encodeName(source).constData(), R_OK, AT_EACCESS) != 0 && errno == EACCES)
         return QStringLiteral("no permission to read it");
     if (const std::optional<Size> size = probeImageSize(source); size && !isWithinPixelLimit(size->width, size->height))

@@ -9,7 +9,8 @@ namespace BatchReason {
 // The reason for a failed file-system call's error number.
 QString forError(int error);
 // Why nothing came of a source when no write failed: a name that is not valid UTF-8, missing, a
-// folder, not readable by the user, over the pixel limit, or not an image that can be read.
+// folder, not a regular file, not readable by the user, over the pixel limit, or not an image
+// that can be read.
 QString forSource(const QString& source);
 // Why a move of the source failed with the error: its own folder when that refuses the change,
 // else the destination's reason.
