@@ -18,11 +18,12 @@ namespace {
 // Each conversion holds one decoded full-size image, so only a few run at once.
 constexpr int maxImagesDecodedAtOnce = 4;
 
-QList<BatchFailure> failuresOf(const QList<PdfExport::SkippedPage>& skipped)
+// Each source that is no page, with the reason the source itself gives.
+QList<BatchFailure> failuresOf(const QStringList& sources)
 {
     QList<BatchFailure> failures;
-    for (const PdfExport::SkippedPage& page : skipped)
-        failures << BatchFailure{page.path, BatchReason::orForSource(page.reason, page.path)};
+    for (const QString& source : sources)
+        failures << BatchFailure{source, BatchReason::forSource(source)};
     return failures;
 }
 
@@ -73,19 +74,15 @@ BatchOutcome run(const QStringList& paths, const QString& folder, const Request&
         // a PDF already in the folder stays.
         for (const QString& path : paths) {
             QString failure;
-            PdfExport::Exported exported;
-            const auto writePdf = [&](const QString& pdf) {
-                exported = PdfExport::exportImage(path, pdf);
-                return exported.written;
-            };
             const QString staged =
-                BatchSourceNames::isTrueName(path) ? BatchFiles::stageWrittenFile(folder, writePdf, &failure) : QString();
+                !BatchSourceNames::isTrueName(path)
+                    ? QString()
+                    : BatchFiles::stageWrittenFile(
+                          folder, [&](const QString& pdf) { return PdfExport::doExportAsPDF_toDestPath(path, pdf); }, &failure);
             const QString placed =
                 staged.isEmpty() ? QString() : BatchFiles::place({staged, QFileInfo(path).completeBaseName(), "pdf"}, folder, &failure);
             if (!placed.isEmpty())
                 outcome.written << placed;
-            else if (!exported.skipped.isEmpty())  // the image is no page
-                outcome.failures << failuresOf(exported.skipped);
             else
                 outcome.failures << BatchFailure{path, BatchReason::orForSource(failure, path)};
         }
@@ -125,13 +122,9 @@ QString mergedPdfPathIn(const QString& folder, const QStringList& paths)
 MergedPdf merge(const QStringList& paths, const QString& pdfPath)
 {
     QStringList pages;
-    QList<PdfExport::SkippedPage> skipped;
-    for (const QString& path : paths) {
-        if (BatchSourceNames::isTrueName(path))
-            pages << path;
-        else  // never opened: its reason is the source's
-            skipped << PdfExport::SkippedPage{path, {}};
-    }
+    QStringList skipped;  // never opened
+    for (const QString& path : paths)
+        (BatchSourceNames::isTrueName(path) ? pages : skipped) << path;
     const PdfExport::Exported exported = PdfExport::exportImagesInFileNameOrder(pages, pdfPath);
     return {pdfPath, exported.written, int(paths.size()), failuresOf(skipped + exported.skipped)};
 }

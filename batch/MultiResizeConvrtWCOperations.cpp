@@ -61,17 +61,23 @@ void showSkippedImgsAlert(const QStringList& names)
     AlertPresenter::shared().runModal(alert);
 }
 
-void logNotWritten(const BatchOutcome& outcome)
+void logNotWritten(const QList<BatchFailure>& failures)
 {
-    for (const BatchFailure& failure : outcome.failures)
+    for (const BatchFailure& failure : failures)
         logLine("Not written: %s: %s", qPrintable(failure.path), qPrintable(failure.reason));
 }
 
-// A merge's PDF and whether it was written.
-void logNotWritten(const std::pair<QString, bool>& pdf)
+void logNotWritten(const BatchOutcome& outcome)
 {
-    if (!pdf.second)
-        logLine("Not written: %s", qPrintable(pdf.first));
+    logNotWritten(outcome.failures);
+}
+
+// A merge's images that are no page in it, and its PDF when that was not written.
+void logNotWritten(const MergedPdf& merged)
+{
+    logNotWritten(merged.failures);
+    if (!merged.written)
+        logLine("Not written: %s", qPrintable(merged.path));
 }
 
 } // namespace

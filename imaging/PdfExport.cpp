@@ -15,16 +15,6 @@ namespace PdfExport {
 
 namespace {
 
-// A pipe or a device might never answer a read, so it is refused unopened.
-const QString notRegularFile = QStringLiteral("it is not a regular file");
-
-// There, but neither a regular file nor a folder (which its caller words).
-bool isSpecialFile(const QString& path)
-{
-    const QFileInfo file(path);
-    return file.exists() && !file.isFile() && !file.isDir();
-}
-
 // A JPEG file nobody transformed keeps its bytes, so the page loses no quality, and a PNG file
 // its compressed pixels, so they are not compressed again; the rest is decoded and stored
 // losslessly. Which of these a file is, its first bytes tell, whatever its name.
@@ -54,14 +44,13 @@ Exported exportPages(const QStringList& paths, const QString& destPath)
     pages.cleanUpCache();
     for (const QString& path : paths)
         if (!loadPageImageWith(path))
-            exported.skipped << SkippedPage{path, isSpecialFile(path) ? notRegularFile : QString()};
+            exported.skipped << path;
     for (qsizetype i = 0; i < pages.pageImageCount(); ++i)
         if (const std::shared_ptr<LRHMPageItem> item = pages.pageItemAt(i); item && !appendPage(document, *item))
-            exported.skipped << SkippedPage{item->filePath(), {}};
+            exported.skipped << item->filePath();
     // In the list's order, as the user reads them.
-    std::stable_sort(exported.skipped.begin(), exported.skipped.end(), [&paths](const SkippedPage& a, const SkippedPage& b) {
-        return paths.indexOf(a.path) < paths.indexOf(b.path);
-    });
+    std::stable_sort(exported.skipped.begin(), exported.skipped.end(),
+                     [&paths](const QString& a, const QString& b) { return paths.indexOf(a) < paths.indexOf(b); });
     exported.pages = document.pageCount();
     // A document without a page is a failure too: nothing is written.
     exported.written = document.writeToFile();

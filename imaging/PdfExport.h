@@ -10,17 +10,12 @@
 
 namespace PdfExport {
 
-// A source that became no page, and why; the reason is empty when the file is missing, a folder
-// or not an image that can be read, which its caller words.
-struct SkippedPage {
-    QString path;
-    QString reason;
-};
-
 struct Exported {
     bool written = false;  // the document is at its destination
     int pages = 0;
-    QList<SkippedPage> skipped;
+    // The sources that became no page, in the list's order: missing, not a regular file (a pipe
+    // or a folder, never opened) or not an image that can be read.
+    QStringList skipped;
 };
 
 // A PDF of the images in file-manager order of their paths, and the images that gave no page.
