@@ -183,6 +183,15 @@ OwnFormat ownFormatOf(const QString& sourcePath)
     return {type, Utils::fileNameForType(sourcePath, type)};
 }
 
+SavePanelSpec savePanelForSave(const QString& sourcePath)
+{
+    const OwnFormat own = ownFormatOf(sourcePath);
+    const QFileInfo name(own.fileName);
+    const bool animated = own.fileType == BitmapFileType::GIF && probeFrameCount(sourcePath) > 1;
+    return {Utils::getSavePanelURL().toLocalFile(), name.completeBaseName(), {name.suffix()},
+            animated ? sourcePath : QString(), animated ? AnimationLostCaution : QString()};
+}
+
 QString picturesPathForSave(const QString& sourcePath)
 {
     return Utils::tavrikFolderInsidePictures() + "/" + ownFormatOf(sourcePath).fileName;

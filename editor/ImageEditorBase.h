@@ -196,6 +196,9 @@ public:
     void showSaveProgress(bool show);
     void showShareProgress(bool show);
     void showProcessingProgress(bool show);
+    // Whether a save, conversion, export or share file is being written; Save, Convert and Share
+    // wait for it.
+    bool isWriting() const;
 
     // Presets and resize.
     // The user's size presets in the preset file's order, "select size" first.
@@ -287,6 +290,9 @@ private:
     void connectTransformControls();
     void connectOutputControls();
     void rotate(bool clockwise);
+    // Shows or hides a write's indicator, and lets the output buttons be pressed only while no
+    // write runs.
+    void setBusy(ProgressIndicator* indicator, bool busy);
     // One step of the size or brush field in focus, up or down.
     void stepFieldInFocus(int delta);
     // The write of a conversion or export, off the main thread, then on the main one its report

@@ -23,6 +23,8 @@ void ImageEditorBase::connectShareControls()
 
 void ImageEditorBase::showShareMenu()
 {
+    if (isWriting())
+        return;
     showShareProgress(true);
     writeShareFile([this](const EditorOutput::WriteResult& result) {
         showShareProgress(false);
