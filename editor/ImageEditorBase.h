@@ -225,8 +225,8 @@ public:
     void showMoreSharingOptionsLocationObj(QWidget* view);
     // The share panel's buttons: the file of the last share, by the button's tag.
     void shareImgWithTag(int tag);
-    // A new message with a copy of the file attached; the user is told when the mail program
-    // cannot be reached.
+    // A new message with a copy of the file attached, then the window closed when the user's
+    // switch says so; the user is told when the mail program cannot be reached.
     void mailSharedFile(const QString& path);
 
 protected:
@@ -241,6 +241,8 @@ protected:
     virtual bool revertClearsDrawing() const { return true; }
     // Whether a conversion into the Pictures folder closes the window (the user's switch says).
     virtual bool conversionMayCloseWindow() const { return true; }
+    // Whether a file handed to the mail program closes the window (the user's switch says).
+    virtual bool shareMayCloseWindow() const { return true; }
     // Whether a conversion written where a save panel chose is reported.
     virtual bool reportsPanelConversions() const { return true; }
     // Whether fitting the crop frame reads the brush size back from the canvas.

@@ -89,6 +89,11 @@ void ImageEditorBase::shareImgWithTag(int tag)
 void ImageEditorBase::mailSharedFile(const QString& path)
 {
     QString failure;
-    if (!Utils::mailFile(path, &failure))
+    if (!Utils::mailFile(path, &failure)) {
         EditorSaveReport::alertNotShared(path, failure);
+        return;
+    }
+    // The user's switch closes the window after a share as after a save.
+    if (shareMayCloseWindow() && Utils::closeShareSwitchValue())
+        close();
 }
