@@ -110,7 +110,7 @@ vips::VImage inSrgb(vips::VImage pixels, bool convertProfile)
 QByteArray encode(const Source& source, const vips::VImage& pixels)
 {
     const Size points{pixels.width() * 72.0 / source.dpi, pixels.height() * 72.0 / source.dpi};
-    return encodePixels(pixels, points, source.fileType, Utils::unchosenCompressionFactor);
+    return encodePixels(pixels, points, source.fileType, Utils::unchosenCompressionFactor(source.fileType));
 }
 
 } // namespace BatchSource

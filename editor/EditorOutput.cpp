@@ -222,8 +222,9 @@ WriteResult writeImageData(const QByteArray& data, const QString& destPath)
 
 WriteResult saveInSourceFormat(const std::shared_ptr<Image>& output, const QString& sourcePath, const QString& destPath)
 {
-    // No factor is chosen here: quality 90 where the type has a quality.
-    return encodeAndWrite(output, ownFormatOf(sourcePath).fileType, Utils::unchosenCompressionFactor, destPath);
+    // No factor is chosen here: the quality that looks like JPEG 90 where the type has a quality.
+    const unsigned type = ownFormatOf(sourcePath).fileType;
+    return encodeAndWrite(output, type, Utils::unchosenCompressionFactor(type), destPath);
 }
 
 WriteResult convertImage(const std::shared_ptr<Image>& output, const QString& sourcePath, unsigned fileType,
@@ -241,8 +242,8 @@ WriteResult exportImageAsPdf(const std::shared_ptr<Image>& output, const QString
     // the PDF, so a photo stays small; other sources keep every pixel exact.
     const bool jpeg = ownFormatOf(sourcePath).fileType == BitmapFileType::JPEG;
     QString failure;
-    const QString page = workCopy(output, jpeg ? BitmapFileType::JPEG : BitmapFileType::PNG,
-                                  Utils::unchosenCompressionFactor, &failure);
+    const unsigned pageType = jpeg ? BitmapFileType::JPEG : BitmapFileType::PNG;
+    const QString page = workCopy(output, pageType, Utils::unchosenCompressionFactor(pageType), &failure);
     if (page.isEmpty())
         return failed(destPath, failure);
     const bool written = makeFolderOf(destPath) && PdfExport::doExportAsPDF_toDestPath(page, destPath);
@@ -261,7 +262,7 @@ WriteResult writeShareFile(const std::shared_ptr<Image>& output, const QString& 
     // would read.
     if (old.exists() && !old.remove())
         logLine("Failed to remove file - %s", qPrintable(old.errorString()));
-    const QByteArray bytes = encodeImage(output, own.fileType, Utils::unchosenCompressionFactor);
+    const QByteArray bytes = encodeImage(output, own.fileType, Utils::unchosenCompressionFactor(own.fileType));
     if (bytes.isEmpty())
         return failed(sharePath, notEncoded(own.fileType));
     if (!writeFileAtomically(sharePath, bytes))
