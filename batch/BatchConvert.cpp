@@ -2,6 +2,7 @@
 
 #include "BatchEngine.h"
 #include "BatchFiles.h"
+#include "BatchSourceNames.h"
 #include "BitmapEncoding.h"
 #include "PdfExport.h"
 #include "Utils.h"
@@ -38,6 +39,9 @@ bool isConvertTag(int tag)
 QString stageConverted(const QString& source, const QString& folder, unsigned fileType, int sliderValue,
                        QString* failure)
 {
+    // The run names it with its reason.
+    if (!BatchSourceNames::isTrueName(source))
+        return {};
     // Only a file that really is a PNG takes the rewrite; the rewrite refuses anything else,
     // which then goes through the encoder like every other source.
     if (fileType == BitmapFileType::PNG && QFileInfo(source).suffix() == QLatin1String("png")) {
@@ -46,8 +50,11 @@ QString stageConverted(const QString& source, const QString& folder, unsigned fi
             return BatchFiles::stageBytes(folder, png, failure);
     }
     const float factor = 1.0f - float(sliderValue) / 100.0f;
-    return BatchFiles::stageBytes(folder, Utils::convertImg_toType_compressedBy(Image::fromFile(source), fileType, factor),
-                                  failure);
+    QString reason;
+    const QByteArray bytes = Utils::convertImg_toType_compressedBy(Image::fromFile(source), fileType, factor, &reason);
+    if (!reason.isEmpty() && failure)
+        *failure = BatchReason::forEncoder(fileType, reason);
+    return BatchFiles::stageBytes(folder, bytes, failure);
 }
 
 BatchOutcome run(const QStringList& paths, const QString& folder, const Request& request)
@@ -58,8 +65,11 @@ BatchOutcome run(const QStringList& paths, const QString& folder, const Request&
         // a PDF already in the folder stays.
         for (const QString& path : paths) {
             QString failure;
-            const QString staged = BatchFiles::stageWrittenFile(
-                folder, [&](const QString& pdf) { return PdfExport::doExportAsPDF_toDestPath(path, pdf); }, &failure);
+            const QString staged =
+                !BatchSourceNames::isTrueName(path)
+                    ? QString()
+                    : BatchFiles::stageWrittenFile(
+                          folder, [&](const QString& pdf) { return PdfExport::doExportAsPDF_toDestPath(path, pdf); }, &failure);
             const QString placed =
                 staged.isEmpty() ? QString() : BatchFiles::place({staged, QFileInfo(path).completeBaseName(), "pdf"}, folder, &failure);
             if (!placed.isEmpty())
@@ -102,7 +112,9 @@ QString mergedPdfPathIn(const QString& folder, const QStringList& paths)
 
 bool merge(const QStringList& paths, const QString& pdfPath)
 {
-    return PdfExport::doExportAsPDFarr_toDestPath(paths, pdfPath);
+    QStringList pages = paths;
+    pages.removeIf([](const QString& path) { return !BatchSourceNames::isTrueName(path); });
+    return PdfExport::doExportAsPDFarr_toDestPath(pages, pdfPath);
 }
 
 } // namespace BatchConvert

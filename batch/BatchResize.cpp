@@ -97,12 +97,13 @@ Plan planFor(const Request& request, Size imageSize)
     return plan;
 }
 
-QByteArray resized(const BatchSource::Source& source, int width, int height)
+QByteArray resized(const BatchSource::Source& source, int width, int height, QString* failure)
 {
     const std::string operation = "Resizing " + source.path.toStdString();
     return guardImaging(operation.c_str(), QByteArray(), [&] {
         if (source.header.format() == VIPS_FORMAT_USHORT)
-            return BatchSource::encode(source, BatchSource::inSrgb(deepResized(source, width, height), source.nonSrgbProfile));
+            return BatchSource::encode(source, BatchSource::inSrgb(deepResized(source, width, height), source.nonSrgbProfile),
+                                       failure);
         // Shrinks while decoding where the format allows and turns the image upright, all in one
         // streaming pipeline. A truncated or damaged file fails instead of being written out with
         // grey or garbled rows. Colours are left as they are (a transform of an untagged image
@@ -119,7 +120,7 @@ QByteArray resized(const BatchSource::Source& source, int width, int height)
         const vips::VImage pixels =
             source.file ? vips::VImage::thumbnail_source(*source.file, width, options->set("option_string", "fail_on=truncated"))
                         : vips::VImage::thumbnail(QFile::encodeName(source.path).constData(), width, options);
-        return BatchSource::encode(source, BatchSource::inSrgb(pixels, source.nonSrgbProfile && !cmyk));
+        return BatchSource::encode(source, BatchSource::inSrgb(pixels, source.nonSrgbProfile && !cmyk), failure);
     });
 }
 
@@ -139,8 +140,11 @@ ResizedImage resizeImage(const QString& path, const Request& request)
     const QFileInfo name(source->outputName);
     image.baseName = name.completeBaseName();
     image.extension = name.suffix();
-    for (const Size output : plan.outputs)
-        image.outputs.push_back(resized(*source, int(output.width), int(output.height)));
+    for (const Size output : plan.outputs) {
+        ResizedImage::Output made;
+        made.bytes = resized(*source, int(output.width), int(output.height), &made.failure);
+        image.outputs.push_back(made);
+    }
     return image;
 }
 
@@ -156,10 +160,10 @@ Result run(const QStringList& paths, const QString& folder, const Request& reque
         if (!image)
             image = resizeImage(paths[i], request);
         ItemResult item{image->skipped, {}, {}, image->notPlanned};
-        for (const QByteArray& bytes : image->outputs) {
-            // Pixels that could not be made leave `failure` empty: the source's own state says why.
-            QString failure;
-            item.staged.push_back({bytes.isEmpty() ? QString() : BatchFiles::stageBytes(folder, bytes, &failure),
+        for (const ResizedImage::Output& output : image->outputs) {
+            // Pixels that could not be read leave `failure` empty: the source's own state says why.
+            QString failure = output.failure;
+            item.staged.push_back({output.bytes.isEmpty() ? QString() : BatchFiles::stageBytes(folder, output.bytes, &failure),
                                    image->baseName, image->extension});
             item.failures << failure;
         }

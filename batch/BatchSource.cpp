@@ -1,9 +1,12 @@
 #include "BatchSource.h"
 
+#include "BatchOutcome.h"
+#include "BatchSourceNames.h"
 #include "BitmapEncoding.h"
 #include "ColourProfile.h"
 #include "Image.h"
 #include "ImagingFailure.h"
+#include "Log.h"
 #include "UtilsOwnFormat.h"
 #include "UtilsRendering.h"
 
@@ -55,6 +58,10 @@ vips::VSource openedFile(const QByteArray& name)
 
 std::optional<Source> read(const QString& path)
 {
+    if (!BatchSourceNames::isTrueName(path)) {
+        logLine("Reading %s: its name is not valid UTF-8", qPrintable(path));
+        return std::nullopt;
+    }
     const std::string operation = "Reading " + path.toStdString();
     return guardImaging(operation.c_str(), std::optional<Source>(), [&] {
         const QByteArray name = QFile::encodeName(path);
@@ -91,11 +98,16 @@ vips::VImage uprightPixels(const Source& source)
 vips::VImage inSrgb(vips::VImage pixels, bool convertProfile)
 {
     const bool deep = pixels.format() == VIPS_FORMAT_USHORT;
-    const VipsInterpretation target = deep ? VIPS_INTERPRETATION_RGB16 : VIPS_INTERPRETATION_sRGB;
+    // Grey (one band, or one and alpha) stays grey: made RGB, its file only grew.
+    const bool grey = pixels.bands() <= 2;
+    const VipsInterpretation target = grey ? (deep ? VIPS_INTERPRETATION_GREY16 : VIPS_INTERPRETATION_B_W)
+                                           : (deep ? VIPS_INTERPRETATION_RGB16 : VIPS_INTERPRETATION_sRGB);
     const VipsBandFormat format = deep ? VIPS_FORMAT_USHORT : VIPS_FORMAT_UCHAR;
-    if (convertProfile)
+    if (convertProfile) {
         pixels = pixels.icc_transform("srgb", vips::VImage::option()->set("embedded", true)->set("depth", deep ? 16 : 8));
-    else if (pixels.interpretation() == target && pixels.format() == format)
+        if (grey)
+            pixels = pixels.colourspace(target);
+    } else if (pixels.interpretation() == target && pixels.format() == format)
         return pixels;
     else
         pixels = pixels.colourspace(target);
@@ -107,10 +119,14 @@ vips::VImage inSrgb(vips::VImage pixels, bool convertProfile)
     return pixels;
 }
 
-QByteArray encode(const Source& source, const vips::VImage& pixels)
+QByteArray encode(const Source& source, const vips::VImage& pixels, QString* failure)
 {
     const Size points{pixels.width() * 72.0 / source.dpi, pixels.height() * 72.0 / source.dpi};
-    return encodePixels(pixels, points, source.fileType, Utils::unchosenCompressionFactor(source.fileType));
+    QString reason;
+    const QByteArray bytes = encodePixels(pixels, points, source.fileType, Utils::unchosenCompressionFactor(source.fileType), &reason);
+    if (!reason.isEmpty() && failure)
+        *failure = BatchReason::forEncoder(source.fileType, reason);
+    return bytes;
 }
 
 } // namespace BatchSource

@@ -118,8 +118,8 @@ QByteArray fromReply(const Reply& reply)
         const BatchResize::ResizedImage& image = reply.image;
         out << reply.logged << image.skipped << image.notPlanned << image.baseName << image.extension
             << quint32(image.outputs.size());
-        for (const QByteArray& bytes : image.outputs)
-            out << bytes;
+        for (const BatchResize::ResizedImage::Output& output : image.outputs)
+            out << output.bytes << output.failure;
     });
 }
 
@@ -133,9 +133,9 @@ std::optional<Reply> toReply(const QByteArray& message)
         // Each output takes at least its length's four bytes, so a count past the message is
         // broken, not a reason to reserve memory.
         for (quint32 i = 0; i < outputs && in.status() == QDataStream::Ok && !in.atEnd(); ++i) {
-            QByteArray bytes;
-            in >> bytes;
-            image.outputs.push_back(bytes);
+            BatchResize::ResizedImage::Output output;
+            in >> output.bytes >> output.failure;
+            image.outputs.push_back(output);
         }
         if (image.outputs.size() != outputs)
             in.setStatus(QDataStream::ReadCorruptData);

@@ -140,14 +140,14 @@ void ImageEditorBase::convertImg2Type_comprFactor(unsigned fileType, float facto
     const std::shared_ptr<Image> edited = ui->imgToRotateOrCrop->image();
     const AKPaintSnapshot strokes = strokesForOutput();
     const QString source = sourcePath();
-    const auto convertTo = [=](const QString& dest) {
+    const auto convertTo = [=](const EditorOutput::Destination& dest) {
         return [=] {
             return EditorOutput::convertImage(EditorOutput::outputImage(edited, strokes), source, fileType, factor,
                                               pngRewriteFactor, dest);
         };
     };
     if (ui->saveToPicturesSwitch->isOn()) {
-        writeThenFinish(convertTo(EditorOutput::picturesPathForConversion(source, fileType)), true,
+        writeThenFinish(convertTo(EditorOutput::picturesDestinationForConversion(source, fileType)), true,
                         conversionMayCloseWindow());
         return;
     }
@@ -164,10 +164,10 @@ void ImageEditorBase::exportImgAsPDF()
     const std::shared_ptr<Image> edited = ui->imgToRotateOrCrop->image();
     const AKPaintSnapshot strokes = strokesForOutput();
     const QString source = sourcePath();
-    const QString dest = ui->saveToPicturesSwitch->isOn()
-                             ? EditorOutput::picturesPathForPdf(source)
-                             : SavePanelPresenter::shared().runModal({{}, {}, {QStringLiteral("pdf")}});
-    if (dest.isEmpty())
+    const EditorOutput::Destination dest = ui->saveToPicturesSwitch->isOn()
+                                               ? EditorOutput::picturesDestinationForPdf(source)
+                                               : SavePanelPresenter::shared().runModal({{}, {}, {QStringLiteral("pdf")}});
+    if (dest.path.isEmpty())
         return;
     writeThenFinish(
         [edited, strokes, source, dest] {
@@ -200,7 +200,8 @@ void ImageEditorBase::saveCropRotateResult()
     QPointer<ImageEditorBase> self(this);
     dispatch::globalAsync(dispatch::Priority::Default, [=] {
         const EditorOutput::WriteResult result = EditorOutput::saveInSourceFormat(
-            EditorOutput::outputImage(edited, strokes), source, dest.isEmpty() ? EditorOutput::picturesPathForSave(source) : dest);
+            EditorOutput::outputImage(edited, strokes), source,
+            dest.isEmpty() ? EditorOutput::picturesDestinationForSave(source) : EditorOutput::Destination(dest));
         dispatch::mainAsync(qApp, [=] {
             if (self)
                 self->showSaveProgress(false);

@@ -23,7 +23,9 @@ std::shared_ptr<Image> scaleImage_toSize(const std::shared_ptr<Image>& img, Size
 // The foreground drawn over the background, at the background's pixel size in points.
 std::shared_ptr<Image> combineBgIm_withIm(const std::shared_ptr<Image>& bgImage, const std::shared_ptr<Image>& fgImage);
 // File bytes of the given output type; unknown types, and types this build cannot write, give none.
-QByteArray convertImg_toType_compressedBy(const std::shared_ptr<Image>& img, unsigned fileType, float compressionFactor);
+// Where the encoder failed, `failure` says why (see encodeBitmap).
+QByteArray convertImg_toType_compressedBy(const std::shared_ptr<Image>& img, unsigned fileType, float compressionFactor,
+                                          QString* failure = nullptr);
 // Whether this build writes the type: the library may have been built without an encoder (HEIF's,
 // for one).
 bool canWriteFileType(unsigned fileType);

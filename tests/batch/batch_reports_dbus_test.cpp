@@ -124,8 +124,11 @@ TEST_F(BatchReportsTest, CropCountsWhatItWroteAndStaysQuietOnTheDesktop)
     QTest::mouseClick(window->startCropBtn(), Qt::LeftButton);
     finish();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !fake->shown().isEmpty(); }, 5000));
-    EXPECT_EQ(alerts->shown.size(), 1);
-    EXPECT_EQ(fake->shown().last().summary, "Images have been cropped successfully!");
+    // The small image is skipped after its alert; the unreadable one is named in the failure
+    // alert, so the run is not a success.
+    ASSERT_EQ(alerts->shown.size(), 2);
+    EXPECT_EQ(alerts->shown[1].informativeText, "It could not be read as an image:\nbroken.jpg");
+    EXPECT_EQ(fake->shown().last().summary, "Batch crop: 1 of 2 images written");
     EXPECT_EQ(fake->shown().last().body, "..Pictures/Tavrik");
     EXPECT_EQ(workspace->reveals, QList<QStringList>{{QDir(pictures()).filePath("p.jpg")}});
 

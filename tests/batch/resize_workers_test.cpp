@@ -167,7 +167,7 @@ TEST_F(ResizeWorkersTest, AWorkerEndedWhileIdleIsReplacedWithoutCostingAnImage)
     ASSERT_TRUE(again.has_value());
     EXPECT_TRUE(again->notPlanned.isEmpty());
     ASSERT_EQ(again->outputs.size(), 1u);
-    EXPECT_FALSE(again->outputs.front().isEmpty());
+    EXPECT_FALSE(again->outputs.front().bytes.isEmpty());
     EXPECT_TRUE(lines.empty()) << lines.front();
 }
 

@@ -5,6 +5,7 @@
 #include "CropImgWCFixture.h"
 #include "EditorImageFiles.h"
 
+#include "BatchReason.h"
 #include "ColorWell.h"
 #include "Dispatch.h"
 #include "Defaults.h"
@@ -26,7 +27,9 @@
 #include <QSlider>
 #include <future>
 #include <gtest/gtest.h>
+#include <cerrno>
 #include <sys/stat.h>
+#include <unistd.h>
 
 using namespace cropimgwc;
 
@@ -130,19 +133,18 @@ TEST_F(CropImgWCOutputTest, ThePngRewriteTakesTheSlidersShareOfItsRange)
 {
     open("photo.png", true);
     openCompressPopover();
-    const QString written = inPictures("photo.png");
-    qint64 stored = 0;
+    const QString stored = inPictures("photo.png");
+    const QString compressed = inPictures("photo 1.png");
     for (int slider : {0, 100}) {
         SCOPED_TRACE(slider);
         editor.compressFactorSlider()->setValue(slider);
         QTest::mouseClick(convertButton("convertPngBtn"), Qt::LeftButton);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return QFileInfo(written).size() > 0 && QFileInfo(written).size() != stored; }, 10000));
-        if (slider == 0)
-            stored = QFileInfo(written).size();
+        const QString written = slider == 0 ? stored : compressed;
+        ASSERT_TRUE(QTest::qWaitFor([&] { return QFileInfo(written).size() > 0; }, 10000));
     }
     // At 0 the rewrite stores the pixels as they are; at 100 it compresses them hardest.
-    EXPECT_GT(stored, 1200 * 900 * 3);
-    EXPECT_LT(QFileInfo(written).size(), stored / 4);
+    EXPECT_GT(QFileInfo(stored).size(), 1200 * 900 * 3);
+    EXPECT_LT(QFileInfo(compressed).size(), QFileInfo(stored).size() / 4);
 }
 
 TEST_F(CropImgWCOutputTest, AWindowClosedDuringThePngRewriteStillGetsAWholeFile)
@@ -162,7 +164,7 @@ TEST_F(CropImgWCOutputTest, AWindowClosedDuringThePngRewriteStillGetsAWholeFile)
               vips::VImage::new_from_file(source.toUtf8().constData()).avg()) << "every pixel arrived";
 }
 
-TEST_F(CropImgWCOutputTest, TheSavedImageCarriesTheDrawingOnlyInDrawingModeAndReplacesWhole)
+TEST_F(CropImgWCOutputTest, TheSavedImageCarriesTheDrawingOnlyInDrawingModeAndNeverReplacesASave)
 {
     open("grey.png", true, editorfiles::filled(1200, 900, {128, 128, 128}));
     drawAcrossTheMiddle();
@@ -180,11 +182,50 @@ TEST_F(CropImgWCOutputTest, TheSavedImageCarriesTheDrawingOnlyInDrawingModeAndRe
     QTest::mouseClick(editor.cropVisblSwitch(), Qt::LeftButton);
     ASSERT_TRUE(editor.paintView()->hasDrawings());
     saveAndWait();
-    saved = Image::fromFile(written);
+    // The second save stands beside the first, which is left as it was; no temporary file is left.
+    saved = Image::fromFile(inPictures("grey 1.png"));
+    ASSERT_TRUE(saved);
     EXPECT_NEAR(editorfiles::colourAt(*saved, 600, 450)[0], 128, 1);
-    // Replaced by a rename, never rewritten in place: no half-written file, nothing left beside it.
-    EXPECT_NE(inodeOf(written), first);
-    EXPECT_EQ(QDir(Utils::tavrikFolderInsidePictures()).entryList(QDir::Files | QDir::Hidden), QStringList{"grey.png"});
+    EXPECT_EQ(inodeOf(written), first);
+    EXPECT_GT(editorfiles::colourAt(*Image::fromFile(written), 600, 450)[0], 200);
+    EXPECT_EQ(QDir(Utils::tavrikFolderInsidePictures()).entryList(QDir::Files | QDir::Hidden, QDir::Name),
+              (QStringList{"grey 1.png", "grey.png"}));
+}
+
+TEST_F(CropImgWCOutputTest, TwoSameNamedSourcesSavedConvertedAndExportedIntoPicturesLeaveEveryFile)
+{
+    Defaults::standard().setBool(Utils::revealImgsInFinderSwitchKey, true);
+    QDir(home.path()).mkpath("a");
+    QDir(home.path()).mkpath("b");
+    struct Source {
+        const char* name;
+        vips::VImage pixels;
+        QStringList written;  // in the order of save, JPEG, PNG and PDF
+    };
+    const Source sources[] = {
+        {"a/IMG_0001.jpg", editorfiles::filled(1200, 900, {40, 60, 80}),
+         {"IMG_0001.jpg", "IMG_0001 1.jpg", "IMG_0001.png", "IMG_0001.pdf"}},
+        {"b/IMG_0001.jpg", editorfiles::photoLike(1200, 900),
+         {"IMG_0001 2.jpg", "IMG_0001 3.jpg", "IMG_0001 1.png", "IMG_0001 1.pdf"}},
+    };
+    QList<QStringList> reported;
+    for (const Source& s : sources) {
+        SCOPED_TRACE(s.name);
+        open(s.name, true, s.pixels);
+        saveAndWait();
+        openCompressPopover();
+        for (const char* button : {"convertJpegBtn", "convertPngBtn", "convertPdfBtn"}) {
+            const qsizetype before = workspace->reveals.size();
+            QTest::mouseClick(convertButton(button), Qt::LeftButton);
+            ASSERT_TRUE(QTest::qWaitFor([&] { return workspace->reveals.size() > before; }, 20000)) << button;
+        }
+        for (const QString& name : s.written) {
+            reported << QStringList{inPictures(name)};
+            EXPECT_LT(editorfiles::meanDifference(inPictures(name), source), 3) << name.toStdString();
+        }
+    }
+    EXPECT_EQ(workspace->reveals, reported) << "each report names the file written";
+    EXPECT_EQ(QDir(Utils::tavrikFolderInsidePictures()).entryList(QDir::Files | QDir::Hidden).size(), 8);
 }
 
 TEST_F(CropImgWCOutputTest, ThePanelSaveClosesTheWindowOnlyAfterAWrite)
@@ -346,8 +387,12 @@ TEST_F(CropImgWCOutputTest, AFailedWriteIsSaidOnceNeverCountedAndKeepsTheWindow)
     EXPECT_EQ(titles, (QStringList{"photo.png could not be saved", "photo.jpg could not be saved",
                                    "photo.png could not be saved", "photo.pdf could not be saved",
                                    "chosen.png could not be saved"}));
-    for (const AlertSpec& alert : alerts.shown)
-        EXPECT_TRUE(alert.informativeText.contains("'file write' restriction")) << alert.informativeText.toStdString();
+    // The reason and the folder, as the batch window gives them.
+    for (const AlertSpec& alert : alerts.shown) {
+        EXPECT_TRUE(alert.informativeText.startsWith("Nothing could be written in " + refusing.path() + ": "
+                                                     + BatchReason::forError(::geteuid() == 0 ? EROFS : EACCES)))
+            << alert.informativeText.toStdString();
+    }
     EXPECT_EQ(Utils::totalImgsSaved(), 0);
     EXPECT_TRUE(editor.isVisible());
     EXPECT_TRUE(workspace->reveals.isEmpty());

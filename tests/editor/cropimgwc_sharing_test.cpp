@@ -16,6 +16,7 @@
 #include "Sharing.h"
 #include "ViewTag.h"
 
+#include <QDir>
 #include <QFile>
 #include <QMenu>
 #include <QPushButton>
@@ -113,8 +114,9 @@ TEST_F(CropImgWCSharingTest, TheCloseSwitchClosesTheWindowAfterAShare)
         } else {
             ASSERT_TRUE(shareAnd([&] { editor.shareImgVC()->shareImgCompletion()(c.tag); }));
         }
+        // The mail program's answer comes on a later turn of the event loop.
+        EXPECT_EQ(QTest::qWaitFor([&] { return !editor.isVisible(); }, c.closes ? kWaitMs : 300), c.closes);
         EXPECT_EQ(launched.size(), c.tag == ShareByMail ? 1 : 0);
-        EXPECT_EQ(editor.isVisible(), !c.closes);
     }
 }
 
@@ -191,24 +193,45 @@ TEST_F(CropImgWCSharingTest, WhatCannotBeSharedIsSaidOnce)
     ScriptedAlerts::Record& alerts = ScriptedAlerts::install();
     open("photo.png");
 
-    // No xdg-email to hand the file to the mail program.
+    // No xdg-email to hand the file to the mail program; then one that finds no mail program
+    // (its status 3), its end awaited while the window answers.
     Sharing::setLauncher({});
     const QByteArray path = qgetenv("PATH");
-    qputenv("PATH", home.filePath("no-bin").toUtf8());
-    ASSERT_TRUE(shareAnd([&] { QTest::mouseClick(panelButton(ShareByMail), Qt::LeftButton); }));
+    QDir().mkpath(home.filePath("bin"));
+    QFile fake(home.filePath("bin/xdg-email"));
+    ASSERT_TRUE(fake.open(QIODevice::WriteOnly));
+    fake.write("#!/bin/sh\nsleep 0.3\nexit 3\n");
+    fake.close();
+    fake.setPermissions(fake.permissions() | QFileDevice::ExeOwner);
+    const struct {
+        const char* path;
+        const char* said;
+    } mails[] = {
+        {"no-bin", "xdg-email, which is not installed"},
+        {"bin", "No mail program could be opened: no program on this computer is set up to handle it."},
+    };
+    for (const auto& mail : mails) {
+        SCOPED_TRACE(mail.path);
+        alerts.shown.clear();
+        qputenv("PATH", home.filePath(mail.path).toUtf8());
+        ASSERT_TRUE(shareAnd([&] { QTest::mouseClick(panelButton(ShareByMail), Qt::LeftButton); }));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !alerts.shown.isEmpty(); }, kWaitMs));
+        QTest::qWait(100);
+        ASSERT_EQ(alerts.shown.size(), 1);
+        EXPECT_EQ(alerts.shown[0].messageText, "photo.png could not be shared");
+        EXPECT_TRUE(alerts.shown[0].informativeText.contains(mail.said)) << alerts.shown[0].informativeText.toStdString();
+    }
     qputenv("PATH", path);
-    ASSERT_EQ(alerts.shown.size(), 1);
-    EXPECT_EQ(alerts.shown[0].messageText, "photo.png could not be shared");
-    EXPECT_TRUE(alerts.shown[0].informativeText.contains("xdg-email, which is not installed"));
 
     // No share file: no panel either.
+    alerts.shown.clear();
     const ReadOnlyFolder refusing(Utils::createTempFileOperationsFolderIfneeded());
     if (!refusing.refusesFiles())
         GTEST_SKIP() << "no folder can be made read-only here";
     editor.showShareMenu();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return alerts.shown.size() == 2; }, kWaitMs));
-    EXPECT_EQ(alerts.shown[1].messageText, "photo.png could not be shared");
-    EXPECT_TRUE(alerts.shown[1].informativeText.contains("work folder"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return alerts.shown.size() == 1; }, kWaitMs));
+    EXPECT_EQ(alerts.shown[0].messageText, "photo.png could not be shared");
+    EXPECT_TRUE(alerts.shown[0].informativeText.contains("work folder"));
     QTest::qWait(100);
     EXPECT_FALSE(editor.modalOverlay()->isShown());
     EXPECT_FALSE(editor.shareProgressIndic()->isVisible());
