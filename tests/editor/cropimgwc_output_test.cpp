@@ -299,7 +299,7 @@ TEST_F(CropImgWCOutputTest, ReplacingAnAnimatedGifSaysItsOtherFramesAreLost)
 
     struct Case {
         QString path;
-        int spec;
+        int dialogue;  // which of the two save dialogues
         bool cautioned;
     };
     const Case cases[] = {{animated, 0, true}, {source, 1, false}, {home.filePath("other.gif"), 0, false}};
@@ -308,8 +308,8 @@ TEST_F(CropImgWCOutputTest, ReplacingAnAnimatedGifSaysItsOtherFramesAreLost)
         SCOPED_TRACE(c.path.toStdString());
         alerts.shown.clear();
         alerts.answers = {AlertSecondButtonReturn, AlertFirstButtonReturn};
-        EXPECT_TRUE(confirmReplacing(c.path, panel.shown[c.spec])) << "Replace";
-        EXPECT_FALSE(confirmReplacing(c.path, panel.shown[c.spec])) << "Cancel";
+        EXPECT_TRUE(confirmReplacing(c.path, panel.shown[c.dialogue])) << "Replace";
+        EXPECT_FALSE(confirmReplacing(c.path, panel.shown[c.dialogue])) << "Cancel";
         ASSERT_EQ(alerts.shown.size(), 2);
         EXPECT_EQ(alerts.shown[0].messageText,
                   QStringLiteral("\u201C%1\u201D already exists. Do you want to replace it?").arg(QFileInfo(c.path).fileName()));
