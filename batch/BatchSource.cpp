@@ -95,7 +95,7 @@ QByteArray encode(const Source& source, const vips::VImage& pixels, QString* fai
 {
     const Size points{pixels.width() * 72.0 / source.dpi, pixels.height() * 72.0 / source.dpi};
     QString reason;
-    const QByteArray bytes = encodePixels(pixels, points, source.fileType, Utils::unchosenCompressionFactor, &reason);
+    const QByteArray bytes = encodePixels(pixels, points, source.fileType, Utils::unchosenCompressionFactor(source.fileType), &reason);
     if (!reason.isEmpty() && failure)
         *failure = BatchReason::forEncoder(source.fileType, reason);
     return bytes;

@@ -17,7 +17,7 @@
 
 void oneByOneModeWC::saveCropRotateResult()
 {
-    if (ended_)
+    if (ended_ || isWriting())
         return;
     const std::shared_ptr<Image> edited = ui->imgToRotateOrCrop->image();
     const QString source = sourcePath();
@@ -33,9 +33,7 @@ void oneByOneModeWC::saveCropRotateResult()
     const bool intoPictures = ui->saveToPicturesSwitch->isOn();
     EditorOutput::Destination dest = EditorOutput::picturesDestinationForSave(source);
     if (!intoPictures) {
-        const QFileInfo info(EditorOutput::ownFormatOf(source).fileName);  // the name the saved file truly has
-        dest = SavePanelPresenter::shared().runModal(
-            {Utils::getSavePanelURL().toLocalFile(), info.completeBaseName(), {info.suffix()}});
+        dest = SavePanelPresenter::shared().runModal(EditorOutput::savePanelForSave(source));
         if (dest.path.isEmpty())
             return;
     }

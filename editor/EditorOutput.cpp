@@ -235,6 +235,15 @@ OwnFormat ownFormatOf(const QString& sourcePath)
     return {type, Utils::fileNameForType(sourcePath, type)};
 }
 
+SavePanelSpec savePanelForSave(const QString& sourcePath)
+{
+    const OwnFormat own = ownFormatOf(sourcePath);
+    const QFileInfo name(own.fileName);
+    const bool animated = own.fileType == BitmapFileType::GIF && probeFrameCount(sourcePath) > 1;
+    return {Utils::getSavePanelURL().toLocalFile(), name.completeBaseName(), {name.suffix()},
+            animated ? sourcePath : QString(), animated ? AnimationLostCaution : QString()};
+}
+
 Destination Destination::freeName(const QString& path)
 {
     Destination dest(path);
@@ -269,8 +278,9 @@ WriteResult writeImageData(const QByteArray& data, const Destination& dest)
 
 WriteResult saveInSourceFormat(const std::shared_ptr<Image>& output, const QString& sourcePath, const Destination& dest)
 {
-    // No factor is chosen here: quality 90 where the type has a quality.
-    return encodeAndWrite(output, ownFormatOf(sourcePath).fileType, Utils::unchosenCompressionFactor, dest);
+    // No factor is chosen here: the quality that looks like JPEG 90 where the type has a quality.
+    const unsigned type = ownFormatOf(sourcePath).fileType;
+    return encodeAndWrite(output, type, Utils::unchosenCompressionFactor(type), dest);
 }
 
 WriteResult convertImage(const std::shared_ptr<Image>& output, const QString& sourcePath, unsigned fileType,
@@ -287,8 +297,8 @@ WriteResult exportImageAsPdf(const std::shared_ptr<Image>& output, const QString
     // kept as it is in the PDF, so a photo stays small; other sources keep every pixel exact.
     const bool jpeg = ownFormatOf(sourcePath).fileType == BitmapFileType::JPEG;
     QString failure;
-    const QString page = workCopy(output, jpeg ? BitmapFileType::JPEG : BitmapFileType::PNG,
-                                  Utils::unchosenCompressionFactor, &failure);
+    const unsigned pageType = jpeg ? BitmapFileType::JPEG : BitmapFileType::PNG;
+    const QString page = workCopy(output, pageType, Utils::unchosenCompressionFactor(pageType), &failure);
     if (page.isEmpty())
         return failed(dest.path, failure);
     const WriteResult result = writeTo(
@@ -308,7 +318,7 @@ WriteResult writeShareFile(const std::shared_ptr<Image>& output, const QString& 
     // would read.
     if (old.exists() && !old.remove())
         logLine("Failed to remove file - %s", qPrintable(old.errorString()));
-    const QByteArray bytes = encodeImage(output, own.fileType, Utils::unchosenCompressionFactor);
+    const QByteArray bytes = encodeImage(output, own.fileType, Utils::unchosenCompressionFactor(own.fileType));
     if (bytes.isEmpty())
         return failed(sharePath, notEncoded(own.fileType));
     if (!writeFileAtomically(sharePath, bytes))

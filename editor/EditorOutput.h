@@ -8,6 +8,7 @@
 
 #include "AKPaintSnapshot.h"
 #include "Image.h"
+#include "SavePanel.h"
 
 #include <QByteArray>
 #include <QString>
@@ -46,6 +47,13 @@ struct OwnFormat {
     QString fileName;
 };
 OwnFormat ownFormatOf(const QString& sourcePath);
+
+// The save dialogue of a save in the source's own format: it offers the name the file will truly
+// have (a source Tavrik cannot write in its own format is saved as PNG under a ".png" name), and
+// its question to replace an animated GIF source says that the other frames are lost.
+SavePanelSpec savePanelForSave(const QString& sourcePath);
+inline const QString AnimationLostCaution =
+    QStringLiteral("It is an animated GIF, and Tavrik saves its first frame alone: the other frames will be lost.");
 
 // Where a write goes.
 struct Destination {

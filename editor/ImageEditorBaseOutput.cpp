@@ -29,15 +29,6 @@ QString folderOf(const QString& path)
     return QFileInfo(path).absolutePath();
 }
 
-void setBusy(ProgressIndicator* indicator, bool busy)
-{
-    indicator->setVisible(busy);
-    if (busy)
-        indicator->startAnimation();
-    else
-        indicator->stopAnimation();
-}
-
 EditorSaveReport::ReportSwitches reportSwitches()
 {
     return {Utils::revealImgsInFinderSwitchValue(), Utils::enableUserNotifWhenDoneSwitchValue()};
@@ -189,6 +180,8 @@ void ImageEditorBase::exportImgAsPDF()
 
 void ImageEditorBase::saveCropRotateResult()
 {
+    if (isWriting())
+        return;
     showSaveProgress(true);
     const std::shared_ptr<Image> edited = ui->imgToRotateOrCrop->image();
     const AKPaintSnapshot strokes = strokesForOutput();
@@ -196,12 +189,8 @@ void ImageEditorBase::saveCropRotateResult()
     // Into Pictures the worker names the file: finding the source's own format may try an encoder.
     QString dest;
     if (!ui->saveToPicturesSwitch->isOn()) {
-        // The panel offers the name the file will truly have: a source Tavrik cannot write in
-        // its own format is saved as PNG under a ".png" name.
-        const QFileInfo own(EditorOutput::ownFormatOf(source).fileName);
         showSaveProgress(false);
-        dest = SavePanelPresenter::shared().runModal(
-            {Utils::getSavePanelURL().toLocalFile(), own.completeBaseName(), {own.suffix()}});
+        dest = SavePanelPresenter::shared().runModal(EditorOutput::savePanelForSave(source));
         if (dest.isEmpty())
             return;
         showSaveProgress(true);
@@ -225,6 +214,25 @@ void ImageEditorBase::saveCropRotateResult()
 }
 
 // Indicators.
+
+bool ImageEditorBase::isWriting() const
+{
+    return ui->saveProgrIndic->isAnimating() || ui->conversionInProgressIndic->isAnimating()
+           || ui->shareProgressIndic->isAnimating();
+}
+
+void ImageEditorBase::setBusy(ProgressIndicator* indicator, bool busy)
+{
+    indicator->setVisible(busy);
+    if (busy)
+        indicator->startAnimation();
+    else
+        indicator->stopAnimation();
+    // One write at a time: a second press would write, and count, the same image again.
+    const bool writing = isWriting();
+    for (QAbstractButton* button : std::initializer_list<QAbstractButton*>{ui->saveBtn, ui->convertBtn, ui->shareBtn})
+        button->setEnabled(!writing);
+}
 
 void ImageEditorBase::showSaveProgress(bool show)
 {

@@ -25,6 +25,8 @@ void ImageEditorBase::connectShareControls()
 
 void ImageEditorBase::showShareMenu()
 {
+    if (isWriting())
+        return;
     showShareProgress(true);
     writeShareFile([this](const EditorOutput::WriteResult& result) {
         showShareProgress(false);
@@ -89,9 +91,14 @@ void ImageEditorBase::shareImgWithTag(int tag)
 void ImageEditorBase::mailSharedFile(const QString& path)
 {
     // The application hears the answer: a mail program that could not be opened is said even
-    // after the window closed.
-    Utils::mailFile(path, qApp, [path](const QString& failure) {
+    // after the window closed. One that opened closes the window when the user's switch says so,
+    // as a save does.
+    const bool closeAfter = shareMayCloseWindow() && Utils::closeShareSwitchValue();
+    const QPointer<ImageEditorBase> self(this);
+    Utils::mailFile(path, qApp, [path, closeAfter, self](const QString& failure) {
         if (!failure.isEmpty())
             EditorSaveReport::alertNotShared(path, failure);
+        else if (closeAfter && self)
+            self->close();
     });
 }

@@ -93,7 +93,8 @@ void ImageEditorBase::cropImage()
     const std::shared_ptr<Image> image = view->image();
     if (!image)
         return;
-    const Rect inView = convertRect(cropView->cropFrame(), cropView, view);
+    const Rect crop = cropView->cropFrameInParent();
+    const Rect inView = convertRect(crop, cropView->parentWidget(), view);
     const float scale = getScaleForRealImgSize_incell(image->size(), boundsOf(view));
     if (!(scale > 0))
         return;
@@ -102,7 +103,7 @@ void ImageEditorBase::cropImage()
     // No image to show: the picture and the drawing stay as they are.
     if (!cropped)
         return;
-    paintView()->refreshWithCropFrame(convertRect(cropView->cropFrame(), cropView, paintView()));
+    paintView()->refreshWithCropFrame(convertRect(crop, cropView->parentWidget(), paintView()));
     view->setImageWithInterimPicture(cropped, pictureOfRect(view->picture(), image->size(), rect));
     makeCropViewFitImgBounds();
     updateCropSizeValues();

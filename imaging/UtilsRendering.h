@@ -30,8 +30,11 @@ QByteArray convertImg_toType_compressedBy(const std::shared_ptr<Image>& img, uns
 // for one).
 bool canWriteFileType(unsigned fileType);
 
-// The factor of a write where the user chooses none (an image saved in its own format): quality
-// 90, as at 100 a photo saved without an edit came back several times its size.
-inline constexpr float unchosenCompressionFactor = 0.9f;
+// The factor of a write of the type where the user chooses none (an image saved in its own
+// format): what looks like JPEG at quality 90, as at 100 a photo saved without an edit came back
+// several times its size. WebP's 90 looks like JPEG's; the HEIC encoder's scale differs, its 90
+// being all but lossless at ten times the size: its 62 matches JPEG 90 on photos (by the PSNR of
+// their brightness).
+float unchosenCompressionFactor(unsigned fileType);
 
 } // namespace Utils

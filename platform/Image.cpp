@@ -221,6 +221,18 @@ std::optional<Size> probeImageSize(const QString& path)
     }
 }
 
+int probeFrameCount(const QString& path)
+{
+    try {
+        const vips::VImage header = vips::VImage::new_from_file(
+            path.toUtf8().constData(), vips::VImage::option()->set("access", VIPS_ACCESS_SEQUENTIAL));
+        return header.get_typeof(VIPS_META_N_PAGES) ? header.get_int(VIPS_META_N_PAGES) : 1;
+    } catch (const vips::VError&) {
+        vips_error_clear();
+        return 0;
+    }
+}
+
 double resolutionOf(const vips::VImage& image)
 {
     // The library reports pixels per millimetre and uses 1.0 when the file records nothing.

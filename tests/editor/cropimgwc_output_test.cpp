@@ -7,6 +7,7 @@
 
 #include "BatchReason.h"
 #include "ColorWell.h"
+#include "Dispatch.h"
 #include "Defaults.h"
 #include "FakeWorkspace.h"
 #include "ITSwitch.h"
@@ -20,7 +21,11 @@
 #include <QAbstractButton>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
+#include <QLayout>
+#include <QThread>
 #include <QSlider>
+#include <future>
 #include <gtest/gtest.h>
 #include <cerrno>
 #include <sys/stat.h>
@@ -49,6 +54,7 @@ protected:
     {
         Workspace::setShared(nullptr);
         SavePanelPresenter::setShared(nullptr);
+        AlertPresenter::setShared(nullptr);
     }
     // A 1200 × 900 image file; `toPictures` is the save-to-Pictures setting the window opens with.
     void open(const char* name, bool toPictures, const vips::VImage& pixels = editorfiles::ramp(1200, 900))
@@ -272,6 +278,86 @@ TEST_F(CropImgWCOutputTest, AGifIsSavedAsAGifAndConvertedAndExportedFromItsPixel
         EXPECT_LT(editorfiles::meanDifference(written, source), 3);
     }
     EXPECT_EQ(Utils::totalImgsSaved(), 6);
+}
+
+// Only a save over an animated GIF source asks to replace it with the loss of its other frames.
+TEST_F(CropImgWCOutputTest, ReplacingAnAnimatedGifSaysItsOtherFramesAreLost)
+{
+    ScriptedSavePanel::Record& panel = ScriptedSavePanel::install();
+    ScriptedAlerts::Record& alerts = ScriptedAlerts::install();
+    const vips::VImage frame = editorfiles::photoLike(1200, 900);
+    vips::VImage frames = frame.join(frame.invert(), VIPS_DIRECTION_VERTICAL).join(frame, VIPS_DIRECTION_VERTICAL);
+    frames.set(VIPS_META_PAGE_HEIGHT, 900);
+    open("anim.gif", false, frames);
+    saveAndWait();  // cancelled: only what the dialogue was given is looked at
+    const QString animated = source;
+    open("still.gif", false, frame);
+    saveAndWait();
+    ASSERT_EQ(panel.shown.size(), 2);
+    EXPECT_EQ(panel.shown[0].cautionPath, animated);
+    EXPECT_TRUE(panel.shown[1].cautionPath.isEmpty());
+
+    struct Case {
+        QString path;
+        int dialogue;  // which of the two save dialogues
+        bool cautioned;
+    };
+    const Case cases[] = {{animated, 0, true}, {source, 1, false}, {home.filePath("other.gif"), 0, false}};
+    editorfiles::write(frame, home.filePath("other.gif"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path.toStdString());
+        alerts.shown.clear();
+        alerts.answers = {AlertSecondButtonReturn, AlertFirstButtonReturn};
+        EXPECT_TRUE(confirmReplacing(c.path, panel.shown[c.dialogue])) << "Replace";
+        EXPECT_FALSE(confirmReplacing(c.path, panel.shown[c.dialogue])) << "Cancel";
+        ASSERT_EQ(alerts.shown.size(), 2);
+        EXPECT_EQ(alerts.shown[0].messageText,
+                  QStringLiteral("\u201C%1\u201D already exists. Do you want to replace it?").arg(QFileInfo(c.path).fileName()));
+        EXPECT_EQ(alerts.shown[0].informativeText.contains("the other frames will be lost"), c.cautioned);
+    }
+}
+
+// A write held up (as a photo-sized HEIC takes seconds): Save, Convert and Share wait for it, a
+// second Save by key writes and counts nothing, and the busy indicator moves nothing in its row.
+TEST_F(CropImgWCOutputTest, OneWriteAtATimeWithTheButtonRowStill)
+{
+    open("photo.png", true);
+    editor.resize(editor.minimumSize());
+    QCoreApplication::processEvents();
+    const auto rowGeometry = [this] {
+        QList<QRect> row;
+        const QLayout* bar = editor.findChild<QLayout*>("saveGroupLayout");
+        for (int i = 0; i < bar->count(); ++i)
+            row << bar->itemAt(i)->geometry();
+        return row;
+    };
+    const QList<QRect> idle = rowGeometry();
+    QAbstractButton* const outputs[] = {editor.saveBtn(), editor.findChild<QAbstractButton*>("convertBtn"), editor.shareBtn()};
+
+    // Every worker of the queue the save runs on is kept busy until released.
+    std::promise<void> release;
+    const std::shared_future<void> released = release.get_future().share();
+    for (int i = 0; i < QThread::idealThreadCount(); ++i)
+        dispatch::globalAsync(dispatch::Priority::Default, [released] { released.wait(); });
+    QTest::mouseClick(editor.saveBtn(), Qt::LeftButton);
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(editor.isWriting());
+    for (QAbstractButton* button : outputs)
+        EXPECT_FALSE(button->isEnabled()) << button->objectName().toStdString();
+    EXPECT_EQ(rowGeometry(), idle);
+    QLabel* saveToPictures = editor.findChild<QLabel*>("saveToPicsLbl");
+    EXPECT_GE(saveToPictures->width(), saveToPictures->sizeHint().width()) << "its title is not clipped";
+    QTest::keyClick(&editor, Qt::Key_S, Qt::ControlModifier);
+    QTest::mouseClick(editor.saveBtn(), Qt::LeftButton);
+    release.set_value();
+
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !editor.isWriting(); }, 10000));
+    QTest::qWait(200);  // time for a second save, had one started
+    EXPECT_EQ(Utils::totalImgsSaved(), 1);
+    EXPECT_FALSE(editor.isWriting());
+    for (QAbstractButton* button : outputs)
+        EXPECT_TRUE(button->isEnabled()) << button->objectName().toStdString();
+    EXPECT_EQ(rowGeometry(), idle);
 }
 
 TEST_F(CropImgWCOutputTest, AFailedWriteIsSaidOnceNeverCountedAndKeepsTheWindow)

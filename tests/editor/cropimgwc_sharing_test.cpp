@@ -4,6 +4,7 @@
 #include "CropImgWCFixture.h"
 
 #include "ColorWell.h"
+#include "Defaults.h"
 #include "ITSwitch.h"
 #include "JMModalOverlay.h"
 #include "ProgressIndicator.h"
@@ -81,6 +82,42 @@ TEST_F(CropImgWCSharingTest, MailAttachesAKeptCopyInTheSourceFormatUnderANameTha
     const auto shared = Image::fromFile(mailed);
     ASSERT_TRUE(shared);
     EXPECT_EQ(shared->pixelSize(), (Size{1200, 900}));
+}
+
+// The switch to close the window after a save or share closes it after a mail, from the panel or
+// the picker; off, or with nothing handed over, the window stays.
+TEST_F(CropImgWCSharingTest, TheCloseSwitchClosesTheWindowAfterAShare)
+{
+    struct Case {
+        bool closeSwitch;
+        bool fromPicker;
+        int tag;
+        bool closes;
+    };
+    const Case cases[] = {
+        {true, false, ShareByMail, true},
+        {true, true, ShareByMail, true},
+        {false, false, ShareByMail, false},
+        {true, false, 7, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "switch " << c.closeSwitch << ", picker " << c.fromPicker << ", tag " << c.tag);
+        Defaults::standard().setBool(Utils::closeShareSwitchKey, c.closeSwitch);
+        launched.clear();
+        open("photo.png");
+        editor.show();
+        if (c.fromPicker) {
+            ASSERT_TRUE(shareAnd([&] { QTest::mouseClick(panelButton(ShareWithMoreServices), Qt::LeftButton); }));
+            QMenu* picker = waitForSharingPicker(kWaitMs);
+            ASSERT_TRUE(picker);
+            picker->actions()[0]->trigger();
+        } else {
+            ASSERT_TRUE(shareAnd([&] { editor.shareImgVC()->shareImgCompletion()(c.tag); }));
+        }
+        // The mail program's answer comes on a later turn of the event loop.
+        EXPECT_EQ(QTest::qWaitFor([&] { return !editor.isVisible(); }, c.closes ? kWaitMs : 300), c.closes);
+        EXPECT_EQ(launched.size(), c.tag == ShareByMail ? 1 : 0);
+    }
 }
 
 TEST_F(CropImgWCSharingTest, PanelOffersOnlyWhatTheDesktopHas)

@@ -15,6 +15,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <cmath>
 
 using namespace editorfiles;
 using namespace EditorOutput;
@@ -362,6 +363,38 @@ TEST_F(EditorOutputTest, EachSourceIsSavedAndSharedInItsOwnFormatUnderANameThatS
     const qsizetype table = jpeg.indexOf("\xFF\xDB");
     ASSERT_GE(table, 0);
     EXPECT_EQ(quint8(jpeg[table + 5]), 3);
+}
+
+// A grainy photo saved as WebP or HEIC looks at least as good as the same photo saved as JPEG at
+// quality 90, at about its size: the HEIC encoder's own 90 is all but lossless, here at 2.4 times
+// the JPEG's size (photos from a camera grow more).
+TEST_F(EditorOutputTest, WebpAndHeicAreSavedAtTheQualityOfJpeg90)
+{
+    const VImage grain = VImage::gaussnoise(1200, 900, VImage::option()->set("mean", 0.0)->set("sigma", 6.0));
+    const VImage photo = (photoLike(1200, 900) + grain.bandjoin(grain).bandjoin(grain)).cast(VIPS_FORMAT_UCHAR);
+    const auto image = std::make_shared<Image>(Size{1200, 900}, std::vector{std::make_shared<Bitmap>(photo, Size{1200, 900})});
+    // The peak signal-to-noise ratio of the saved file's brightness, and its size.
+    const auto saved = [&](const char* name) {
+        write(photo, path(name));
+        const QString out = path(QStringLiteral("saved-") + name);
+        EXPECT_TRUE(saveInSourceFormat(image, path(name), out).written);
+        const VImage back = VImage::new_from_file(out.toUtf8().constData());
+        const double meanSquare = (photo.colourspace(VIPS_INTERPRETATION_B_W).cast(VIPS_FORMAT_FLOAT)
+                                   - back.colourspace(VIPS_INTERPRETATION_B_W).cast(VIPS_FORMAT_FLOAT))
+                                      .pow(2)
+                                      .avg();
+        return std::pair{10 * std::log10(255.0 * 255.0 / meanSquare), double(QFileInfo(out).size())};
+    };
+    const auto [jpegPsnr, jpegBytes] = saved("photo.jpg");
+    std::vector<const char*> names{"photo.webp"};
+    if (Utils::canWriteFileType(BitmapFileType::HEIF))
+        names.push_back("photo.heic");
+    for (const char* name : names) {
+        SCOPED_TRACE(name);
+        const auto [psnr, bytes] = saved(name);
+        EXPECT_GT(psnr, jpegPsnr - 1);
+        EXPECT_LT(bytes, 1.6 * jpegBytes);
+    }
 }
 
 TEST_F(EditorOutputTest, APdfIsMadeWhateverTheSourceAndAJpegPageStaysAJpeg)
