@@ -4,6 +4,7 @@
 #include "AppNames.h"
 #include "Alert.h"
 #include "Defaults.h"
+#include "Dispatch.h"
 #include "EditorNames.h"
 #include "Log.h"
 #include "MXButton.h"
@@ -15,10 +16,13 @@
 #include "TellaFriendWC.h"
 #include "UpdateAndFeedback.h"
 #include "Utils.h"
+#include "WidgetFrames.h"
 #include "Workspace.h"
 #include "ui_AppDelegate.h"
 
 #include <QColor>
+#include <QGuiApplication>
+#include <QScreen>
 
 AppDelegate::AppDelegate() : progressUi_(std::make_unique<Ui::AppDelegate>()), progrPopOver_(std::make_unique<Popover>())
 {
@@ -80,6 +84,9 @@ void AppDelegate::applicationDidFinishLaunching()
 
 void AppDelegate::applicationWillTerminate()
 {
+    // A quit (from the panel, or a logout's SIGTERM) in the middle of a batch run or a save lets it
+    // write what it was asked to before the work folder is emptied and the program ends.
+    dispatch::finishGlobalWork();
     Utils::cleanUPTepmFileOperationsFolder();
 }
 
@@ -149,9 +156,10 @@ void AppDelegate::launchAtLogInAlertIfNeeded()
     if (Utils::showLoginAtLaunchUserDefaultsValue())
         return;
     // A question, not a warning; and this desktop is not the platform the wording first named.
+    // Tavrik's icon sits in the desktop's panel here: there is no menu bar to point at.
     const int answer = AlertPresenter::shared().runModal(
         {AlertSpec::Style::Question, "Launch Tavrik at LogIn? (recommended)",
-         "The app will appear in your menu bar as login or restart your computer. \n You can always change this in "
+         "The app will appear in your panel as login or restart your computer. \n You can always change this in "
          "Tavrik's Preferences",
          {"YES", "No"}});
     if (answer == AlertFirstButtonReturn)
@@ -162,8 +170,12 @@ void AppDelegate::launchAtLogInAlertIfNeeded()
 
 void AppDelegate::showTellaFriendWindow()
 {
-    if (!tellfriendWC_)
+    if (!tellfriendWC_) {
         tellfriendWC_ = std::make_unique<TellaFriendWC>();
+        // Centred: left to itself it would open at the screen's corner.
+        if (const QScreen* screen = QGuiApplication::primaryScreen())
+            keepWindowInside(tellfriendWC_.get(), screen->availableGeometry(), true);
+    }
     tellfriendWC_->show();
     tellfriendWC_->raise();
     tellfriendWC_->activateWindow();

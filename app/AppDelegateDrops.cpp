@@ -14,6 +14,7 @@
 #include "Popover.h"
 #include "ProgressIndicator.h"
 #include "QtGeometry.h"
+#include "StatusItem.h"
 #include "Utils.h"
 #include "ui_AppDelegate.h"
 
@@ -216,16 +217,27 @@ void AppDelegate::openEditorWithImage(const QString& path, const std::shared_ptr
     CropImgWC* editor = cropRotateWC();
     const QScreen* screen = QGuiApplication::primaryScreen();
     if (screen)
-        editor->fitMinimumSizeTo(screen->availableGeometry());
+        editor->fitMinimumSizeTo(editorArea(*screen));
     editor->openImage(path, image, picture, origin);
     const Rect frame = properWindowFrameToFit(image);
     editor->resize(int(frame.width()), int(frame.height()));
     // Inside the screen's available area, whatever the sizing asked for: the bars must stay in reach.
     if (screen)
-        editor->placeInside(screen->availableGeometry());
+        editor->placeInside(editorArea(*screen));
     editor->show();
     editor->raise();
     editor->activateWindow();
+}
+
+QRect AppDelegate::editorArea(const QScreen& screen) const
+{
+    // Where the drop target stands at the top of the area, the editor keeps below it: the target
+    // would cover the title bar's buttons or the controls at the editor's top right.
+    QRect area = screen.availableGeometry();
+    const QWidget* target = statusItemPopup_ ? statusItemPopup_->statusItem()->window() : nullptr;
+    if (target && target->isVisible() && target->frameGeometry().intersects(area))
+        area.setTop(std::max(area.top(), target->frameGeometry().bottom() + 1));
+    return area;
 }
 
 Rect AppDelegate::properWindowFrameToFit(const std::shared_ptr<Image>& image)

@@ -2,8 +2,10 @@
 
 #include "Bundle.h"
 #include "Sharing.h"
+#include "Utils.h"
 #include "Workspace.h"
 
+#include <QCoreApplication>
 #include <QUrl>
 #include <QWidget>
 
@@ -64,7 +66,17 @@ QString bundleResource(const QString& fileName)
 
 void openLink(const QString& link)
 {
-    Workspace::shared().openURL(QUrl::fromEncoded(link.toUtf8(), QUrl::StrictMode));
+    const QUrl url = QUrl::fromEncoded(link.toUtf8(), QUrl::StrictMode);
+    const bool mail = url.scheme() == QLatin1String("mailto");
+    // The application hears the answer: the window that asked may be gone by then.
+    Workspace::shared().openURLThen(url, qApp, [mail](const QString& failure) {
+        if (failure.isEmpty())
+            return;
+        Utils::showBasicAlertwithTitle_andInformText(
+            QStringLiteral("The link could not be opened"),
+            (mail ? QStringLiteral("No mail program could be opened: %1.") : QStringLiteral("No web browser could be opened: %1."))
+                .arg(failure));
+    });
 }
 
 void offerRecommendationVia(QWidget* button, const QString& serviceName)

@@ -37,7 +37,7 @@ QString feedbackMailLink();
 // A file among the application bundle's resources.
 QString bundleResource(const QString& fileName);
 
-// Opens a link or a mail link with the desktop; nothing is reported when it cannot.
+// Opens a link or a mail link with the desktop; when it cannot, an alert says why.
 void openLink(const QString& link);
 
 // What a control that this desktop cannot serve says when the pointer rests on it.

@@ -49,13 +49,12 @@ void notify(const QString& title, const QString& body, const QStringList& paths)
     Utils::postSimpleNotificationWithTitle_body_actionTitle_userInfo(title, body, showAction, {{Utils::filePathsInfoKey, paths}});
 }
 
-void showFailures(const BatchOutcome& outcome)
+void showFailures(const QList<BatchFailure>& failures, int attempted)
 {
     AlertSpec alert;
     alert.style = AlertSpec::Style::Warning;
-    alert.messageText =
-        failureMessage(int(outcome.failures.size()), int(outcome.written.size() + outcome.failures.size()));
-    alert.informativeText = failureText(outcome.failures);
+    alert.messageText = failureMessage(int(failures.size()), attempted);
+    alert.informativeText = failureText(failures);
     alert.buttons = {QStringLiteral("OK")};
     AlertPresenter::shared().runModal(alert);
 }
@@ -65,7 +64,7 @@ void showFailures(const BatchOutcome& outcome)
 void reportRun(Operation operation, const BatchOutcome& outcome, const QString& folder)
 {
     if (!outcome.failures.isEmpty())
-        showFailures(outcome);
+        showFailures(outcome.failures, int(outcome.written.size() + outcome.failures.size()));
     const QStringList& written = outcome.written;
     // Crops into the Desktop stand in plain view: nothing to reveal or announce.
     if (written.isEmpty() || operation == Operation::PdfPerImage || (operation == Operation::Crop && isDesktop(folder)))
@@ -83,20 +82,30 @@ void reportRun(Operation operation, const BatchOutcome& outcome, const QString& 
     notify(title, folderBody(folder), written);
 }
 
-void reportMergedPdf(const QString& pdfPath, bool written)
+void reportMergedPdf(const MergedPdf& merged)
 {
-    if (!written) {
+    const int pages = merged.attempted - int(merged.failures.size());
+    if (!merged.written) {
+        QStringList text;
+        if (pages > 0)
+            text << QStringLiteral("%1 could not be written in its folder.").arg(QFileInfo(merged.path).fileName());
+        if (!merged.failures.isEmpty())
+            text << failureText(merged.failures);
         AlertSpec alert;
         alert.messageText = QStringLiteral("The PDF was not written");
-        alert.informativeText = QStringLiteral("%1: none of the images could be read as a page, or the file could not "
-                                               "be written in its folder.")
-                                    .arg(QFileInfo(pdfPath).fileName());
+        alert.informativeText = text.join(QStringLiteral("\n\n"));
         alert.buttons = {QStringLiteral("OK")};
         AlertPresenter::shared().runModal(alert);
         return;
     }
-    // A merged PDF is one file, reported the way the editor reports its one file.
-    EditorSaveReport::reportCompletion({written, pdfPath, EditorOutput::SavedAsPdfTitle},
+    if (!merged.failures.isEmpty())
+        showFailures(merged.failures, merged.attempted);
+    // A merged PDF is one file, reported the way the editor reports its one file; a PDF that
+    // left images out counts its pages instead of announcing success.
+    const QString title = merged.failures.isEmpty()
+                              ? EditorOutput::SavedAsPdfTitle
+                              : QStringLiteral("Merge into one PDF: %1 of %2 images written").arg(pages).arg(merged.attempted);
+    EditorSaveReport::reportCompletion({true, merged.path, title},
                                        {Utils::revealImgsInFinderSwitchValue(), Utils::enableUserNotifWhenDoneSwitchValue()});
 }
 

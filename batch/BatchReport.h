@@ -17,7 +17,8 @@ enum class Operation { Resize, Rename, Crop, Convert, PdfPerImage };
 // After a run into the folder: the failure alert when anything was not written, then the
 // announcement of the written paths (in list order).
 void reportRun(Operation operation, const BatchOutcome& outcome, const QString& folder);
-// After a merge into one PDF: its announcement, or an alert when it was not written.
-void reportMergedPdf(const QString& pdfPath, bool written);
+// After a merge into one PDF: an alert naming the images that are no page in it, or telling that
+// it was not written, then, when it was, its announcement.
+void reportMergedPdf(const MergedPdf& merged);
 
 } // namespace BatchReport

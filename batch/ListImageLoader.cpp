@@ -1,5 +1,6 @@
 #include "ListImageLoader.h"
 
+#include "BatchSourceNames.h"
 #include "Dispatch.h"
 #include "ImageView.h"
 
@@ -10,6 +11,9 @@ ListImageLoader::ListImageLoader(QObject* parent) : QObject(parent) {}
 
 ListImageLoader::Prepared ListImageLoader::prepare(const QString& path)
 {
+    // A name that is not UTF-8 would load the sibling its text names: it is shown as unreadable.
+    if (!BatchSourceNames::isTrueName(path))
+        return {path, nullptr, {}};
     Prepared prepared{path, Image::fromFile(path), {}};
     if (prepared.image)
         prepared.picture = ImageView::previewOf(*prepared.image);

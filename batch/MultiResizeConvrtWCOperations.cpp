@@ -61,6 +61,25 @@ void showSkippedImgsAlert(const QStringList& names)
     AlertPresenter::shared().runModal(alert);
 }
 
+void logNotWritten(const QList<BatchFailure>& failures)
+{
+    for (const BatchFailure& failure : failures)
+        logLine("Not written: %s: %s", qPrintable(failure.path), qPrintable(failure.reason));
+}
+
+void logNotWritten(const BatchOutcome& outcome)
+{
+    logNotWritten(outcome.failures);
+}
+
+// A merge's images that are no page in it, and its PDF when that was not written.
+void logNotWritten(const MergedPdf& merged)
+{
+    logNotWritten(merged.failures);
+    if (!merged.written)
+        logLine("Not written: %s", qPrintable(merged.path));
+}
+
 } // namespace
 
 template <typename Result>
@@ -77,6 +96,8 @@ void MultiResizeConvrtWC::runThenFinish(std::function<Result()> work, std::funct
             logLine("Batch operation failed");
             stopped = true;
         }
+        // Said in the log as well, as the alert is never shown when the run ends during a quit.
+        logNotWritten(result);
         if (self)
             dispatch::mainAsync(self, [self, finish, result, stopped] {
                 self->showProcessingProgressLabelTxt_showNumOfImgs({}, false);
@@ -206,19 +227,15 @@ void MultiResizeConvrtWC::convrtImgAction(QAbstractButton* sender)
 void MultiResizeConvrtWC::startMerge()
 {
     const QStringList paths = imgsToResConvrt_;
-    const auto finish = [this](std::pair<QString, bool> pdf) {
-        if (pdf.second)
-            revealInFinderPaths_ = {pdf.first};
-        BatchReport::reportMergedPdf(pdf.first, pdf.second);
+    const auto finish = [this](MergedPdf merged) {
+        if (merged.written)
+            revealInFinderPaths_ = {merged.path};
+        BatchReport::reportMergedPdf(merged);
     };
     if (ui->saveImgsToPicsSwitch->isOn()) {
         const QString folder = picturesDestination();
-        runThenFinish<std::pair<QString, bool>>(
-            [paths, folder] {
-                const QString pdf = BatchConvert::mergedPdfPathIn(folder, paths);
-                return std::pair{pdf, BatchConvert::merge(paths, pdf)};
-            },
-            finish);
+        runThenFinish<MergedPdf>([paths, folder] { return BatchConvert::merge(paths, BatchConvert::mergedPdfPathIn(folder, paths)); },
+                                 finish);
         return;
     }
     const QString pdf = SavePanelPresenter::shared().runModal({{}, {}, {QStringLiteral("pdf")}});
@@ -226,8 +243,7 @@ void MultiResizeConvrtWC::startMerge()
         showProcessingProgressLabelTxt_showNumOfImgs({}, false);
         return;
     }
-    runThenFinish<std::pair<QString, bool>>([paths, pdf] { return std::pair{pdf, BatchConvert::merge(paths, pdf)}; },
-                                            finish);
+    runThenFinish<MergedPdf>([paths, pdf] { return BatchConvert::merge(paths, pdf); }, finish);
 }
 
 void MultiResizeConvrtWC::convertMulti_andConvrtTag(const QString& folder, int tag)

@@ -68,8 +68,9 @@ protected:
     void closeRequested() override { cancelAllClicked(); }
     // A revert brings the file back under the drawing.
     bool revertClearsDrawing() const override { return false; }
-    // The sheet stays open after a conversion, whatever the close switch says.
+    // The sheet stays open after a conversion or a share, whatever the close switch says.
     bool conversionMayCloseWindow() const override { return false; }
+    bool shareMayCloseWindow() const override { return false; }
     // A conversion written where the save panel said is not revealed nor announced.
     bool reportsPanelConversions() const override { return false; }
     // Fitting the crop frame leaves the brush controls as they are.

@@ -17,7 +17,7 @@
 
 void oneByOneModeWC::saveCropRotateResult()
 {
-    if (ended_)
+    if (ended_ || isWriting())
         return;
     const std::shared_ptr<Image> edited = ui->imgToRotateOrCrop->image();
     const QString source = sourcePath();
@@ -31,12 +31,10 @@ void oneByOneModeWC::saveCropRotateResult()
         return;
     const AKPaintSnapshot strokes = strokesForOutput();
     const bool intoPictures = ui->saveToPicturesSwitch->isOn();
-    QString dest = EditorOutput::picturesPathForSave(source);
+    EditorOutput::Destination dest = EditorOutput::picturesDestinationForSave(source);
     if (!intoPictures) {
-        const QFileInfo info(EditorOutput::ownFormatOf(source).fileName);  // the name the saved file truly has
-        dest = SavePanelPresenter::shared().runModal(
-            {Utils::getSavePanelURL().toLocalFile(), info.completeBaseName(), {info.suffix()}});
-        if (dest.isEmpty())
+        dest = SavePanelPresenter::shared().runModal(EditorOutput::savePanelForSave(source));
+        if (dest.path.isEmpty())
             return;
     }
     showSaveProgress(true);
@@ -47,7 +45,8 @@ void oneByOneModeWC::saveCropRotateResult()
         const EditorOutput::WriteResult result =
             EditorOutput::saveInSourceFormat(EditorOutput::outputImage(edited, strokes), source, dest);
         dispatch::mainAsync(qApp, [counts, self, result, intoPictures, generation] {
-            if (counts)
+            // Only a written file counts towards the milestones.
+            if (counts && result.written)
                 EditorSaveReport::countSavedImage();
             if (self)
                 self->saveFinished(result, intoPictures, generation);
@@ -60,10 +59,7 @@ void oneByOneModeWC::saveFinished(const EditorOutput::WriteResult& result, bool 
     showSaveProgress(false);
     if (!result.written) {
         // Moving on would lose the edits of an image that was never written: the user stays on it.
-        Utils::showBasicAlertwithTitle_andInformText(
-            QStringLiteral("%1 could not be saved").arg(QFileInfo(result.path).fileName()),
-            QStringLiteral("There's probably not enough space or there's some sort of 'file write' restriction on "
-                           "the destination folder. \n\nTry choosing another save destination."));
+        EditorSaveReport::alertNotSaved(result);
         return;
     }
     // The user moved on while the file was written: the save must not move them once more.

@@ -2,6 +2,7 @@
 
 #include "BatchEngine.h"
 #include "BatchFiles.h"
+#include "BatchSourceNames.h"
 #include "BitmapEncoding.h"
 #include "PdfExport.h"
 #include "UtilsFileNames.h"
@@ -19,6 +20,15 @@ namespace {
 
 // Each conversion holds one decoded full-size image, so only a few run at once.
 constexpr int maxImagesDecodedAtOnce = 4;
+
+// Each source that is no page, with the reason the source itself gives.
+QList<BatchFailure> failuresOf(const QStringList& sources)
+{
+    QList<BatchFailure> failures;
+    for (const QString& source : sources)
+        failures << BatchFailure{source, BatchReason::forSource(source)};
+    return failures;
+}
 
 } // namespace
 
@@ -41,6 +51,9 @@ bool isConvertTag(int tag)
 QString stageConverted(const QString& source, const QString& folder, unsigned fileType, int sliderValue,
                        QString* failure)
 {
+    // The run names it with its reason.
+    if (!BatchSourceNames::isTrueName(source))
+        return {};
     // Only a file that really is a PNG takes the rewrite; the rewrite refuses anything else,
     // which then goes through the encoder like every other source.
     if (fileType == BitmapFileType::PNG && QFileInfo(source).suffix() == QLatin1String("png")) {
@@ -49,8 +62,11 @@ QString stageConverted(const QString& source, const QString& folder, unsigned fi
             return BatchFiles::stageBytes(folder, png, failure);
     }
     const float factor = 1.0f - float(sliderValue) / 100.0f;
-    return BatchFiles::stageBytes(folder, Utils::convertImg_toType_compressedBy(Image::fromFile(source), fileType, factor),
-                                  failure);
+    QString reason;
+    const QByteArray bytes = Utils::convertImg_toType_compressedBy(Image::fromFile(source), fileType, factor, &reason);
+    if (!reason.isEmpty() && failure)
+        *failure = BatchReason::forEncoder(fileType, reason);
+    return BatchFiles::stageBytes(folder, bytes, failure);
 }
 
 BatchOutcome run(const QStringList& paths, const QString& folder, const Request& request)
@@ -61,8 +77,11 @@ BatchOutcome run(const QStringList& paths, const QString& folder, const Request&
         // a PDF already in the folder stays.
         for (const QString& path : paths) {
             QString failure;
-            const QString staged = BatchFiles::stageWrittenFile(
-                folder, [&](const QString& pdf) { return PdfExport::doExportAsPDF_toDestPath(path, pdf); }, &failure);
+            const QString staged =
+                !BatchSourceNames::isTrueName(path)
+                    ? QString()
+                    : BatchFiles::stageWrittenFile(
+                          folder, [&](const QString& pdf) { return PdfExport::doExportAsPDF_toDestPath(path, pdf); }, &failure);
             const QString placed =
                 staged.isEmpty() ? QString() : BatchFiles::place({staged, QFileInfo(path).completeBaseName(), "pdf"}, folder, &failure);
             if (!placed.isEmpty())
@@ -103,9 +122,14 @@ QString mergedPdfPathIn(const QString& folder, const QStringList& paths)
     return folder + "/" + Utils::nameForNewFileOrFolder_defaultName_fileExtension(folder, base, "pdf");
 }
 
-bool merge(const QStringList& paths, const QString& pdfPath)
+MergedPdf merge(const QStringList& paths, const QString& pdfPath)
 {
-    return PdfExport::doExportAsPDFarr_toDestPath(paths, pdfPath);
+    QStringList pages;
+    QStringList skipped;  // never opened
+    for (const QString& path : paths)
+        (BatchSourceNames::isTrueName(path) ? pages : skipped) << path;
+    const PdfExport::Exported exported = PdfExport::exportImagesInFileNameOrder(pages, pdfPath);
+    return {pdfPath, exported.written, int(paths.size()), failuresOf(skipped + exported.skipped)};
 }
 
 } // namespace BatchConvert

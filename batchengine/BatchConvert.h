@@ -33,7 +33,8 @@ BatchOutcome run(const QStringList& paths, const QString& folder, const Request&
 
 // The merged PDF's free path in the folder, named after the list's first image.
 QString mergedPdfPathIn(const QString& folder, const QStringList& paths);
-// One PDF of every readable image, pages in file-name order; false (and no file) without a page.
-bool merge(const QStringList& paths, const QString& pdfPath);
+// One PDF of every readable image, pages in file-name order, naming each image that is no page
+// and why; not written (no file) without a page.
+MergedPdf merge(const QStringList& paths, const QString& pdfPath);
 
 } // namespace BatchConvert

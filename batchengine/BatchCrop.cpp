@@ -3,6 +3,7 @@
 #include "BatchEngine.h"
 #include "BatchFiles.h"
 #include "BatchSource.h"
+#include "BatchSourceNames.h"
 #include "CropAlignment.h"
 #include "ImagingFailure.h"
 #include "TextFieldValue.h"
@@ -59,10 +60,13 @@ QStringList tooSmallPaths(const QStringList& paths, const Request& request)
 {
     QStringList tooSmall;
     for (const QString& path : paths) {
+        // An image that cannot be measured is not called too small: the run names it with its
+        // true reason (missing, unreadable, …).
+        if (!BatchSourceNames::isTrueName(path))
+            continue;
         const Size size = Utils::imgDimenssionsWithImageIOFromPath(path);
         const Rect rect = getImgRectForImgSize_cropFrameSize_alignment(size, frameFor(request, size), request.alignment);
-        // An unreadable image measures 0 × 0 and has nothing to crop, whatever the frame.
-        if (size.width < 1 || size.height < 1 || size.width < rect.width() || size.height < rect.height())
+        if (size.width >= 1 && size.height >= 1 && (size.width < rect.width() || size.height < rect.height()))
             tooSmall << path;
     }
     return tooSmall;
@@ -89,9 +93,9 @@ QString stageCropped(const BatchSource::Source& source, const QString& folder, c
     const std::string operation = "Cropping " + source.path.toStdString();
     const QByteArray bytes = guardImaging(operation.c_str(), QByteArray(), [&] {
         const vips::VImage pixels = BatchSource::uprightPixels(source).extract_area(left, top, width, height);
-        return BatchSource::encode(source, BatchSource::inSrgb(pixels, source.nonSrgbProfile));
+        return BatchSource::encode(source, BatchSource::inSrgb(pixels, source.nonSrgbProfile), failure);
     });
-    // Pixels that could not be made leave `failure` empty: the source's own state says why.
+    // Pixels that could not be read leave `failure` empty: the source's own state says why.
     return bytes.isEmpty() ? QString() : BatchFiles::stageBytes(folder, bytes, failure);
 }
 

@@ -31,7 +31,7 @@ struct Request {
 Size frameFor(const Request& request, Size imgSize);
 
 // The paths, in list order, of the images smaller than the frame. An image that cannot be
-// measured is among them: it has no pixels to give.
+// measured is not among them.
 QStringList tooSmallPaths(const QStringList& paths, const Request& request);
 
 // The source cropped as asked, in its own file format where Tavrik writes it, else PNG, as a

@@ -2,6 +2,8 @@
 // What a batch run did: the paths it wrote and the images it could not write, each with the
 // reason in words a user reads in the run's closing alert.
 
+#include "BatchReason.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -16,14 +18,10 @@ struct BatchOutcome {
     QList<BatchFailure> failures;
 };
 
-namespace BatchReason {
-
-// The reason for a failed file-system call's error number.
-QString forError(int error);
-// Why nothing came of a source when no write failed: missing, a name that is not valid UTF-8,
-// or not an image that can be read.
-QString forSource(const QString& source);
-// The reason given, else the source's.
-QString orForSource(const QString& reason, const QString& source);
-
-} // namespace BatchReason
+// What a merge into one PDF did: the document, and the images of the list that are no page in it.
+struct MergedPdf {
+    QString path;
+    bool written = false;
+    int attempted = 0;  // the images in the list
+    QList<BatchFailure> failures;
+};

@@ -1,6 +1,7 @@
 #include "BatchRename.h"
 
 #include "BatchFiles.h"
+#include "BatchSourceNames.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -42,7 +43,8 @@ BatchOutcome run(const QStringList& paths, const QString& folder, const Request&
         return outcome;
     for (const QString& path : paths) {
         const QFileInfo source(path);
-        if (!source.isFile()) {
+        // A link goes as a link, even one whose target went before it in the list.
+        if ((!source.isFile() && !source.isSymLink()) || !BatchSourceNames::isTrueName(path)) {
             outcome.failures << BatchFailure{path, BatchReason::forSource(path)};
             continue;
         }
@@ -51,7 +53,7 @@ BatchOutcome run(const QStringList& paths, const QString& folder, const Request&
         QString failure;
         if (request.move) {
             target = BatchFiles::moveToFreeName(path, folder, base, source.suffix(), &failure);
-        } else if (const QString staged = BatchFiles::stageCopy(folder, path, &failure); !staged.isEmpty()) {
+        } else if (const QString staged = BatchFiles::stageItemCopy(folder, path, &failure); !staged.isEmpty()) {
             target = BatchFiles::place({staged, base, source.suffix()}, folder, &failure);
         }
         if (!target.isEmpty())

@@ -87,12 +87,13 @@ Plan planFor(const Request& request, Size imageSize)
     return plan;
 }
 
-QByteArray resized(const BatchSource::Source& source, int width, int height)
+QByteArray resized(const BatchSource::Source& source, int width, int height, QString* failure)
 {
     const std::string operation = "Resizing " + source.path.toStdString();
     return guardImaging(operation.c_str(), QByteArray(), [&] {
         if (source.header.format() == VIPS_FORMAT_USHORT)
-            return BatchSource::encode(source, BatchSource::inSrgb(deepResized(source, width, height), source.nonSrgbProfile));
+            return BatchSource::encode(source, BatchSource::inSrgb(deepResized(source, width, height), source.nonSrgbProfile),
+                                       failure);
         // Shrinks while decoding where the format allows and turns the image upright, all in one
         // streaming pipeline. A truncated or damaged file fails instead of being written out with
         // grey or garbled rows. Colours are left as they are (a transform of an untagged image
@@ -109,14 +110,18 @@ QByteArray resized(const BatchSource::Source& source, int width, int height)
         const vips::VImage pixels =
             source.file ? vips::VImage::thumbnail_source(*source.file, width, options->set("option_string", "fail_on=truncated"))
                         : vips::VImage::thumbnail(QFile::encodeName(source.path).constData(), width, options);
-        return BatchSource::encode(source, BatchSource::inSrgb(pixels, source.nonSrgbProfile && !cmyk));
+        return BatchSource::encode(source, BatchSource::inSrgb(pixels, source.nonSrgbProfile && !cmyk), failure);
     });
 }
 
 ResizedImage resizeImage(const QString& path, const Request& request)
 {
     // The header is read once here and carried through the plan, the pixels and the name.
-    const std::optional<BatchSource::Source> source = BatchSource::read(path);
+    return resizeImage(path, BatchSource::read(path), request);
+}
+
+ResizedImage resizeImage(const QString& path, const std::optional<BatchSource::Source>& source, const Request& request)
+{
     const Plan plan = planFor(request, source ? source->size : Size{});
     ResizedImage image;
     image.skipped = plan.skipped;
@@ -129,8 +134,11 @@ ResizedImage resizeImage(const QString& path, const Request& request)
     const QFileInfo name(source->outputName);
     image.baseName = name.completeBaseName();
     image.extension = name.suffix();
-    for (const Size output : plan.outputs)
-        image.outputs.push_back(resized(*source, int(output.width), int(output.height)));
+    for (const Size output : plan.outputs) {
+        ResizedImage::Output made;
+        made.bytes = resized(*source, int(output.width), int(output.height), &made.failure);
+        image.outputs.push_back(made);
+    }
     return image;
 }
 

@@ -9,6 +9,7 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <optional>
 #include <vector>
 
 namespace BatchResize {
@@ -31,8 +32,9 @@ struct Plan {
 Plan planFor(const Request& request, Size imageSize);
 
 // The source scaled to exactly width × height pixels in its own file format where Tavrik writes
-// it, else PNG (upright, sRGB, resolution kept); empty when it cannot be read or encoded.
-QByteArray resized(const BatchSource::Source& source, int width, int height);
+// it, else PNG (upright, sRGB or grey, resolution kept); empty when it cannot be read or encoded,
+// the encoder's reason then in `failure` where the encoder was at fault.
+QByteArray resized(const BatchSource::Source& source, int width, int height, QString* failure = nullptr);
 
 // All that one image of a run becomes before anything is written: the work that may be done in
 // another process, as it needs nothing of this one.
@@ -41,9 +43,16 @@ struct ResizedImage {
     QStringList notPlanned;        // why an output asked for has no pixels at all
     QString baseName;              // the name its outputs ask for, without extension
     QString extension;
-    std::vector<QByteArray> outputs;  // in plan order; an empty one could not be made
+    struct Output {
+        QByteArray bytes;  // empty when it could not be made
+        QString failure;   // then why, where the encoder said; else the source's state says
+        bool operator==(const Output&) const = default;
+    };
+    std::vector<Output> outputs;  // in plan order
 };
 ResizedImage resizeImage(const QString& path, const Request& request);
+// The same from the image's header, read already (nothing when it could not be).
+ResizedImage resizeImage(const QString& path, const std::optional<BatchSource::Source>& source, const Request& request);
 
 struct Result : BatchOutcome {
     QStringList skippedNames;  // file names, in list order

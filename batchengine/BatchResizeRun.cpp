@@ -31,10 +31,10 @@ Result run(const QStringList& paths, const QString& folder, const Request& reque
         if (!image)
             image = resizeImage(paths[i], request);
         ItemResult item{image->skipped, {}, {}, image->notPlanned};
-        for (const QByteArray& bytes : image->outputs) {
-            // Pixels that could not be made leave `failure` empty: the source's own state says why.
-            QString failure;
-            item.staged.push_back({bytes.isEmpty() ? QString() : BatchFiles::stageBytes(folder, bytes, &failure),
+        for (const ResizedImage::Output& output : image->outputs) {
+            // Pixels that could not be read leave `failure` empty: the source's own state says why.
+            QString failure = output.failure;
+            item.staged.push_back({output.bytes.isEmpty() ? QString() : BatchFiles::stageBytes(folder, output.bytes, &failure),
                                    image->baseName, image->extension});
             item.failures << failure;
         }

@@ -1,18 +1,18 @@
 #include "BatchSource.h"
 
+#include "BatchOutcome.h"
+#include "BatchSourceNames.h"
 #include "BitmapEncoding.h"
 #include "ColourProfile.h"
 #include "Image.h"
 #include "ImagingFailure.h"
+#include "Log.h"
+#include "RegularFile.h"
 #include "UtilsOwnFormat.h"
 #include "UtilsRendering.h"
 
 #include <QFile>
-#include <cerrno>
-#include <cstring>
-#include <fcntl.h>
 #include <string>
-#include <unistd.h>
 
 namespace BatchSource {
 
@@ -32,44 +32,23 @@ Size uprightSize(const vips::VImage& header)
     return orientation >= 5 && orientation <= 8 ? Size{h, w} : Size{w, h};
 }
 
-// The file open for reading, as the library reads it. A file opened by its descriptor is read
-// through that one descriptor: its name is never opened again, nor probed by each loader in turn.
-vips::VSource openedFile(const QByteArray& name)
-{
-    const int descriptor = ::open(name.constData(), O_RDONLY | O_CLOEXEC);
-    if (descriptor < 0)
-        throw vips::VError(std::string(name.constData()) + ": " + std::strerror(errno));
-    // The source reads through a copy of the descriptor.
-    const auto closeDescriptor = [descriptor] { ::close(descriptor); };
-    try {
-        vips::VSource file = vips::VSource::new_from_descriptor(descriptor);
-        closeDescriptor();
-        return file;
-    } catch (...) {
-        closeDescriptor();
-        throw;
-    }
-}
-
 } // namespace
 
 std::optional<Source> read(const QString& path)
 {
+    if (!BatchSourceNames::isTrueName(path)) {
+        logLine("Reading %s: its name is not valid UTF-8", qPrintable(path));
+        return std::nullopt;
+    }
     const std::string operation = "Reading " + path.toStdString();
     return guardImaging(operation.c_str(), std::optional<Source>(), [&] {
         const QByteArray name = QFile::encodeName(path);
-        std::optional<vips::VSource> file = openedFile(name);
+        std::optional<vips::VSource> file = regularFileSource(name.constData());
         // The first bytes, read once for the library's choice of loader and for the file's type.
         unsigned char* bytes = nullptr;
         const gint64 length = vips_source_sniff_at_most(file->get_source(), &bytes, 64);
         const QByteArray head = length > 0 ? QByteArray(reinterpret_cast<const char*>(bytes), qsizetype(length)) : QByteArray();
-        const auto sequential = [] { return vips::VImage::option()->set("access", VIPS_ACCESS_SEQUENTIAL); };
-        if (!vips_foreign_find_load_source(file->get_source())) {
-            vips_error_clear();
-            file.reset();
-        }
-        const vips::VImage header = file ? vips::VImage::new_from_source(*file, "", sequential())
-                                         : vips::VImage::new_from_file(name.constData(), sequential());
+        const vips::VImage header = sequentialHeader(file, name.constData());
         refuseOversized(header);
         const unsigned type = Utils::ownFileTypeOfHead(path, head);
         return std::optional<Source>(Source{path, file, header, uprightSize(header), resolutionOf(header),
@@ -91,11 +70,16 @@ vips::VImage uprightPixels(const Source& source)
 vips::VImage inSrgb(vips::VImage pixels, bool convertProfile)
 {
     const bool deep = pixels.format() == VIPS_FORMAT_USHORT;
-    const VipsInterpretation target = deep ? VIPS_INTERPRETATION_RGB16 : VIPS_INTERPRETATION_sRGB;
+    // Grey (one band, or one and alpha) stays grey: made RGB, its file only grew.
+    const bool grey = pixels.bands() <= 2;
+    const VipsInterpretation target = grey ? (deep ? VIPS_INTERPRETATION_GREY16 : VIPS_INTERPRETATION_B_W)
+                                           : (deep ? VIPS_INTERPRETATION_RGB16 : VIPS_INTERPRETATION_sRGB);
     const VipsBandFormat format = deep ? VIPS_FORMAT_USHORT : VIPS_FORMAT_UCHAR;
-    if (convertProfile)
+    if (convertProfile) {
         pixels = pixels.icc_transform("srgb", vips::VImage::option()->set("embedded", true)->set("depth", deep ? 16 : 8));
-    else if (pixels.interpretation() == target && pixels.format() == format)
+        if (grey)
+            pixels = pixels.colourspace(target);
+    } else if (pixels.interpretation() == target && pixels.format() == format)
         return pixels;
     else
         pixels = pixels.colourspace(target);
@@ -107,10 +91,14 @@ vips::VImage inSrgb(vips::VImage pixels, bool convertProfile)
     return pixels;
 }
 
-QByteArray encode(const Source& source, const vips::VImage& pixels)
+QByteArray encode(const Source& source, const vips::VImage& pixels, QString* failure)
 {
     const Size points{pixels.width() * 72.0 / source.dpi, pixels.height() * 72.0 / source.dpi};
-    return encodePixels(pixels, points, source.fileType, Utils::unchosenCompressionFactor);
+    QString reason;
+    const QByteArray bytes = encodePixels(pixels, points, source.fileType, Utils::unchosenCompressionFactor(source.fileType), &reason);
+    if (!reason.isEmpty() && failure)
+        *failure = BatchReason::forEncoder(source.fileType, reason);
+    return bytes;
 }
 
 } // namespace BatchSource

@@ -32,14 +32,16 @@ std::optional<Source> read(const QString& path);
 // library's error.
 vips::VImage uprightPixels(const Source& source);
 
-// The pixels as outputs keep them: sRGB, 16 bits per band where they have them. An untagged image
-// is taken as sRGB and an sRGB profile needs nothing, so their colours pass untouched; only a
-// profile other than sRGB is converted. `convertProfile` is false where a step before has done so.
+// The pixels as outputs keep them: sRGB, or grey where they are grey, 16 bits per band where they
+// have them. An untagged image is taken as sRGB and an sRGB profile needs nothing, so their
+// colours pass untouched; only a profile other than sRGB is converted. `convertProfile` is false
+// where a step before has done so.
 vips::VImage inSrgb(vips::VImage pixels, bool convertProfile);
 
-// The pixels in the source's output type, recording the source's resolution.
+// The pixels in the source's output type, recording the source's resolution; empty when they
+// cannot be made, with the encoder's reason in `failure` where the encoder was at fault.
 // Batch resize and crop take no compression factor, so a JPEG or WebP gets quality 90, as the
 // editor's own-format save does: at 100 a resized copy came out larger than its source.
-QByteArray encode(const Source& source, const vips::VImage& pixels);
+QByteArray encode(const Source& source, const vips::VImage& pixels, QString* failure = nullptr);
 
 } // namespace BatchSource

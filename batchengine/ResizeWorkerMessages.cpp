@@ -2,8 +2,11 @@
 
 #include <QDataStream>
 #include <QIODevice>
+#include <algorithm>
 #include <cerrno>
 #include <cstdint>
+#include <limits>
+#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -37,9 +40,29 @@ bool sendAll(int socket, const char* data, size_t length)
     return moveAll(data, length, [socket](const char* at, size_t left) { return ::send(socket, at, left, MSG_NOSIGNAL); });
 }
 
-bool receiveAll(int socket, char* data, size_t length)
+// Whether the socket has something to read (or has ended) before the deadline.
+bool readableBefore(int socket, Deadline deadline)
 {
-    return moveAll(data, length, [socket](char* at, size_t left) { return ::recv(socket, at, left, 0); });
+    for (;;) {
+        int timeout = -1;
+        if (deadline != Deadline::max()) {
+            const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+            timeout = int(std::clamp<std::chrono::milliseconds::rep>(left.count(), 0, std::numeric_limits<int>::max()));
+        }
+        pollfd ready{socket, POLLIN, 0};
+        const int polled = ::poll(&ready, 1, timeout);
+        if (polled > 0)
+            return true;
+        if (polled == 0 || errno != EINTR)
+            return false;
+    }
+}
+
+bool receiveAll(int socket, char* data, size_t length, Deadline deadline)
+{
+    return moveAll(data, length, [socket, deadline](char* at, size_t left) -> ssize_t {
+        return readableBefore(socket, deadline) ? ::recv(socket, at, left, 0) : 0;
+    });
 }
 
 template <typename Write>
@@ -71,13 +94,13 @@ bool send(int socket, const QByteArray& message)
            && sendAll(socket, message.constData(), size_t(message.size()));
 }
 
-std::optional<QByteArray> receive(int socket)
+std::optional<QByteArray> receive(int socket, Deadline deadline)
 {
     std::uint64_t length = 0;
-    if (!receiveAll(socket, reinterpret_cast<char*>(&length), sizeof length) || length > kLongestFrame)
+    if (!receiveAll(socket, reinterpret_cast<char*>(&length), sizeof length, deadline) || length > kLongestFrame)
         return std::nullopt;
     QByteArray message(qsizetype(length), Qt::Uninitialized);
-    if (!receiveAll(socket, message.data(), size_t(length)))
+    if (!receiveAll(socket, message.data(), size_t(length), deadline))
         return std::nullopt;
     return message;
 }
@@ -112,14 +135,28 @@ std::optional<QString> toPath(const QByteArray& message)
     });
 }
 
+QByteArray fromPixelCount(quint64 pixels)
+{
+    return encoded([&](QDataStream& out) { out << pixels; });
+}
+
+std::optional<quint64> toPixelCount(const QByteArray& message)
+{
+    return decoded<quint64>(message, [](QDataStream& in) {
+        quint64 pixels = 0;
+        in >> pixels;
+        return pixels;
+    });
+}
+
 QByteArray fromReply(const Reply& reply)
 {
     return encoded([&](QDataStream& out) {
         const BatchResize::ResizedImage& image = reply.image;
         out << reply.logged << image.skipped << image.notPlanned << image.baseName << image.extension
             << quint32(image.outputs.size());
-        for (const QByteArray& bytes : image.outputs)
-            out << bytes;
+        for (const BatchResize::ResizedImage::Output& output : image.outputs)
+            out << output.bytes << output.failure;
     });
 }
 
@@ -133,9 +170,9 @@ std::optional<Reply> toReply(const QByteArray& message)
         // Each output takes at least its length's four bytes, so a count past the message is
         // broken, not a reason to reserve memory.
         for (quint32 i = 0; i < outputs && in.status() == QDataStream::Ok && !in.atEnd(); ++i) {
-            QByteArray bytes;
-            in >> bytes;
-            image.outputs.push_back(bytes);
+            BatchResize::ResizedImage::Output output;
+            in >> output.bytes >> output.failure;
+            image.outputs.push_back(output);
         }
         if (image.outputs.size() != outputs)
             in.setStatus(QDataStream::ReadCorruptData);

@@ -1,25 +1,34 @@
 #pragma once
 // What a batch run and its resize worker processes say to each other over a socket: first the
-// request, then for each image its path one way and what it became the other way. Each message
+// request, then for each image its path one way and its pixel count and what it became the other way. Each message
 // is one frame: its length, then its bytes.
 
 #include "BatchResize.h"
 
 #include <QByteArray>
+#include <chrono>
 #include <optional>
 
 namespace ResizeWorkerMessages {
 
+using Deadline = std::chrono::steady_clock::time_point;
+
 // The whole frame sent; false when the other side is gone.
 bool send(int socket, const QByteArray& message);
-// The next whole frame; nothing when the other side is gone or sent something malformed.
-std::optional<QByteArray> receive(int socket);
+// The next whole frame; nothing when the other side is gone, sent something malformed, or the
+// deadline passed before the whole frame was in.
+std::optional<QByteArray> receive(int socket, Deadline deadline = Deadline::max());
 
 QByteArray fromRequest(const BatchResize::Request& request);
 std::optional<BatchResize::Request> toRequest(const QByteArray& message);
 
 QByteArray fromPath(const QString& path);
 std::optional<QString> toPath(const QByteArray& message);
+
+// How many pixels the image has, sent as soon as its header is read (0 when it has none), so the
+// run knows how long to wait for the rest.
+QByteArray fromPixelCount(quint64 pixels);
+std::optional<quint64> toPixelCount(const QByteArray& message);
 
 // What a worker made of an image, with the lines it logged meanwhile, for the run to log as its own.
 struct Reply {

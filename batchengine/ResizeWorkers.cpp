@@ -7,6 +7,7 @@
 #include <QFile>
 #include <algorithm>
 #include <cerrno>
+#include <csignal>
 #include <cstring>
 #include <fcntl.h>
 #include <poll.h>
@@ -47,6 +48,17 @@ QString workerProgram()
                            : QFile::decodeName(named);
 }
 
+// Said of an image whose worker died on it twice: a decoder that crashes on the file.
+const QString kStoppedTheReader = QStringLiteral("reading it stopped the image reader");
+
+// An image that no worker made, and why.
+BatchResize::ResizedImage notRead(const QString& reason)
+{
+    BatchResize::ResizedImage image;
+    image.notPlanned << reason;
+    return image;
+}
+
 // An idle worker sends nothing: anything to read on its socket is its end.
 bool hasEnded(int socket)
 {
@@ -56,8 +68,8 @@ bool hasEnded(int socket)
 
 } // namespace
 
-ResizeWorkers::ResizeWorkers(int count, const BatchResize::Request& request)
-    : count_(std::max(1, count)), request_(ResizeWorkerMessages::fromRequest(request))
+ResizeWorkers::ResizeWorkers(int count, const BatchResize::Request& request, WorkerPatience patience)
+    : count_(std::max(1, count)), request_(ResizeWorkerMessages::fromRequest(request)), patience_(patience)
 {
 }
 
@@ -69,16 +81,21 @@ ResizeWorkers::~ResizeWorkers()
 
 std::optional<BatchResize::ResizedImage> ResizeWorkers::resize(const QString& path)
 {
-    BatchResize::ResizedImage unreadable;
-    unreadable.notPlanned << BatchReason::forSource(path);
+    using Clock = std::chrono::steady_clock;
     for (int attempt = 0; attempt < 2; ++attempt) {
         const std::optional<Worker> worker = idleOrNewWorker();
         // An image that stopped a worker is not made in this process, which it could stop too.
         if (!worker)
-            return attempt == 0 ? std::nullopt : std::optional(unreadable);
+            return attempt == 0 ? std::nullopt : std::optional(notRead(kStoppedTheReader));
+        Clock::time_point deadline = Clock::now() + patience_.base;
         std::optional<QByteArray> reply;
-        if (ResizeWorkerMessages::send(worker->socket, ResizeWorkerMessages::fromPath(path)))
-            reply = ResizeWorkerMessages::receive(worker->socket);
+        if (ResizeWorkerMessages::send(worker->socket, ResizeWorkerMessages::fromPath(path))) {
+            const std::optional<QByteArray> header = ResizeWorkerMessages::receive(worker->socket, deadline);
+            if (const std::optional<quint64> pixels = header ? ResizeWorkerMessages::toPixelCount(*header) : std::nullopt) {
+                deadline += std::chrono::duration_cast<Clock::duration>(patience_.perMegapixel * (double(*pixels) / 1e6));
+                reply = ResizeWorkerMessages::receive(worker->socket, deadline);
+            }
+        }
         const std::optional<ResizeWorkerMessages::Reply> made = reply ? ResizeWorkerMessages::toReply(*reply) : std::nullopt;
         if (made) {
             for (const QString& line : made->logged)
@@ -87,10 +104,16 @@ std::optional<BatchResize::ResizedImage> ResizeWorkers::resize(const QString& pa
             idle_.push_back(*worker);
             return made->image;
         }
+        // Another try would make the run wait as long again.
+        if (Clock::now() >= deadline) {
+            logLine("A batch worker took too long over %s and was stopped", qPrintable(path));
+            kill(*worker);
+            return notRead(QStringLiteral("it took too long to read"));
+        }
         logLine("A batch worker stopped while resizing %s", qPrintable(path));
         stop(*worker);
     }
-    return unreadable;
+    return notRead(kStoppedTheReader);
 }
 
 std::optional<ResizeWorkers::Worker> ResizeWorkers::idleOrNewWorker()
@@ -106,8 +129,8 @@ std::optional<ResizeWorkers::Worker> ResizeWorkers::idleOrNewWorker()
             idle = idle_.back();
             idle_.pop_back();
         }
-        // A worker that ended while idle (it ends with the thread that started it, and the
-        // engine's threads end when idle for long) is replaced without costing an image a try.
+        // A worker that ended while idle (killed from outside, or out of memory) is replaced
+        // without costing an image a try.
         if (!hasEnded(idle->socket))
             return idle;
         stop(*idle);
@@ -168,6 +191,19 @@ std::optional<ResizeWorkers::Worker> ResizeWorkers::start()
         return std::nullopt;
     }
     return worker;
+}
+
+void ResizeWorkers::kill(const Worker& worker)
+{
+    // A worker that stopped answering may never read its socket's end, or be stopped itself.
+    ::kill(worker.pid, SIGKILL);
+    ::close(worker.socket);
+    // One caught in a read that never returns ends only once the read does: it is reaped aside,
+    // so that the run goes on meanwhile.
+    std::thread([pid = worker.pid] {
+        while (::waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
+        }
+    }).detach();
 }
 
 void ResizeWorkers::stop(const Worker& worker)

@@ -8,15 +8,25 @@
 
 #include <QByteArray>
 #include <QString>
+#include <chrono>
 #include <mutex>
 #include <optional>
 #include <sys/types.h>
 #include <vector>
 
+// How long a worker is given for an image: `base` to read its header, and `base` plus
+// `perMegapixel` for every million of its pixels to make it whole. Generous: a photo takes a
+// fraction of that; only a read that never returns (a stalled network folder) or a worker that
+// stopped answering reaches it.
+struct WorkerPatience {
+    std::chrono::milliseconds base{60000};
+    std::chrono::milliseconds perMegapixel{1000};
+};
+
 class ResizeWorkers {
 public:
     // At most `count` workers, started as images come, each given the request once.
-    ResizeWorkers(int count, const BatchResize::Request& request);
+    ResizeWorkers(int count, const BatchResize::Request& request, WorkerPatience patience = {});
     // Ends every worker and waits for it.
     ~ResizeWorkers();
     ResizeWorkers(const ResizeWorkers&) = delete;
@@ -25,8 +35,9 @@ public:
     // The image as a worker made it; nothing when no worker can be started, for the caller to make
     // it in this process. A worker that stops on an image (a decoder crashing on a damaged file)
     // is replaced and the image tried once more; when it stops the second worker too, or no second
-    // can be started, the image is reported as one that could not be read (never made in this
-    // process). Called from several threads at once.
+    // can be started, the image is reported as one that stopped the reader (never made in this
+    // process). A worker past its deadline is killed, and the image reported as one that took too
+    // long, without another try. Called from several threads at once.
     std::optional<BatchResize::ResizedImage> resize(const QString& path);
 
 private:
@@ -38,9 +49,11 @@ private:
     std::optional<Worker> idleOrNewWorker();
     std::optional<Worker> start();
     void stop(const Worker& worker);
+    void kill(const Worker& worker);
 
     const int count_;
     const QByteArray request_;
+    const WorkerPatience patience_;
     std::mutex mutex_;
     std::vector<Worker> idle_;
     bool unavailable_ = false;  // a worker could not be started: the rest of the run goes without

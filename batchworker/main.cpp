@@ -1,26 +1,36 @@
 // TavrikBatchWorker: started by a batch resize, one per core. It reads the request, says it is
-// ready, then makes each image whose path it is sent and sends back what it became, until its
-// socket closes, with the lines it would have logged. It writes nothing to disk; it dies with the
-// program that started it.
+// ready, then for each image whose path it is sent reads its header and says how many pixels it
+// has, makes it and sends back what it became, with the lines it would have logged, until its
+// socket closes. It writes nothing to disk; it dies with the program that started it.
 
 #include "BatchResize.h"
 #include "ImagingRuntime.h"
 #include "Log.h"
 #include "ResizeWorkerMessages.h"
 
-#include <csignal>
+#include <cerrno>
 #include <cstdlib>
 #include <mutex>
-#include <sys/prctl.h>
+#include <poll.h>
+#include <thread>
 #include <unistd.h>
 
 int main(int argc, char** argv)
 {
     const int socket = 3;
-    ::prctl(PR_SET_PDEATHSIG, SIGKILL);
     // Started by a program that has ended already: nobody is left to serve.
     if (argc != 2 || ::getppid() != pid_t(std::atol(argv[1])))
         return 1;
+    // The program's end of the socket closes when the program ends, whichever of its threads
+    // started this worker (a death signal tied to the parent would follow that thread, and the
+    // thread may end while the program still uses this worker): then this worker ends too, even
+    // in the middle of an image.
+    std::thread([socket] {
+        pollfd closed{socket, POLLRDHUP, 0};
+        while (::poll(&closed, 1, -1) < 0 && errno == EINTR) {
+        }
+        ::_exit(1);
+    }).detach();
     startImagingRuntime(argv[0]);
     const std::optional<QByteArray> message = ResizeWorkerMessages::receive(socket);
     const std::optional<BatchResize::Request> request = message ? ResizeWorkerMessages::toRequest(*message) : std::nullopt;
@@ -37,7 +47,11 @@ int main(int argc, char** argv)
         const std::optional<QString> path = ResizeWorkerMessages::toPath(*next);
         if (!path)
             return 1;
-        ResizeWorkerMessages::Reply reply{BatchResize::resizeImage(*path, *request), {}};
+        const std::optional<BatchSource::Source> source = BatchSource::read(*path);
+        const quint64 pixels = source ? quint64(source->size.width * source->size.height) : 0;
+        if (!ResizeWorkerMessages::send(socket, ResizeWorkerMessages::fromPixelCount(pixels)))
+            return 1;
+        ResizeWorkerMessages::Reply reply{BatchResize::resizeImage(*path, source, *request), {}};
         {
             const std::lock_guard lock(loggedMutex);
             reply.logged.swap(logged);

@@ -79,6 +79,11 @@ void AXStatusItemPopup::showPopoverAnimated(bool animated)
     if (!popover_) {
         popover_ = std::make_unique<Popover>();
         popover_->setContentWidget(viewController_.get());
+        // However it closes (this view, a click elsewhere, Escape in it), the item shows it.
+        connect(popover_.get(), &Popover::closed, this, [this] {
+            setActive(false);
+            EventMonitor::removeMonitor(popoverTransiencyMonitor_);
+        });
     }
     if (popover_->isShown())
         return;
@@ -91,8 +96,6 @@ void AXStatusItemPopup::showPopoverAnimated(bool animated)
 void AXStatusItemPopup::hidePopover()
 {
     setActive(false);
-    if (popover_ && popover_->isShown()) {
+    if (popover_)
         popover_->close();
-        EventMonitor::removeMonitor(popoverTransiencyMonitor_);
-    }
 }

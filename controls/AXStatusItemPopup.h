@@ -1,6 +1,6 @@
 #pragma once
 // The status item's own view: the drop target in the menu bar. A click shows the panel in a
-// pop-over below it; the next click, or a click in another program, closes it.
+// pop-over below it; the next click, a click in another program, or Escape in it closes it.
 
 #include "EventMonitor.h"
 #include "myDropFilesHereView.h"

@@ -4,6 +4,7 @@
 #include "JMOverlayView.h"
 #include "ModalSession.h"
 
+#include <QEvent>
 #include <QGraphicsOpacityEffect>
 #include <QMainWindow>
 #include <QParallelAnimationGroup>
@@ -249,6 +250,7 @@ void JMModalOverlay::showInWindow(QWidget* window)
 
     post(JMModalOverlayWillShowNotification, &JMModalOverlayDelegate::modalOverlayWillShow);
     parentWindow_ = window;
+    window->installEventFilter(this);
     shown_ = true;
     closing_ = false;
 
@@ -359,6 +361,29 @@ void JMModalOverlay::performClose(QObject*)
     close();
 }
 
+void JMModalOverlay::closeAtOnce()
+{
+    if (!shown_)
+        return;
+    if (animation_)
+        animation_->stop();
+    if (overlayWindow_ && ModalSession::modalWindow() == overlayWindow_)
+        ModalSession::stopModal();
+    if (!closing_)
+        post(JMModalOverlayWillCloseNotification, &JMModalOverlayDelegate::modalOverlayWillClose);
+    closing_ = true;
+    takeContentOut();
+    _afterClose();
+}
+
+bool JMModalOverlay::eventFilter(QObject* watched, QEvent* event)
+{
+    // A hide from code or a close; a minimised window (a spontaneous hide) keeps its overlay.
+    if (watched == parentWindow_ && event->type() == QEvent::Hide && !event->spontaneous())
+        closeAtOnce();
+    return QObject::eventFilter(watched, event);
+}
+
 void JMModalOverlay::_afterClose()
 {
     if (overlayWindow_) {
@@ -371,6 +396,8 @@ void JMModalOverlay::_afterClose()
     container_ = nullptr;
     backgroundView_ = nullptr;
     restoreParentResizing();
+    if (parentWindow_)
+        parentWindow_->removeEventFilter(this);
     parentWindow_ = nullptr;
     shown_ = false;
     closing_ = false;

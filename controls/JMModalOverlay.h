@@ -1,7 +1,8 @@
 #pragma once
 // Shows a panel over a window: the window's area is tinted, the panel stands against its right
 // edge, and until the overlay closes the user can work only in the overlay. A click on the tint
-// closes it. Showing and closing can slide the panel in and out from a side, or fade it.
+// closes it, as does Escape. Showing and closing can slide the panel in and out from a side, or
+// fade it. Hiding or closing the window ends the overlay at once.
 
 #include "ControlsNames.h"
 #include "NotificationCenter.h"
@@ -91,9 +92,15 @@ public:
     void _afterShow();
     void _afterClose();
 
+protected:
+    // The covered window hidden (closed) takes its overlay and modal session with it.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     using Moment = void (JMModalOverlayDelegate::*)(const Notification&);
     void post(const QString& name, Moment moment);
+    // Ends the overlay now, without animation, whatever state it is in.
+    void closeAtOnce();
     void placeContent();
     void takeContentOut();
     void restoreParentResizing();

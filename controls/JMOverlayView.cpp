@@ -2,6 +2,7 @@
 
 #include "JMModalOverlay.h"
 
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPaintEvent>
@@ -25,4 +26,14 @@ void JMOverlayView::mousePressEvent(QMouseEvent* event)
         modalOverlay_->performClose(this);
     else
         QWidget::mousePressEvent(event);
+}
+
+void JMOverlayView::keyPressEvent(QKeyEvent* event)
+{
+    // Escape dismisses the overlay as a click beside its panel does: keys the panel leaves come here.
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier && modalOverlay_
+        && modalOverlay_->shouldCloseWhenClickOnBackground())
+        modalOverlay_->performClose(this);
+    else
+        QWidget::keyPressEvent(event);
 }

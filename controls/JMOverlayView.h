@@ -1,6 +1,6 @@
 #pragma once
-// The tinted background of a modal overlay. A click on it asks the overlay to close, when the
-// overlay allows that.
+// The tinted background of a modal overlay. A click on it, or Escape in the overlay, asks the
+// overlay to close, when the overlay allows that.
 
 #include <QColor>
 #include <QPointer>
@@ -21,6 +21,7 @@ public:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     QColor backgroundColor_;

@@ -94,17 +94,15 @@ void MIHSliderView::animateReplacement(QWidget* from, QWidget* to)
     const int h = contentView_->height();
     QPoint toStart(0, 0);
     QPoint fromEnd(0, 0);
+    bool fades = false;
     switch (transition_.style) {
     case MoveInFromTop: toStart = {0, -h}; break;
     case PushFromLeft: toStart = {-w, 0}; fromEnd = {w, 0}; break;
     case PushFromRight: toStart = {w, 0}; fromEnd = {-w, 0}; break;
-    case Fade: break;
-    default:
-        from->hide();
-        to->show();
-        return;
+    // A style of no known movement fades too: a slide swapped with no transition looks like a glitch.
+    default: fades = true; break;
     }
-    auto* fade = transition_.style == Fade ? new QGraphicsOpacityEffect(to) : nullptr;
+    auto* fade = fades ? new QGraphicsOpacityEffect(to) : nullptr;
     if (fade) {
         fade->setOpacity(0);
         to->setGraphicsEffect(fade);

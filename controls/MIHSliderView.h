@@ -15,7 +15,7 @@ class QVariantAnimation;
 class MIHSliderView : public QWidget {
     Q_OBJECT
 public:
-    // How the next slide comes in; any other number shows it without animation.
+    // How the next slide comes in; any other number fades.
     enum TransitionStyle : int {
         Fade = 0,
         MoveInFromTop = 1,

@@ -73,8 +73,9 @@ void MXButton::setSubpixelAntialiasing(bool on)
 QFont MXButton::titleFont() const
 {
     QFont titleFont = font();
+    // Smoothing off drops the coloured fringes only: a title drawn without any antialiasing is jagged.
     if (!subpixelAntialiasing_)
-        titleFont.setStyleStrategy(QFont::StyleStrategy(QFont::NoSubpixelAntialias | QFont::NoAntialias));
+        titleFont.setStyleStrategy(QFont::NoSubpixelAntialias);
     return titleFont;
 }
 

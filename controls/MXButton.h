@@ -30,7 +30,8 @@ public:
     void setPadding(EdgeInsets padding);
     bool subpixelAntialiasing() const { return subpixelAntialiasing_; }
     void setSubpixelAntialiasing(bool on);
-    // The font titles are drawn in: unsmoothed when font smoothing is off.
+    // The font titles are drawn in: greyscale-smoothed, without sub-pixel smoothing, when font
+    // smoothing is off.
     QFont titleFont() const;
     const MXButtonCell& cell() const { return cell_; }
 

@@ -107,16 +107,8 @@ bool myDropFilesHereView::performDragOperation(const Pasteboard& pasteboard)
         const QString dropFolder = workFolder + "/" + QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
         if (workFolder.isEmpty() || !QDir().mkdir(dropFolder)) {
             logLine("could not create temp folder for prom files!");
-            // The alert waits for the drag to be over: a modal loop inside a drop stalls the source.
-            QMetaObject::invokeMethod(
-                this,
-                [] {
-                    Utils::showBasicAlertwithTitle_andInformText(
-                        "Could not import data!",
-                        "Tavrik could not import data, either there's no free disk space left to operate or the "
-                        "source application refused access. \nPlease try again.");
-                },
-                Qt::QueuedConnection);
+            alertAfterTheDrop("Tavrik could not import data, either there's no free disk space left to operate or the "
+                              "source application refused access. \nPlease try again.");
             return false;
         }
         // The files are usually not written yet, so the links are resolved on the folder.
@@ -130,12 +122,28 @@ bool myDropFilesHereView::performDragOperation(const Pasteboard& pasteboard)
             handToDelegate(pasteboard, paths);
             return true;
         }
+        // The source could not write its file (it answered with an error): unless the drag brings
+        // the image another way, nothing arrives, and the user must hear why.
+        if (!pasteboard.hasType(PasteboardType::URL) && !pasteboard.hasType(PasteboardType::TIFF)
+            && pasteboard.fileNames().isEmpty()) {
+            alertAfterTheDrop("The file could not be received: the application it was dragged from could not save "
+                              "it. \nPlease try again.");
+            return false;
+        }
     }
 
     if (pasteboard.hasType(PasteboardType::FileNames) && pasteboard.fileNames().isEmpty())
         return false;
     handToDelegate(pasteboard, std::nullopt);
     return true;
+}
+
+void myDropFilesHereView::alertAfterTheDrop(const QString& reason)
+{
+    // The alert waits for the drag to be over: a modal loop inside a drop stalls the source.
+    QMetaObject::invokeMethod(
+        this, [reason] { Utils::showBasicAlertwithTitle_andInformText("Could not import data!", reason); },
+        Qt::QueuedConnection);
 }
 
 void myDropFilesHereView::handToDelegate(const Pasteboard& pasteboard, const std::optional<QStringList>& paths)

@@ -56,6 +56,8 @@ private:
     void showIcon(const char* name);
     bool offersRegisteredType(const Pasteboard& pasteboard) const;
     void handToDelegate(const Pasteboard& pasteboard, const std::optional<QStringList>& paths);
+    // "Could not import data!" with the reason, once the drop is over.
+    void alertAfterTheDrop(const QString& reason);
 
     myDropFilesHereViewDelegate* delegate_ = nullptr;
     undragTypesImgV* dragNdropImgView_ = nullptr;

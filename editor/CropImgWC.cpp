@@ -69,12 +69,17 @@ void CropImgWC::fitMinimumSizeTo(const QRect& area)
 {
     // The controls with each bar on two rows, and the image area still of use.
     const QSize compact(720, 440);
-    setMinimumSize(designedMinimum_.boundedTo(area.size()).expandedTo(compact));
+    setMinimumSize(designedMinimum_.boundedTo(roomForWindowInside(this, area)).expandedTo(compact));
 }
 
 void CropImgWC::placeInside(const QRect& area)
 {
     keepWindowInside(this, area, true);
+    // The frame drawn may not be the one asked for or remembered: fitted again to the real one.
+    whenFramed(this, [this, area] {
+        fitMinimumSizeTo(area);
+        keepWindowInside(this, area, false);
+    });
 }
 
 void CropImgWC::resizeEvent(QResizeEvent* event)

@@ -38,10 +38,12 @@ public:
     Size minContentSize() const;
     Rect imgToRotateOrCropFrame();
     // Fits the window to a screen's available area: the minimum size is the designed one where
-    // the area has room for it, else the area's, never less than the controls need with each bar
-    // on two rows. Sent before the window is sized for an image.
+    // the area has room for it (the window manager's frame included), else what the area leaves,
+    // never less than the controls need with each bar on two rows. Sent before the window is
+    // sized for an image.
     void fitMinimumSizeTo(const QRect& area);
-    // The window at most as large as the area and centred in it.
+    // The window, its frame included, at most as large as the area and centred in it; fitted
+    // again once the window manager has framed it.
     void placeInside(const QRect& area);
 
 protected:

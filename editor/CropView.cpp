@@ -43,6 +43,11 @@ Rect CropView::cropFrame() const
     return bounds().insetBy(margin, margin);
 }
 
+Rect CropView::cropFrameInParent() const
+{
+    return frame().insetBy(margin, margin);
+}
+
 Rect CropView::boundsFrame()
 {
     if (delegate_) {

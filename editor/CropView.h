@@ -37,6 +37,10 @@ public:
     Rect bounds() const;
 
     Rect cropFrame() const;
+    // The crop rectangle in the parent's coordinates, exactly where the frame lies: the widget's
+    // own coordinates start at a whole point and would move it by up to one point, which at a
+    // small display scale is several image pixels.
+    Rect cropFrameInParent() const;
     Rect boundsFrame();
     Rect ensureInsideBoundsFrame(const Rect& frame);
     Rect calculateFrameWithOldFrame_deltaX_deltaY(const Rect& oldFrame, float dx, float dy);

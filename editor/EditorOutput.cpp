@@ -1,5 +1,7 @@
 #include "EditorOutput.h"
 
+#include "BatchFiles.h"
+#include "BatchReason.h"
 #include "BitmapEncoding.h"
 #include "GeneratedPixels.h"
 #include "ImagingFailure.h"
@@ -12,15 +14,12 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QUuid>
+#include <cerrno>
+#include <functional>
 
 namespace EditorOutput {
 
 namespace {
-
-// The batch window's words for a file that could not be placed.
-const QString destinationRefused = QStringLiteral(
-    "There's probably not enough space or there's some sort of 'file write' restriction on the destination folder. "
-    "\n\nTry choosing another save destination.");
 
 WriteResult failed(const QString& path, const QString& reason)
 {
@@ -38,9 +37,60 @@ QString workFolderRefused()
         .arg(Utils::createTempFileOperationsFolderIfneeded());
 }
 
-bool makeFolderOf(const QString& path)
+QString folderOf(const QString& path)
 {
-    return QDir().mkpath(QFileInfo(path).absolutePath());
+    return QFileInfo(path).absolutePath();
+}
+
+// The reason, in the batch window's words, and the folder it applies to.
+QString refusedBy(const QString& folder, const QString& reason)
+{
+    return QStringLiteral("Nothing could be written in %1: %2.\n\nTry choosing another save destination.")
+        .arg(folder, reason);
+}
+
+// The reason for a write's error number; a writer that failed without one says no more.
+QString reasonFor(int error)
+{
+    return error ? BatchReason::forError(error) : QStringLiteral("the file could not be written");
+}
+
+// Runs the writer, keeping the error number of a failed write before any clean-up changes it.
+bool writeKeepingError(const std::function<bool(const QString& path)>& write, const QString& path, int* error)
+{
+    errno = 0;
+    if (write(path))
+        return true;
+    *error = errno;
+    return false;
+}
+
+// The file the writer makes, at the destination: at a picked path directly; under a free name by
+// way of a file finished in the work folder and then placed without replacing anything.
+WriteResult writeTo(const Destination& dest, const QString& title, const std::function<bool(const QString& path)>& write)
+{
+    const QString folder = folderOf(dest.path);
+    if (!QDir().mkpath(folder))
+        return failed(dest.path, refusedBy(folder, reasonFor(errno)));
+    int error = 0;
+    if (!dest.takesFreeName) {
+        if (writeKeepingError(write, dest.path, &error))
+            return {true, dest.path, title, {}};
+        return failed(dest.path, refusedBy(folder, reasonFor(error)));
+    }
+    QString failure;
+    const QString staged = BatchFiles::stageWrittenFile(
+        folder, [&](const QString& path) { return writeKeepingError(write, path, &error); }, &failure);
+    // Without a reason from the copy into the folder, the file failed in the work folder.
+    if (staged.isEmpty() && failure.isEmpty())
+        return failed(dest.path, refusedBy(Utils::createTempFileOperationsFolderIfneeded(), reasonFor(error)));
+    if (staged.isEmpty())
+        return failed(dest.path, refusedBy(folder, failure));
+    const QFileInfo asked(dest.path);
+    const QString placed = BatchFiles::place({staged, asked.completeBaseName(), asked.suffix()}, folder, &failure);
+    if (placed.isEmpty())
+        return failed(dest.path, refusedBy(folder, failure));
+    return {true, placed, title, {}};
 }
 
 // A file of the image in the work folder under a name of its own, so that nothing else there,
@@ -61,21 +111,23 @@ QString workCopy(const std::shared_ptr<Image>& image, unsigned fileType, float f
     return copy;
 }
 
-WriteResult encodeAndWrite(const std::shared_ptr<Image>& image, unsigned fileType, float factor, const QString& destPath)
+WriteResult encodeAndWrite(const std::shared_ptr<Image>& image, unsigned fileType, float factor, const Destination& dest)
 {
     const QByteArray bytes = encodeImage(image, fileType, factor);
-    return bytes.isEmpty() ? failed(destPath, notEncoded(fileType)) : writeImageData(bytes, destPath);
+    return bytes.isEmpty() ? failed(dest.path, notEncoded(fileType)) : writeImageData(bytes, dest);
 }
 
-WriteResult rewritePng(const std::shared_ptr<Image>& image, float factor, const QString& destPath)
+WriteResult rewritePng(const std::shared_ptr<Image>& image, float factor, const Destination& dest)
 {
     QString failure;
     const QString copy = workCopy(image, BitmapFileType::PNG, 1.0f, &failure);
     if (copy.isEmpty())
-        return failed(destPath, failure);
-    const bool written = makeFolderOf(destPath) && Utils::changePngCompression_destination_comprFactor(copy, destPath, factor);
+        return failed(dest.path, failure);
+    const WriteResult result = writeTo(dest, ImageSavedTitle, [&](const QString& path) {
+        return Utils::changePngCompression_destination_comprFactor(copy, path, factor);
+    });
     QFile::remove(copy);
-    return written ? WriteResult{true, destPath, ImageSavedTitle, {}} : failed(destPath, destinationRefused);
+    return result;
 }
 
 vips::VImage asSrgb(const vips::VImage& pixels)
@@ -183,62 +235,76 @@ OwnFormat ownFormatOf(const QString& sourcePath)
     return {type, Utils::fileNameForType(sourcePath, type)};
 }
 
-QString picturesPathForSave(const QString& sourcePath)
+SavePanelSpec savePanelForSave(const QString& sourcePath)
 {
-    return Utils::tavrikFolderInsidePictures() + "/" + ownFormatOf(sourcePath).fileName;
+    const OwnFormat own = ownFormatOf(sourcePath);
+    const QFileInfo name(own.fileName);
+    const bool animated = own.fileType == BitmapFileType::GIF && probeFrameCount(sourcePath) > 1;
+    return {Utils::getSavePanelURL().toLocalFile(), name.completeBaseName(), {name.suffix()},
+            animated ? sourcePath : QString(), animated ? AnimationLostCaution : QString()};
 }
 
-QString picturesPathForConversion(const QString& sourcePath, unsigned fileType)
+Destination Destination::freeName(const QString& path)
 {
-    return Utils::tavrikFolderInsidePictures() + "/" + QFileInfo(sourcePath).completeBaseName() + "."
-           + Utils::getImageExtensionString(fileType);
+    Destination dest(path);
+    dest.takesFreeName = true;
+    return dest;
 }
 
-QString picturesPathForPdf(const QString& sourcePath)
+Destination picturesDestinationForSave(const QString& sourcePath)
 {
-    return Utils::tavrikFolderInsidePictures() + "/" + QFileInfo(sourcePath).completeBaseName() + ".pdf";
+    return Destination::freeName(Utils::tavrikFolderInsidePictures() + "/" + ownFormatOf(sourcePath).fileName);
 }
 
-WriteResult writeImageData(const QByteArray& data, const QString& destPath)
+Destination picturesDestinationForConversion(const QString& sourcePath, unsigned fileType)
+{
+    return Destination::freeName(Utils::tavrikFolderInsidePictures() + "/" + QFileInfo(sourcePath).completeBaseName()
+                                 + "." + Utils::getImageExtensionString(fileType));
+}
+
+Destination picturesDestinationForPdf(const QString& sourcePath)
+{
+    return Destination::freeName(Utils::tavrikFolderInsidePictures() + "/" + QFileInfo(sourcePath).completeBaseName()
+                                 + ".pdf");
+}
+
+WriteResult writeImageData(const QByteArray& data, const Destination& dest)
 {
     // Missing bytes are a failed encode: writing them would leave an empty file behind.
     if (data.isEmpty())
-        return failed(destPath, QStringLiteral("There was no image to write."));
-    if (!makeFolderOf(destPath))
-        return failed(destPath, QStringLiteral("The folder %1 could not be created.").arg(QFileInfo(destPath).absolutePath()));
-    if (!writeFileAtomically(destPath, data))
-        return failed(destPath, destinationRefused);
-    return {true, destPath, ImageSavedTitle, {}};
+        return failed(dest.path, QStringLiteral("There was no image to write."));
+    return writeTo(dest, ImageSavedTitle, [&](const QString& path) { return writeFileAtomically(path, data); });
 }
 
-WriteResult saveInSourceFormat(const std::shared_ptr<Image>& output, const QString& sourcePath, const QString& destPath)
+WriteResult saveInSourceFormat(const std::shared_ptr<Image>& output, const QString& sourcePath, const Destination& dest)
 {
-    // No factor is chosen here: quality 90 where the type has a quality.
-    return encodeAndWrite(output, ownFormatOf(sourcePath).fileType, Utils::unchosenCompressionFactor, destPath);
+    // No factor is chosen here: the quality that looks like JPEG 90 where the type has a quality.
+    const unsigned type = ownFormatOf(sourcePath).fileType;
+    return encodeAndWrite(output, type, Utils::unchosenCompressionFactor(type), dest);
 }
 
 WriteResult convertImage(const std::shared_ptr<Image>& output, const QString& sourcePath, unsigned fileType,
-                         float compressionFactor, float pngRewriteFactor, const QString& destPath)
+                         float compressionFactor, float pngRewriteFactor, const Destination& dest)
 {
     if (fileType == BitmapFileType::PNG && QFileInfo(sourcePath).suffix() == QLatin1String("png"))
-        return rewritePng(output, pngRewriteFactor, destPath);
-    return encodeAndWrite(output, fileType, compressionFactor, destPath);
+        return rewritePng(output, pngRewriteFactor, dest);
+    return encodeAndWrite(output, fileType, compressionFactor, dest);
 }
 
-WriteResult exportImageAsPdf(const std::shared_ptr<Image>& output, const QString& sourcePath, const QString& destPath)
+WriteResult exportImageAsPdf(const std::shared_ptr<Image>& output, const QString& sourcePath, const Destination& dest)
 {
-    // The page list takes image files it knows by their extension, which a WebP or HEIC source
-    // is not: it gets a page file of the output image instead. A JPEG page is kept as it is in
-    // the PDF, so a photo stays small; other sources keep every pixel exact.
+    // The page is the edited output, so it goes to the page list as a page file. A JPEG page is
+    // kept as it is in the PDF, so a photo stays small; other sources keep every pixel exact.
     const bool jpeg = ownFormatOf(sourcePath).fileType == BitmapFileType::JPEG;
     QString failure;
-    const QString page = workCopy(output, jpeg ? BitmapFileType::JPEG : BitmapFileType::PNG,
-                                  Utils::unchosenCompressionFactor, &failure);
+    const unsigned pageType = jpeg ? BitmapFileType::JPEG : BitmapFileType::PNG;
+    const QString page = workCopy(output, pageType, Utils::unchosenCompressionFactor(pageType), &failure);
     if (page.isEmpty())
-        return failed(destPath, failure);
-    const bool written = makeFolderOf(destPath) && PdfExport::doExportAsPDF_toDestPath(page, destPath);
+        return failed(dest.path, failure);
+    const WriteResult result = writeTo(
+        dest, SavedAsPdfTitle, [&](const QString& path) { return PdfExport::doExportAsPDF_toDestPath(page, path); });
     QFile::remove(page);
-    return written ? WriteResult{true, destPath, SavedAsPdfTitle, {}} : failed(destPath, destinationRefused);
+    return result;
 }
 
 WriteResult writeShareFile(const std::shared_ptr<Image>& output, const QString& sourcePath)
@@ -252,7 +318,7 @@ WriteResult writeShareFile(const std::shared_ptr<Image>& output, const QString& 
     // would read.
     if (old.exists() && !old.remove())
         logLine("Failed to remove file - %s", qPrintable(old.errorString()));
-    const QByteArray bytes = encodeImage(output, own.fileType, Utils::unchosenCompressionFactor);
+    const QByteArray bytes = encodeImage(output, own.fileType, Utils::unchosenCompressionFactor(own.fileType));
     if (bytes.isEmpty())
         return failed(sharePath, notEncoded(own.fileType));
     if (!writeFileAtomically(sharePath, bytes))

@@ -8,6 +8,7 @@
 
 #include "AKPaintSnapshot.h"
 #include "Image.h"
+#include "SavePanel.h"
 
 #include <QByteArray>
 #include <QString>
@@ -47,14 +48,36 @@ struct OwnFormat {
 };
 OwnFormat ownFormatOf(const QString& sourcePath);
 
-// Destinations in the Pictures output folder: the own-format name for a save, the source's name
-// with the type's extension for a conversion, and with "pdf" for a PDF export.
-QString picturesPathForSave(const QString& sourcePath);
-QString picturesPathForConversion(const QString& sourcePath, unsigned fileType);
-QString picturesPathForPdf(const QString& sourcePath);
+// The save dialogue of a save in the source's own format: it offers the name the file will truly
+// have (a source Tavrik cannot write in its own format is saved as PNG under a ".png" name), and
+// its question to replace an animated GIF source says that the other frames are lost.
+SavePanelSpec savePanelForSave(const QString& sourcePath);
+inline const QString AnimationLostCaution =
+    QStringLiteral("It is an animated GIF, and Tavrik saves its first frame alone: the other frames will be lost.");
 
-// `written` only when the whole file is in place at `path`; `title` names it in the report, and
-// `failure` says why nothing was written.
+// Where a write goes.
+struct Destination {
+    // A path the user picked in a save dialogue, which asked before replacing: a file there is
+    // replaced whole.
+    Destination(const QString& pickedPath) : path(pickedPath) {}
+    // A file Tavrik names itself: it takes the first free name in the path's folder
+    // ("IMG_0001 1.jpg" beside "IMG_0001.jpg") and never replaces a file.
+    static Destination freeName(const QString& path);
+
+    QString path;
+    bool takesFreeName = false;
+};
+
+// Destinations in the Pictures output folder, each taking a free name there: the own-format name
+// for a save, the source's name with the type's extension for a conversion, and with "pdf" for a
+// PDF export.
+Destination picturesDestinationForSave(const QString& sourcePath);
+Destination picturesDestinationForConversion(const QString& sourcePath, unsigned fileType);
+Destination picturesDestinationForPdf(const QString& sourcePath);
+
+// `written` only when the whole file is in place at `path`, the name it truly has; `title` names
+// it in the report. Otherwise `path` is the file asked for and `failure` says why nothing was
+// written, with the folder.
 struct WriteResult {
     bool written = false;
     QString path;
@@ -62,21 +85,21 @@ struct WriteResult {
     QString failure;
 };
 
-// The bytes written to the path, its folder created first and a file there replaced whole.
-// Empty bytes write nothing: no file is created or replaced.
-WriteResult writeImageData(const QByteArray& data, const QString& destPath);
+// The bytes written to the destination, its folder created first. Empty bytes write nothing: no
+// file is created or replaced.
+WriteResult writeImageData(const QByteArray& data, const Destination& dest);
 
 // The save button: the output image in the source's own format.
-WriteResult saveInSourceFormat(const std::shared_ptr<Image>& output, const QString& sourcePath, const QString& destPath);
+WriteResult saveInSourceFormat(const std::shared_ptr<Image>& output, const QString& sourcePath, const Destination& dest);
 
 // A conversion of the output image to the file type with the factor. For a source whose extension
 // is exactly "png", a PNG conversion is instead written at the zlib level of `pngRewriteFactor`
 // (slider / 100).
 WriteResult convertImage(const std::shared_ptr<Image>& output, const QString& sourcePath, unsigned fileType,
-                         float compressionFactor, float pngRewriteFactor, const QString& destPath);
+                         float compressionFactor, float pngRewriteFactor, const Destination& dest);
 
 // A one-page PDF of the output image: a JPEG page for a JPEG source, a lossless one otherwise.
-WriteResult exportImageAsPdf(const std::shared_ptr<Image>& output, const QString& sourcePath, const QString& destPath);
+WriteResult exportImageAsPdf(const std::shared_ptr<Image>& output, const QString& sourcePath, const Destination& dest);
 
 // The share file: the output image in the source's own format, in the work folder under its
 // own-format name; an older share file there is removed first.

@@ -2,6 +2,7 @@
 
 #include "FilterImage.h"
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <mutex>
@@ -49,6 +50,17 @@ std::shared_ptr<Image> lazyImage(std::function<FilterImage()> pipeline, Size pix
     return std::make_shared<Image>(pointSize, std::vector{std::move(bitmap)});
 }
 
+// The picture's own pixels under a frame. At a small display scale a frame's edge can round a
+// few pixels past the picture: such a rectangle is moved back inside, keeping the size the frame
+// was given, and only one larger than the picture is cut to it. No pixel is ever made up.
+Rect insidePicture(const Rect& r, Size picture)
+{
+    const double width = std::min(r.width(), picture.width);
+    const double height = std::min(r.height(), picture.height);
+    return {std::clamp(r.minX(), 0.0, picture.width - width), std::clamp(r.minY(), 0.0, picture.height - height), width,
+            height};
+}
+
 } // namespace
 
 AffineTransform quarterTurn(Size pixelSize, bool clockwise)
@@ -80,17 +92,17 @@ std::shared_ptr<Image> cropImage_toRect(const std::shared_ptr<Image>& img, const
     if (!bitmap)
         return nullptr;
     const float k = float(bitmap->pixelsWide()) / float(img->size().width);
-    const Rect pixelRect(std::lroundf(float(rect.minX()) * k), std::lroundf(float(rect.minY()) * k),
-                         std::lroundf(float(rect.width()) * k), std::lroundf(float(rect.height()) * k));
-    const Size points{double(std::lroundf(float(rect.width()))), double(std::lroundf(float(rect.height())))};
+    const Rect framed(std::lroundf(float(rect.minX()) * k), std::lroundf(float(rect.minY()) * k),
+                      std::lroundf(float(rect.width()) * k), std::lroundf(float(rect.height()) * k));
+    const Rect pixelRect = insidePicture(framed, bitmap->pixelSize());
+    const Size points{double(std::min(std::lroundf(float(rect.width())), std::lroundf(float(img->size().width)))),
+                      double(std::min(std::lroundf(float(rect.height())), std::lroundf(float(img->size().height))))};
     if (pixelRect.width() < 1 || pixelRect.height() < 1 || points.width < 1 || points.height < 1
         || pixelRect.width() * pixelRect.height() > kLargestPixels)
         return nullptr;
     auto pipeline = [bitmap, pixelRect] {
-        // Clamped, so a frame reaching past the picture repeats its edge instead of adding
-        // transparency; rows are read in order, so a loaded file streams through.
+        // Rows are read in order, so a loaded file streams through.
         return FilterImage::fromBitmapForOnePass(*bitmap)
-            .clamped()
             .cropped(pixelRect)
             .transformed(AffineTransform::translation(-pixelRect.minX(), -pixelRect.minY()));
     };

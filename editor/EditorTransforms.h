@@ -26,9 +26,11 @@ std::shared_ptr<Image> rotateImg_by90degreesClockwise(const std::shared_ptr<Imag
 
 // The crop chain shared by the editor, the batch crop and the one-by-one sheets. `rect` is in the
 // image's points, origin at the bottom left; it becomes whole pixels (each value × pixels per
-// point, halves rounded away from zero), and any part of it outside the picture repeats the edge
-// pixels. The result starts at the origin and measures lroundf of the rectangle's size in points.
-// Null for no image, or when the rectangle holds no whole pixel or point.
+// point, halves rounded away from zero) of the picture: a rectangle reaching past an edge is moved
+// back inside, and one larger than the picture is cut to it, so only the picture's own pixels
+// come out. The result starts at the origin and measures lroundf of the rectangle's size in
+// points, at most the image's. Null for no image, or when the rectangle holds no whole pixel or
+// point.
 std::shared_ptr<Image> cropImage_toRect(const std::shared_ptr<Image>& img, const Rect& rect);
 
 // The crop frame shown over the image, given in the image view (`cropFrame`), in the image's

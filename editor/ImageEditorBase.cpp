@@ -131,8 +131,13 @@ void ImageEditorBase::windowDidLoad()
     ui->useImgSrcAsSaveDest->hide();
     ui->deleteCropFrBtn->setEnabled(false);
     ui->deleteCropFrBtn->hide();
-    ui->saveProgrIndic->hide();
-    ui->shareProgressIndic->hide();
+    // A busy indicator keeps its place while hidden, so showing it never moves the buttons beside it.
+    for (ProgressIndicator* indicator : {ui->saveProgrIndic, ui->shareProgressIndic, ui->conversionInProgressIndic}) {
+        QSizePolicy policy = indicator->sizePolicy();
+        policy.setRetainSizeWhenHidden(true);
+        indicator->setSizePolicy(policy);
+        indicator->hide();
+    }
     ui->saveBtn->setBackgroundColor(QColor::fromRgbF(0.2f, 0.55f, 0.95f));
     ui->saveBtn->setHighlightColor(QColor::fromRgbF(0.15f, 0.45f, 0.85f));
     ui->saveBtn->setTextColor(Qt::white);
@@ -146,7 +151,6 @@ void ImageEditorBase::windowDidLoad()
     paintView()->paintSession()->clear();
     paintView()->update();
     ui->drawingSegment->selectSegmentWithTag(0);
-    ui->conversionInProgressIndic->hide();
     ui->brushColorWell->setColor(paintControl_->color());
     syncBrushControlsWithCanvas();
     connectControls();

@@ -196,6 +196,9 @@ public:
     void showSaveProgress(bool show);
     void showShareProgress(bool show);
     void showProcessingProgress(bool show);
+    // Whether a save, conversion, export or share file is being written; Save, Convert and Share
+    // wait for it.
+    bool isWriting() const;
 
     // Presets and resize.
     // The user's size presets in the preset file's order, "select size" first.
@@ -222,8 +225,8 @@ public:
     void showMoreSharingOptionsLocationObj(QWidget* view);
     // The share panel's buttons: the file of the last share, by the button's tag.
     void shareImgWithTag(int tag);
-    // A new message with a copy of the file attached; the user is told when the mail program
-    // cannot be reached.
+    // A new message with a copy of the file attached, then the window closed when the user's
+    // switch says so; the user is told when the mail program cannot be reached.
     void mailSharedFile(const QString& path);
 
 protected:
@@ -238,6 +241,8 @@ protected:
     virtual bool revertClearsDrawing() const { return true; }
     // Whether a conversion into the Pictures folder closes the window (the user's switch says).
     virtual bool conversionMayCloseWindow() const { return true; }
+    // Whether a file handed to the mail program closes the window (the user's switch says).
+    virtual bool shareMayCloseWindow() const { return true; }
     // Whether a conversion written where a save panel chose is reported.
     virtual bool reportsPanelConversions() const { return true; }
     // Whether fitting the crop frame reads the brush size back from the canvas.
@@ -287,6 +292,9 @@ private:
     void connectTransformControls();
     void connectOutputControls();
     void rotate(bool clockwise);
+    // Shows or hides a write's indicator, and lets the output buttons be pressed only while no
+    // write runs.
+    void setBusy(ProgressIndicator* indicator, bool busy);
     // One step of the size or brush field in focus, up or down.
     void stepFieldInFocus(int delta);
     // The write of a conversion or export, off the main thread, then on the main one its report

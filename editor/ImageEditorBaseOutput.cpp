@@ -29,15 +29,6 @@ QString folderOf(const QString& path)
     return QFileInfo(path).absolutePath();
 }
 
-void setBusy(ProgressIndicator* indicator, bool busy)
-{
-    indicator->setVisible(busy);
-    if (busy)
-        indicator->startAnimation();
-    else
-        indicator->stopAnimation();
-}
-
 EditorSaveReport::ReportSwitches reportSwitches()
 {
     return {Utils::revealImgsInFinderSwitchValue(), Utils::enableUserNotifWhenDoneSwitchValue()};
@@ -149,14 +140,14 @@ void ImageEditorBase::convertImg2Type_comprFactor(unsigned fileType, float facto
     const std::shared_ptr<Image> edited = ui->imgToRotateOrCrop->image();
     const AKPaintSnapshot strokes = strokesForOutput();
     const QString source = sourcePath();
-    const auto convertTo = [=](const QString& dest) {
+    const auto convertTo = [=](const EditorOutput::Destination& dest) {
         return [=] {
             return EditorOutput::convertImage(EditorOutput::outputImage(edited, strokes), source, fileType, factor,
                                               pngRewriteFactor, dest);
         };
     };
     if (ui->saveToPicturesSwitch->isOn()) {
-        writeThenFinish(convertTo(EditorOutput::picturesPathForConversion(source, fileType)), true,
+        writeThenFinish(convertTo(EditorOutput::picturesDestinationForConversion(source, fileType)), true,
                         conversionMayCloseWindow());
         return;
     }
@@ -173,10 +164,10 @@ void ImageEditorBase::exportImgAsPDF()
     const std::shared_ptr<Image> edited = ui->imgToRotateOrCrop->image();
     const AKPaintSnapshot strokes = strokesForOutput();
     const QString source = sourcePath();
-    const QString dest = ui->saveToPicturesSwitch->isOn()
-                             ? EditorOutput::picturesPathForPdf(source)
-                             : SavePanelPresenter::shared().runModal({{}, {}, {QStringLiteral("pdf")}});
-    if (dest.isEmpty())
+    const EditorOutput::Destination dest = ui->saveToPicturesSwitch->isOn()
+                                               ? EditorOutput::picturesDestinationForPdf(source)
+                                               : SavePanelPresenter::shared().runModal({{}, {}, {QStringLiteral("pdf")}});
+    if (dest.path.isEmpty())
         return;
     writeThenFinish(
         [edited, strokes, source, dest] {
@@ -189,6 +180,8 @@ void ImageEditorBase::exportImgAsPDF()
 
 void ImageEditorBase::saveCropRotateResult()
 {
+    if (isWriting())
+        return;
     showSaveProgress(true);
     const std::shared_ptr<Image> edited = ui->imgToRotateOrCrop->image();
     const AKPaintSnapshot strokes = strokesForOutput();
@@ -196,12 +189,8 @@ void ImageEditorBase::saveCropRotateResult()
     // Into Pictures the worker names the file: finding the source's own format may try an encoder.
     QString dest;
     if (!ui->saveToPicturesSwitch->isOn()) {
-        // The panel offers the name the file will truly have: a source Tavrik cannot write in
-        // its own format is saved as PNG under a ".png" name.
-        const QFileInfo own(EditorOutput::ownFormatOf(source).fileName);
         showSaveProgress(false);
-        dest = SavePanelPresenter::shared().runModal(
-            {Utils::getSavePanelURL().toLocalFile(), own.completeBaseName(), {own.suffix()}});
+        dest = SavePanelPresenter::shared().runModal(EditorOutput::savePanelForSave(source));
         if (dest.isEmpty())
             return;
         showSaveProgress(true);
@@ -211,7 +200,8 @@ void ImageEditorBase::saveCropRotateResult()
     QPointer<ImageEditorBase> self(this);
     dispatch::globalAsync(dispatch::Priority::Default, [=] {
         const EditorOutput::WriteResult result = EditorOutput::saveInSourceFormat(
-            EditorOutput::outputImage(edited, strokes), source, dest.isEmpty() ? EditorOutput::picturesPathForSave(source) : dest);
+            EditorOutput::outputImage(edited, strokes), source,
+            dest.isEmpty() ? EditorOutput::picturesDestinationForSave(source) : EditorOutput::Destination(dest));
         dispatch::mainAsync(qApp, [=] {
             if (self)
                 self->showSaveProgress(false);
@@ -224,6 +214,25 @@ void ImageEditorBase::saveCropRotateResult()
 }
 
 // Indicators.
+
+bool ImageEditorBase::isWriting() const
+{
+    return ui->saveProgrIndic->isAnimating() || ui->conversionInProgressIndic->isAnimating()
+           || ui->shareProgressIndic->isAnimating();
+}
+
+void ImageEditorBase::setBusy(ProgressIndicator* indicator, bool busy)
+{
+    indicator->setVisible(busy);
+    if (busy)
+        indicator->startAnimation();
+    else
+        indicator->stopAnimation();
+    // One write at a time: a second press would write, and count, the same image again.
+    const bool writing = isWriting();
+    for (QAbstractButton* button : std::initializer_list<QAbstractButton*>{ui->saveBtn, ui->convertBtn, ui->shareBtn})
+        button->setEnabled(!writing);
+}
 
 void ImageEditorBase::showSaveProgress(bool show)
 {

@@ -15,6 +15,8 @@
 #include "WidgetFrames.h"
 #include "EditorOutlets.h"
 
+#include <QCoreApplication>
+
 void ImageEditorBase::connectShareControls()
 {
     ui->shareImgVC->setShareImgCompletion([this](int tag) { shareImgWithTag(tag); });
@@ -23,6 +25,8 @@ void ImageEditorBase::connectShareControls()
 
 void ImageEditorBase::showShareMenu()
 {
+    if (isWriting())
+        return;
     showShareProgress(true);
     writeShareFile([this](const EditorOutput::WriteResult& result) {
         showShareProgress(false);
@@ -86,7 +90,15 @@ void ImageEditorBase::shareImgWithTag(int tag)
 
 void ImageEditorBase::mailSharedFile(const QString& path)
 {
-    QString failure;
-    if (!Utils::mailFile(path, &failure))
-        EditorSaveReport::alertNotShared(path, failure);
+    // The application hears the answer: a mail program that could not be opened is said even
+    // after the window closed. One that opened closes the window when the user's switch says so,
+    // as a save does.
+    const bool closeAfter = shareMayCloseWindow() && Utils::closeShareSwitchValue();
+    const QPointer<ImageEditorBase> self(this);
+    Utils::mailFile(path, qApp, [path, closeAfter, self](const QString& failure) {
+        if (!failure.isEmpty())
+            EditorSaveReport::alertNotShared(path, failure);
+        else if (closeAfter && self)
+            self->close();
+    });
 }

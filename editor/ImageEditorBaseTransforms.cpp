@@ -58,6 +58,7 @@ void ImageEditorBase::connectTransformControls()
     for (QLineEdit* field : {ui->cropSizeWidthTF, ui->cropSizeHeightTF, ui->resizeWTxtFld, ui->resizeHtxtFld,
                              ui->brusSizeLbl, ui->frameToSaveWidthTxtfld, ui->frameToSaveHeightTxtfld})
         field->installEventFilter(this);
+    ui->shareImgVC->installEventFilter(this);
 }
 
 // Rotate, crop, revert.
@@ -92,7 +93,8 @@ void ImageEditorBase::cropImage()
     const std::shared_ptr<Image> image = view->image();
     if (!image)
         return;
-    const Rect inView = convertRect(cropView->cropFrame(), cropView, view);
+    const Rect crop = cropView->cropFrameInParent();
+    const Rect inView = convertRect(crop, cropView->parentWidget(), view);
     const float scale = getScaleForRealImgSize_incell(image->size(), boundsOf(view));
     if (!(scale > 0))
         return;
@@ -101,7 +103,7 @@ void ImageEditorBase::cropImage()
     // No image to show: the picture and the drawing stay as they are.
     if (!cropped)
         return;
-    paintView()->refreshWithCropFrame(convertRect(cropView->cropFrame(), cropView, paintView()));
+    paintView()->refreshWithCropFrame(convertRect(crop, cropView->parentWidget(), paintView()));
     view->setImageWithInterimPicture(cropped, pictureOfRect(view->picture(), image->size(), rect));
     makeCropViewFitImgBounds();
     updateCropSizeValues();
@@ -179,6 +181,12 @@ bool ImageEditorBase::eventFilter(QObject* watched, QEvent* event)
     auto* field = qobject_cast<QLineEdit*>(watched);
     if (field && event->type() == QEvent::KeyPress)
         return control_textView_doCommandBySelector(field, static_cast<QKeyEvent*>(event));
+    // The share panel's modal session keeps keys from the window: its close key is taken on the way.
+    if (watched == ui->shareImgVC && event->type() == QEvent::KeyPress
+        && isCommand(static_cast<QKeyEvent*>(event), Qt::Key_W)) {
+        keyDown(static_cast<QKeyEvent*>(event));
+        return true;
+    }
     return QWidget::eventFilter(watched, event);
 }
 
@@ -268,6 +276,10 @@ void ImageEditorBase::stepFieldInFocus(int delta)
 
 void ImageEditorBase::clearForClose()
 {
+    // Nothing the window opened outlives it: its overlay (with its modal session) and pop-overs.
+    closeVisibleModalOverlay();
+    for (Popover* popover : {resizeimgPopover_.get(), addSizePopOver_.get(), compressSinglePopOver_.get()})
+        popover->close();
     paintView()->paintSession()->clear();
     paintView()->update();
     ui->drawingSegment->selectSegmentWithTag(0);

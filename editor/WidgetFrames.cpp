@@ -1,12 +1,16 @@
 #include "WidgetFrames.h"
 
 #include "QtGeometry.h"
+#include "WindowFrame.h"
 
 #include <QBoxLayout>
+#include <QElapsedTimer>
 #include <QLayout>
+#include <QTimer>
 #include <QWidget>
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 Rect frameInParent(const QWidget* widget)
 {
@@ -70,11 +74,16 @@ bool wrapBarToWidth(QBoxLayout* bar, int width)
     return true;
 }
 
+QSize roomForWindowInside(QWidget* window, const QRect& area)
+{
+    const QMargins frame = windowFrameExtents(window);
+    return area.size().shrunkBy(frame);
+}
+
 void keepWindowInside(QWidget* window, const QRect& area, bool centre)
 {
-    // The frame the window manager adds, once it has added one.
-    const QSize chrome = window->frameGeometry().size() - window->geometry().size();
-    const QSize room = area.size() - chrome;
+    const QSize room = roomForWindowInside(window, area);
+    const QSize chrome = area.size() - room;
     const QSize size(std::min(window->width(), room.width()), std::min(window->height(), room.height()));
     if (size != window->size())
         window->resize(size);
@@ -83,4 +92,23 @@ void keepWindowInside(QWidget* window, const QRect& area, bool centre)
     origin.setX(std::clamp(origin.x(), area.left(), std::max(area.left(), area.right() + 1 - outer.width())));
     origin.setY(std::clamp(origin.y(), area.top(), std::max(area.top(), area.bottom() + 1 - outer.height())));
     window->move(origin);
+}
+
+void whenFramed(QWidget* window, std::function<void()> framed)
+{
+    // Polled: no event tells of the frame. Without a window manager, or one that draws no frame,
+    // the wait ends after a few seconds with nothing to fit.
+    auto* poll = new QTimer(window);
+    auto waited = std::make_shared<QElapsedTimer>();
+    waited->start();
+    QObject::connect(poll, &QTimer::timeout, window, [window, poll, waited, framed = std::move(framed)] {
+        const bool isNowFramed = isFramed(window);
+        if (!isNowFramed && !waited->hasExpired(3000))
+            return;
+        poll->deleteLater();
+        poll->stop();
+        if (isNowFramed)
+            framed();
+    });
+    poll->start(20);
 }

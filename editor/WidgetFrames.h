@@ -4,8 +4,11 @@
 
 #include "Geometry.h"
 
+#include <functional>
+
 class QBoxLayout;
 class QRect;
+class QSize;
 class QWidget;
 
 // The widget's frame in its parent's coordinates (y up).
@@ -21,6 +24,11 @@ void layOutNow(QWidget* root);
 // Lays a bar's groups side by side while they fit `width`, each under the one before when they
 // do not. True when that changed the bar.
 bool wrapBarToWidth(QBoxLayout* bar, int width);
-// The window at most as large as `area`, its frame included where the window manager has told
-// it, and moved to lie inside it: centred in it when `centre`, else moved only as far as needed.
+// The largest size the window may take for its frame (title bar included) to fit `area`.
+QSize roomForWindowInside(QWidget* window, const QRect& area);
+// The window, its frame included, at most as large as `area` and moved to lie inside it: centred
+// in it when `centre`, else moved only as far as needed.
 void keepWindowInside(QWidget* window, const QRect& area, bool centre);
+// Calls `framed` once the window manager has framed the shown window, whose frame may differ
+// from the one it was placed with; a window still unframed after a few seconds is left as it is.
+void whenFramed(QWidget* window, std::function<void()> framed);

@@ -53,6 +53,12 @@ QString copyLink(const QByteArray& source, const QByteArray& destination, const 
     return keepTimes(destination, info) ? QString() : failure("could not set the times of", destination);
 }
 
+// A FAT drive holds no permission bits and refuses to change them; the copy is whole without.
+bool holdsNoModes(int error)
+{
+    return error == EPERM || error == EOPNOTSUPP;
+}
+
 QString copyFile(const QByteArray& source, const QByteArray& destination, const struct stat& info)
 {
     const int from = open(source.constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
@@ -85,7 +91,10 @@ QString copyFile(const QByteArray& source, const QByteArray& destination, const 
             break;
     }
     close(from);
-    if (error.isEmpty() && fchmod(to, info.st_mode & 07777) != 0)
+    // Flushed before it stands in for the original, which may go next.
+    if (error.isEmpty() && fsync(to) != 0)
+        error = failure("could not write", destination);
+    if (error.isEmpty() && fchmod(to, info.st_mode & 07777) != 0 && !holdsNoModes(errno))
         error = failure("could not set the permissions of", destination);
     if (close(to) != 0 && error.isEmpty())
         error = failure("could not write", destination);
@@ -154,11 +163,16 @@ QString copyItem(const QString& source, const QString& destination)
 {
     const QByteArray to = QFile::encodeName(destination);
     struct stat standing {};
-    if (lstat(to.constData(), &standing) == 0)
+    if (lstat(to.constData(), &standing) == 0) {
+        errno = EEXIST;
         return QStringLiteral("%1 already exists").arg(destination);
+    }
     const QString error = copyTree(QFile::encodeName(source), to);
-    if (!error.isEmpty())
+    if (!error.isEmpty()) {
+        const int cause = errno;
         removeTree(to);
+        errno = cause;
+    }
     return error;
 }
 

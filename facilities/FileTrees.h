@@ -8,7 +8,8 @@ namespace FileTrees {
 
 // Copies the item to `destination`, where nothing stands yet: each folder and file keeps its
 // permission bits and its access and modification times, each link its own target text. On a
-// failure whatever was copied is removed again. Empty on success, else the reason.
+// failure whatever was copied is removed again. Empty on success, else the reason (and errno the
+// failed call's error).
 QString copyItem(const QString& source, const QString& destination);
 
 // Removes the item; a link goes, never what it points to. Folders the user cannot write into

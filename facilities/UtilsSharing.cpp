@@ -29,15 +29,14 @@ QString keptCopyOf(const QString& path)
     return made ? copy : QString();
 }
 
-// Why no message with a copy of the file could be started; empty when one was.
-QString mailKeptCopyOf(const QString& path)
+// Why no message was opened; empty when one was.
+QString mailFailure(const ChildProgram::Outcome& outcome)
 {
-    const QString copy = keptCopyOf(path);
-    if (copy.isEmpty())
-        return QStringLiteral("A copy for the mail program could not be made in %1.").arg(mailedImagesFolder());
-    if (Sharing::mailFiles({copy}))
+    if (outcome.succeeded())
         return {};
-    QDir(QFileInfo(copy).path()).removeRecursively();
+    if (outcome.ending != ChildProgram::Outcome::Ending::NotStarted)
+        return QStringLiteral("No mail program could be opened: %1.")
+            .arg(ChildProgram::xdgHelperFailure(QStringLiteral("xdg-email"), outcome));
     if (QStandardPaths::findExecutable(QStringLiteral("xdg-email")).isEmpty())
         return QStringLiteral("Tavrik hands images to your mail program through xdg-email, which is not installed. "
                               "Install it (it comes with xdg-utils) and try again.");
@@ -51,12 +50,20 @@ QString mailingAppName()
     return Sharing::mailingAppName();
 }
 
-bool mailFile(const QString& path, QString* failure)
+void mailFile(const QString& path, QObject* context, std::function<void(const QString& failure)> done)
 {
-    const QString reason = mailKeptCopyOf(path);
-    if (failure)
-        *failure = reason;
-    return reason.isEmpty();
+    const QString copy = keptCopyOf(path);
+    if (copy.isEmpty()) {
+        done(QStringLiteral("A copy for the mail program could not be made in %1.").arg(mailedImagesFolder()));
+        return;
+    }
+    Sharing::mailFiles({copy}, context, [copy, done = std::move(done)](const ChildProgram::Outcome& outcome) {
+        const QString failure = mailFailure(outcome);
+        // No message holds the copy.
+        if (!failure.isEmpty())
+            QDir(QFileInfo(copy).path()).removeRecursively();
+        done(failure);
+    });
 }
 
 QString mailedImagesFolder()

@@ -65,9 +65,3 @@ void LRHMPagesManager::autoReloadPageItemIdentifyAt(qsizetype index)
     if (const std::shared_ptr<LRHMPageItem> item = pageItemAt(index))
         item->setIdentify(item->identify() + QStringLiteral("_1"));
 }
-
-QStringList LRHMPagesManager::supportImageTypes()
-{
-    return {"jpg", "cur", "bmp", "jpeg", "gif", "png", "tiff", "tif", "ico",
-            "icns", "tga", "psd", "eps", "hdr", "jp2", "jpc", "pict", "sgi"};
-}

@@ -6,7 +6,6 @@
 #include "LRHMPageItem.h"
 
 #include <QList>
-#include <QStringList>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -28,8 +27,6 @@ public:
     void appendTransform_atPageItem(const AffineTransform& transform, qsizetype index);
     // A new identifier, so that an image browser shows the item afresh.
     void autoReloadPageItemIdentifyAt(qsizetype index);
-    // Lower-case extensions of the files accepted as pages.
-    static QStringList supportImageTypes();
 
 private:
     LRHMPagesManager() = default;

@@ -1,12 +1,15 @@
 #include "PdfExport.h"
 
+#include "BitmapEncoding.h"
 #include "LRHMPagesManager.h"
 #include "Log.h"
 #include "PdfDocument.h"
 #include "UtilsImageLists.h"
+#include "UtilsOwnFormat.h"
 
 #include <QFile>
 #include <QFileInfo>
+#include <algorithm>
 
 namespace PdfExport {
 
@@ -14,57 +17,68 @@ namespace {
 
 // A JPEG file nobody transformed keeps its bytes, so the page loses no quality, and a PNG file
 // its compressed pixels, so they are not compressed again; the rest is decoded and stored
-// losslessly.
-void appendPage(PdfDocument& document, const LRHMPageItem& item)
+// losslessly. Which of these a file is, its first bytes tell, whatever its name.
+bool appendPage(PdfDocument& document, const LRHMPageItem& item)
 {
     const QString path = item.filePath();
-    const QString extension = QFileInfo(path).suffix().toLower();
-    const bool jpeg = extension == "jpg" || extension == "jpeg";
-    if (item.transform() == AffineTransform::identity() && (jpeg || extension == "png")) {
+    if (item.transform() == AffineTransform::identity()) {
         QFile file(path);
         if (file.open(QIODevice::ReadOnly)) {
-            const QByteArray bytes = file.readAll();
-            if (jpeg ? document.appendJpegPage(bytes) : document.appendPngPage(bytes))
-                return;
+            const unsigned type = Utils::ownFileTypeOfHead(path, file.peek(64));
+            if (type == BitmapFileType::JPEG && document.appendJpegPage(file.readAll()))
+                return true;
+            if (type == BitmapFileType::PNG && document.appendPngPage(file.readAll()))
+                return true;
         }
     }
-    if (const std::shared_ptr<Image> image = item.pageImage())
-        document.appendPage(*image);
+    const std::shared_ptr<Image> image = item.pageImage();
+    return image && document.appendPage(*image);
 }
 
-bool exportPages(const QStringList& paths, const QString& destPath)
+Exported exportPages(const QStringList& paths, const QString& destPath)
 {
+    Exported exported;
     PdfDocument document(destPath);
     LRHMPagesManager& pages = LRHMPagesManager::shareImagesManager();
     const auto exclusive = pages.exclusiveUse();
     pages.cleanUpCache();
-    loadPageItemImagesWithPaths(paths);
+    for (const QString& path : paths)
+        if (!loadPageImageWith(path))
+            exported.skipped << path;
     for (qsizetype i = 0; i < pages.pageImageCount(); ++i)
-        if (const std::shared_ptr<LRHMPageItem> item = pages.pageItemAt(i))
-            appendPage(document, *item);
+        if (const std::shared_ptr<LRHMPageItem> item = pages.pageItemAt(i); item && !appendPage(document, *item))
+            exported.skipped << item->filePath();
+    // In the list's order, as the user reads them.
+    std::stable_sort(exported.skipped.begin(), exported.skipped.end(),
+                     [&paths](const QString& a, const QString& b) { return paths.indexOf(a) < paths.indexOf(b); });
+    exported.pages = document.pageCount();
     // A document without a page is a failure too: nothing is written.
-    const bool written = document.writeToFile();
-    if (!written)
+    exported.written = document.writeToFile();
+    if (!exported.written)
         logLine("Failed to save image as PDF to path> %s", qPrintable(destPath));
-    return written;
+    return exported;
 }
 
 } // namespace
 
-bool doExportAsPDF_toDestPath(const QString& imagePath, const QString& destPath)
-{
-    return exportPages({imagePath}, destPath);
-}
-
-bool doExportAsPDFarr_toDestPath(const QStringList& imagePaths, const QString& destPath)
+Exported exportImagesInFileNameOrder(const QStringList& imagePaths, const QString& destPath)
 {
     return exportPages(Utils::sortArrayInAlphabeticalOrderByFileName(imagePaths), destPath);
 }
 
-void loadPageItemImagesWithPaths(const QStringList& paths)
+Exported exportImage(const QString& imagePath, const QString& destPath)
 {
-    for (const QString& path : paths)
-        loadPageImageWith(path);
+    return exportPages({imagePath}, destPath);
+}
+
+bool doExportAsPDF_toDestPath(const QString& imagePath, const QString& destPath)
+{
+    return exportImage(imagePath, destPath).written;
+}
+
+bool doExportAsPDFarr_toDestPath(const QStringList& imagePaths, const QString& destPath)
+{
+    return exportImagesInFileNameOrder(imagePaths, destPath).written;
 }
 
 void loadPageItemImagesWithUrls(const QList<QUrl>& urls)
@@ -73,11 +87,12 @@ void loadPageItemImagesWithUrls(const QList<QUrl>& urls)
         loadPageImageWith(url.path());
 }
 
-void loadPageImageWith(const QString& path)
+bool loadPageImageWith(const QString& path)
 {
-    const QFileInfo file(path);
-    if (file.exists() && !file.isDir() && LRHMPagesManager::supportImageTypes().contains(file.suffix().toLower()))
-        LRHMPagesManager::shareImagesManager().addPageItemWith(path);
+    if (!QFileInfo(path).isFile())
+        return false;
+    LRHMPagesManager::shareImagesManager().addPageItemWith(path);
+    return true;
 }
 
 } // namespace PdfExport

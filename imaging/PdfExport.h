@@ -1,6 +1,7 @@
 #pragma once
-// The one way every window builds a PDF: empty the shared page list, add each acceptable image
-// file, make one page per image and write the document. One export runs at a time in the process.
+// The one way every window builds a PDF: empty the shared page list, add each image file, make
+// one page per image that can be read and write the document. One export runs at a time in the
+// process.
 
 #include <QList>
 #include <QString>
@@ -9,14 +10,25 @@
 
 namespace PdfExport {
 
+struct Exported {
+    bool written = false;  // the document is at its destination
+    int pages = 0;
+    // The sources that became no page, in the list's order: missing, not a regular file (a pipe
+    // or a folder, never opened) or not an image that can be read.
+    QStringList skipped;
+};
+
+// A PDF of the images in file-manager order of their paths, and the images that gave no page.
+Exported exportImagesInFileNameOrder(const QStringList& imagePaths, const QString& destPath);
 // A PDF of the single image.
+Exported exportImage(const QString& imagePath, const QString& destPath);
+
 bool doExportAsPDF_toDestPath(const QString& imagePath, const QString& destPath);
-// A PDF of the images in file-manager order of their paths.
 bool doExportAsPDFarr_toDestPath(const QStringList& imagePaths, const QString& destPath);
 
-void loadPageItemImagesWithPaths(const QStringList& paths);
 void loadPageItemImagesWithUrls(const QList<QUrl>& urls);
-// Adds the path to the page list when it names a file (not a folder) with a page extension.
-void loadPageImageWith(const QString& path);
+// Adds the path to the page list when it names a regular file, whatever its name: whether it is
+// an image its page decides, by content. False for anything else, which is never opened.
+bool loadPageImageWith(const QString& path);
 
 } // namespace PdfExport

@@ -125,7 +125,7 @@ bool canWriteFileType(unsigned fileType)
         const vips::VImage grey = (vips::VImage::black(16, 16, vips::VImage::option()->set("bands", 4)) + 128)
                                       .cast(VIPS_FORMAT_UCHAR)
                                       .copy(vips::VImage::option()->set("interpretation", VIPS_INTERPRETATION_sRGB));
-        writable[fileType] = !encodeBitmap(Bitmap(grey, {16, 16}), fileType, unchosenCompressionFactor).isEmpty();
+        writable[fileType] = !encodeBitmap(Bitmap(grey, {16, 16}), fileType, unchosenCompressionFactor(fileType)).isEmpty();
     });
     return writable[fileType];
 }

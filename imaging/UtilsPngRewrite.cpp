@@ -3,6 +3,7 @@
 #include "Image.h"
 #include "ImagingFailure.h"
 #include "PngImageData.h"
+#include "RegularFile.h"
 
 #include <QSaveFile>
 #include <algorithm>
@@ -325,7 +326,10 @@ namespace {
 
 bool readSource(PngRewrite* rewrite, const QString& sourcePath, int level)
 {
-    rewrite->source = std::fopen(sourcePath.toUtf8().constData(), "rb");
+    const int descriptor = openRegularFile(sourcePath.toUtf8().constData());
+    rewrite->source = descriptor < 0 ? nullptr : ::fdopen(descriptor, "rb");
+    if (descriptor >= 0 && !rewrite->source)
+        ::close(descriptor);
     return rewrite->source && startsWithPngSignature(rewrite->source) && std::fseek(rewrite->source, 0, SEEK_SET) == 0
            && readImage(rewrite, level);
 }

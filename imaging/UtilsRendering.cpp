@@ -77,10 +77,11 @@ std::shared_ptr<Image> combineBgIm_withIm(const std::shared_ptr<Image>& bgImage,
     return NSImageFromCIImage_targSize(foreground.composedOver(background), pixelSizeForImg(bgImage));
 }
 
-QByteArray convertImg_toType_compressedBy(const std::shared_ptr<Image>& img, unsigned fileType, float compressionFactor)
+QByteArray convertImg_toType_compressedBy(const std::shared_ptr<Image>& img, unsigned fileType, float compressionFactor,
+                                          QString* failure)
 {
     const std::shared_ptr<Bitmap> bitmap = img ? img->firstBitmap() : nullptr;
-    return bitmap ? encodeBitmap(*bitmap, fileType, compressionFactor) : QByteArray();
+    return bitmap ? encodeBitmap(*bitmap, fileType, compressionFactor, failure) : QByteArray();
 }
 
 } // namespace Utils

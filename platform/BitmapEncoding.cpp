@@ -1,10 +1,15 @@
 #include "BitmapEncoding.h"
 
+#include "BmpEncoding.h"
+#include "EncodedOutputCheck.h"
 #include "ImagingFailure.h"
+#include "Log.h"
+#include "WatchedPixels.h"
 
 #include <QSaveFile>
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace {
 
@@ -35,13 +40,13 @@ vips::VImage withResolution(const vips::VImage& pixels, Size points)
     return out;
 }
 
-// JPEG has no alpha: transparency shows as white. A fourth band is alpha, whatever the pixels are
-// labelled.
+// JPEG has no alpha: transparency shows as white. A second band of grey and a fourth of colour is
+// alpha, whatever the pixels are labelled.
 vips::VImage withoutAlpha(const vips::VImage& pixels)
 {
-    if (pixels.bands() != 4)
+    if (pixels.bands() != 2 && pixels.bands() != 4)
         return pixels;
-    return pixels.flatten(vips::VImage::option()->set("background", std::vector<double>{255, 255, 255}));
+    return pixels.flatten(vips::VImage::option()->set("background", std::vector<double>{255}));
 }
 
 QByteArray bytesOf(VipsBlob* blob)
@@ -53,23 +58,29 @@ QByteArray bytesOf(VipsBlob* blob)
     return bytes;
 }
 
-QByteArray encode(const vips::VImage& deep, Size pointSize, unsigned fileType, float factor)
+// The pixels as the type takes them: PNG and TIFF keep 16 bits, the others take 8, grey staying
+// grey; JPEG takes no alpha.
+vips::VImage preparedFor(unsigned fileType, const vips::VImage& deep, Size pointSize)
+{
+    const bool keepsDepth =
+        deep.format() == VIPS_FORMAT_UCHAR || fileType == BitmapFileType::PNG || fileType == BitmapFileType::TIFF;
+    const VipsInterpretation eightBits = deep.bands() <= 2 ? VIPS_INTERPRETATION_B_W : VIPS_INTERPRETATION_sRGB;
+    const vips::VImage pixels = withResolution(keepsDepth ? deep : deep.colourspace(eightBits), pointSize);
+    return fileType == BitmapFileType::JPEG ? withoutAlpha(pixels) : pixels;
+}
+
+QByteArray encoded(const vips::VImage& pixels, unsigned fileType, float factor)
 {
     const auto options = [] { return vips::VImage::option(); };
-    const vips::VImage pixels = withResolution(
-        deep.format() == VIPS_FORMAT_UCHAR || fileType == BitmapFileType::PNG || fileType == BitmapFileType::TIFF
-            ? deep
-            : deep.colourspace(VIPS_INTERPRETATION_sRGB),
-        pointSize);
     switch (fileType) {
     case BitmapFileType::TIFF:
         return bytesOf(pixels.tiffsave_buffer(options()->set("compression", VIPS_FOREIGN_TIFF_COMPRESSION_LZW)));
     case BitmapFileType::BMP:
-        return bytesOf(pixels.magicksave_buffer(options()->set("format", "bmp")));
+        return bmpBytes(pixels);
     case BitmapFileType::GIF:
         return bytesOf(pixels.gifsave_buffer(options()));
     case BitmapFileType::JPEG:
-        return bytesOf(withoutAlpha(pixels).jpegsave_buffer(options()->set("Q", qualityFor(factor))));
+        return bytesOf(pixels.jpegsave_buffer(options()->set("Q", qualityFor(factor))));
     case BitmapFileType::PNG:
         return bytesOf(pixels.pngsave_buffer(options()));
     case BitmapFileType::JPEG2000:
@@ -86,21 +97,50 @@ QByteArray encode(const vips::VImage& deep, Size pointSize, unsigned fileType, f
     }
 }
 
-} // namespace
-
-QByteArray encodeBitmap(const Bitmap& bitmap, unsigned fileType, float compressionFactor)
+// The library's reason without the name of its part that failed ("VipsJpeg: …"), which tells a
+// user nothing.
+QString withoutPartName(const std::string& reason)
 {
-    return guardImaging("Encoding image", QByteArray(), [&] {
-        const vips::VImage& pixels = bitmap.pixels();
-        const bool dropAlpha = bitmap.isOpaque() && pixels.bands() == 4;
-        return encode(dropAlpha ? pixels.extract_band(0, vips::VImage::option()->set("n", 3)) : pixels, bitmap.size(),
-                      fileType, compressionFactor);
-    });
+    const size_t colon = reason.find(": ");
+    const bool named = colon != std::string::npos && reason.find(' ') > colon;
+    return QString::fromStdString(named ? reason.substr(colon + 2) : reason);
 }
 
-QByteArray encodePixels(const vips::VImage& pixels, Size pointSize, unsigned fileType, float compressionFactor)
+} // namespace
+
+QByteArray encodeBitmap(const Bitmap& bitmap, unsigned fileType, float compressionFactor, QString* failure)
 {
-    return guardImaging("Encoding image", QByteArray(), [&] { return encode(pixels, pointSize, fileType, compressionFactor); });
+    const std::optional<vips::VImage> pixels = guardImaging("Encoding image", std::optional<vips::VImage>(), [&] {
+        const vips::VImage& all = bitmap.pixels();
+        const bool dropAlpha = bitmap.isOpaque() && all.bands() == 4;
+        return std::optional(dropAlpha ? all.extract_band(0, vips::VImage::option()->set("n", 3)) : all);
+    });
+    return pixels ? encodePixels(*pixels, bitmap.size(), fileType, compressionFactor, failure) : QByteArray();
+}
+
+QByteArray encodePixels(const vips::VImage& pixels, Size pointSize, unsigned fileType, float compressionFactor,
+                        QString* failure)
+{
+    std::optional<WatchedPixels> watched;
+    QString reason;
+    try {
+        watched.emplace(preparedFor(fileType, pixels, pointSize));
+        const QByteArray bytes = encoded(watched->image(), fileType, compressionFactor);
+        reason = bytes.isEmpty() ? QString() : mismatchOfEncoded(bytes, fileType, watched->image());
+        if (reason.isEmpty())
+            return bytes;
+        logLine("Encoding image failed: %s", reason.toUtf8().constData());
+    } catch (const vips::VError& error) {
+        const std::string logged = reportImagingFailure("Encoding image", error.what());
+        // Pixels that could not be read are the source's failure, not the encoder's.
+        if (!watched || !watched->readFailed())
+            reason = withoutPartName(logged);
+    } catch (const std::bad_alloc&) {
+        reason = QString::fromStdString(reportImagingFailure("Encoding image", "not enough memory"));
+    }
+    if (failure)
+        *failure = reason;
+    return {};
 }
 
 bool writeFileAtomically(const QString& path, const QByteArray& bytes)

@@ -1,6 +1,7 @@
 #include "DesktopWorkspace.h"
 
 #include "Bundle.h"
+#include "ChildProgram.h"
 #include "Dispatch.h"
 #include "Log.h"
 #include "NotificationCenter.h"
@@ -12,6 +13,13 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
+
+namespace {
+
+// xdg-open may wait on the browser it started until that is closed: by then the page is open.
+constexpr int openDeadlineMs = 10000;
+
+} // namespace
 
 DesktopWorkspace::DesktopWorkspace(QDBusConnection sleepBus)
 {
@@ -70,6 +78,15 @@ QString DesktopWorkspace::commonParentFolder(const QStringList& paths)
 bool DesktopWorkspace::openURL(const QUrl& url)
 {
     return QProcess::startDetached("xdg-open", {url.toString(QUrl::FullyEncoded)});
+}
+
+void DesktopWorkspace::openURLThen(const QUrl& url, QObject* context, std::function<void(const QString& failure)> done)
+{
+    const QString program = QStringLiteral("xdg-open");
+    ChildProgram::run(program, {url.toString(QUrl::FullyEncoded)}, context, openDeadlineMs,
+                      [program, done = std::move(done)](const ChildProgram::Outcome& outcome) {
+                          done(ChildProgram::xdgHelperFailure(program, outcome));
+                      });
 }
 
 bool DesktopWorkspace::isApplicationRunning(const QString& bundleIdentifier)

@@ -15,6 +15,7 @@ public:
 
     void activateFileViewerSelectingURLs(const QStringList& paths) override;
     bool openURL(const QUrl& url) override;
+    void openURLThen(const QUrl& url, QObject* context, std::function<void(const QString& failure)> done) override;
     bool isApplicationRunning(const QString& bundleIdentifier) override;
     bool launchApplication(const QString& bundlePath) override;
 

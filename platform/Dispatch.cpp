@@ -36,4 +36,15 @@ void globalAsync(Priority priority, std::function<void()> block)
     pool(priority).start(std::move(block));
 }
 
+void finishGlobalWork()
+{
+    QThreadPool& normal = pool(Priority::Default);
+    QThreadPool& high = pool(Priority::High);
+    // A block on one queue may start one on the other, after that queue was found done.
+    do {
+        normal.waitForDone();
+        high.waitForDone();
+    } while (normal.activeThreadCount() > 0 || high.activeThreadCount() > 0);
+}
+
 } // namespace dispatch

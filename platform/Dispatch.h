@@ -18,4 +18,8 @@ void after(int milliseconds, QObject* context, std::function<void()> block);
 // Runs `block` on a worker thread of the global queue with the given priority.
 void globalAsync(Priority priority, std::function<void()> block);
 
+// Returns once every block on the global queues has run, those they started included: a quit
+// lets the work under way (a batch run writing its images) end before the program does.
+void finishGlobalWork();
+
 } // namespace dispatch

@@ -1,5 +1,7 @@
 #include "FileSnapshot.h"
 
+#include "RegularFile.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
@@ -70,12 +72,12 @@ FileSnapshot::~FileSnapshot()
 
 std::shared_ptr<FileSnapshot> FileSnapshot::of(const QString& path)
 {
-    const int descriptor = ::open(path.toUtf8().constData(), O_RDONLY | O_CLOEXEC);
+    const int descriptor = openRegularFile(path.toUtf8().constData());
     if (descriptor < 0)
         return nullptr;
     struct stat status {};
     char* bytes = nullptr;
-    if (fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode)
+    if (fstat(descriptor, &status) != 0
         || !(bytes = static_cast<char*>(g_try_malloc(std::max<gsize>(1, gsize(status.st_size)))))) {
         ::close(descriptor);
         return nullptr;

@@ -2,6 +2,7 @@
 
 #include "FileSnapshot.h"
 #include "ImagingFailure.h"
+#include "RegularFile.h"
 
 #include <algorithm>
 #include <cmath>
@@ -186,7 +187,10 @@ std::shared_ptr<Image> Image::fromFile(const QString& path)
         // what the file held even when the file is replaced or removed later; decoding waits
         // until the pixels are used, and may then begin before the last bytes are in.
         const std::shared_ptr<FileSnapshot> bytes = FileSnapshot::of(path);
-        const std::string loader = bytes ? bufferLoaderFor(*bytes) : "";
+        // What opens as no regular file is not opened again by its name, which could wait for good.
+        if (!bytes)
+            throw vips::VError(path.toStdString() + ": it could not be opened as a regular file");
+        const std::string loader = bufferLoaderFor(*bytes);
         return loader.empty() ? imageDecodedFromPath(path) : imageOverBytes(bytes, loader);
     });
 }
@@ -204,8 +208,9 @@ std::shared_ptr<Bitmap> Image::firstBitmap() const
 std::optional<Size> probeImageSize(const QString& path)
 {
     try {
-        const vips::VImage header = vips::VImage::new_from_file(
-            path.toUtf8().constData(), vips::VImage::option()->set("access", VIPS_ACCESS_SEQUENTIAL));
+        const QByteArray name = path.toUtf8();
+        std::optional<vips::VSource> file = regularFileSource(name.constData());
+        const vips::VImage header = sequentialHeader(file, name.constData());
         const double w = header.width();
         const double h = header.height();
         return orientationSwapsSides(header) ? Size{h, w} : Size{w, h};
@@ -213,6 +218,18 @@ std::optional<Size> probeImageSize(const QString& path)
         // An unreadable file is the probe's answer, which its callers word themselves.
         vips_error_clear();
         return std::nullopt;
+    }
+}
+
+int probeFrameCount(const QString& path)
+{
+    try {
+        const vips::VImage header = vips::VImage::new_from_file(
+            path.toUtf8().constData(), vips::VImage::option()->set("access", VIPS_ACCESS_SEQUENTIAL));
+        return header.get_typeof(VIPS_META_N_PAGES) ? header.get_int(VIPS_META_N_PAGES) : 1;
+    } catch (const vips::VError&) {
+        vips_error_clear();
+        return 0;
     }
 }
 

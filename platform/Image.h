@@ -46,5 +46,9 @@ void refuseOversized(const vips::VImage& header);
 // Upright pixel size of an image file from its header alone, without decoding its pixels.
 std::optional<Size> probeImageSize(const QString& path);
 
+// How many frames an image file holds, from its header alone: more than one for an animated GIF;
+// 0 when it cannot be read.
+int probeFrameCount(const QString& path);
+
 // Pixels per inch recorded in a loaded or probed file; 72 when it records none.
 double resolutionOf(const vips::VImage& image);

@@ -4,7 +4,7 @@
 
 #include <string>
 
-void reportImagingFailure(const char* operation, const char* reason)
+std::string reportImagingFailure(const char* operation, const char* reason)
 {
     // The library's message may span several lines; the log keeps one line per failure.
     std::string line = reason ? reason : "";
@@ -13,6 +13,9 @@ void reportImagingFailure(const char* operation, const char* reason)
     for (char& c : line)
         if (c == '\n')
             c = ' ';
-    logLine("%s failed: %s", operation, line.empty() ? "unknown reason" : line.c_str());
+    if (line.empty())
+        line = "unknown reason";
+    logLine("%s failed: %s", operation, line.c_str());
     vips_error_clear();
+    return line;
 }

@@ -4,9 +4,11 @@
 // this thread does not carry this one's message along.
 
 #include <new>
+#include <string>
 #include <vips/vips8>
 
-void reportImagingFailure(const char* operation, const char* reason);
+// Answers the reason as it was logged, on one line.
+std::string reportImagingFailure(const char* operation, const char* reason);
 
 // Runs the operation; the library's error or exhausted memory is reported and gives the fallback.
 template <typename Result, typename Operation>

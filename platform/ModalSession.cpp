@@ -72,6 +72,14 @@ public:
         const auto* widget = static_cast<QWidget*>(receiver);
         if (liesWithin(widget, session.window))
             return false;
+        if (event->type() == QEvent::Close) {
+            // Closing the window the session lies in ends the session with it; any other window
+            // stays open, which a close event left accepted would not do.
+            if (session.window && liesWithin(session.window, widget))
+                return false;
+            event->ignore();
+            return true;
+        }
         QWidget* dialog = QApplication::activeModalWidget();
         if (dialog && dialog != session.modalUnderneath && liesWithin(widget, dialog))
             return false;

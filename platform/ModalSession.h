@@ -2,6 +2,7 @@
 // Application-modal sessions for any widget, a window or a panel drawn inside one: while a
 // session runs, a nested event loop turns and user input reaches only that widget, what it
 // opened (pop-ups, menus) and modal dialogs opened on top of it. Sessions nest; the newest wins.
+// The user can still close the window the widget lies in; its owner ends the session then.
 
 #include <QWidget>
 

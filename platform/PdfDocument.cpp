@@ -1,5 +1,6 @@
 #include "PdfDocument.h"
 
+#include "ColourProfile.h"
 #include "ImagingFailure.h"
 
 #include <QList>
@@ -25,10 +26,34 @@ QByteArray pdfNumber(double value)
     return text;
 }
 
-QByteArray imageEntries(int width, int height, int colours)
+QByteArray deviceSpace(int colours)
+{
+    return colours == 1 ? "/DeviceGray" : "/DeviceRGB";
+}
+
+QByteArray imageEntries(int width, int height, const QByteArray& colourSpace)
 {
     return "/Type /XObject /Subtype /Image /Width " + QByteArray::number(width) + " /Height " + QByteArray::number(height)
-           + " /ColorSpace " + (colours == 1 ? "/DeviceGray" : "/DeviceRGB") + " /BitsPerComponent 8";
+           + " /ColorSpace " + colourSpace + " /BitsPerComponent 8";
+}
+
+// The matrix that maps a picture's unit square onto an upright page of the given points, turned
+// and flipped as the EXIF orientation says the stored pixels are shown. The picture's first row
+// is at the top of its square.
+QByteArray placement(Size points, int orientation)
+{
+    const QByteArray w = pdfNumber(points.width);
+    const QByteArray h = pdfNumber(points.height);
+    switch (orientation) {
+    case 2: return "-" + w + " 0 0 " + h + " " + w + " 0";
+    case 3: return "-" + w + " 0 0 -" + h + " " + w + " " + h;
+    case 4: return w + " 0 0 -" + h + " 0 " + h;
+    case 5: return "0 -" + h + " -" + w + " 0 " + w + " " + h;
+    case 6: return "0 -" + h + " " + w + " 0 0 " + h;
+    case 7: return "0 " + h + " " + w + " 0 0 0";
+    case 8: return "0 " + h + " -" + w + " 0 " + w + " 0";
+    default: return w + " 0 0 " + h + " 0 0";
+    }
 }
 
 // Deflates what it is given into a PDF stream, or into memory when no writer is given.
@@ -106,43 +131,20 @@ int deflateRows(VipsRegion* region, VipsRect* area, void* closure)
     return 0;
 }
 
-// The text of an ICC profile's description tag: plain text in version 2 profiles, UTF-16 in
-// version 4 ones. Empty when the profile has none.
-QString profileDescription(const QByteArray& profile)
+// The file's colour profile when it is not sRGB and fits its pixels' colours; empty for sRGB or
+// none, whose pixels show right as device colours. Nothing when a profile is there but cannot
+// describe these pixels.
+std::optional<QByteArray> carriedProfileOf(const vips::VImage& header)
 {
-    const auto u32 = [&profile](qsizetype at) {
-        return at >= 0 && at + 4 <= profile.size() ? qFromBigEndian<quint32>(profile.constData() + at) : 0u;
-    };
-    const quint32 tags = u32(128);
-    for (quint32 i = 0; i < tags && 132 + qsizetype(i) * 12 + 12 <= profile.size(); ++i) {
-        const qsizetype entry = 132 + qsizetype(i) * 12;
-        if (profile.mid(entry, 4) != "desc")
-            continue;
-        const qsizetype at = u32(entry + 4);
-        const QByteArray type = profile.mid(at, 4);
-        if (type == "desc")
-            return QString::fromLatin1(profile.mid(at + 12, qsizetype(u32(at + 8)))).trimmed();
-        if (type == "mluc" && u32(at + 8) > 0) {
-            // The first record's length is at 20, its offset from the tag's start at 24.
-            const QByteArray text = profile.mid(at + qsizetype(u32(at + 24)), qsizetype(u32(at + 20)));
-            QString description;
-            for (qsizetype c = 0; c + 1 < text.size(); c += 2)
-                description += QChar(char16_t(quint8(text[c]) << 8 | quint8(text[c + 1])));
-            return description.trimmed();
-        }
-    }
-    return {};
-}
-
-// Bytes carried unchanged are shown as device RGB, which is right only for sRGB pixels.
-bool colourShowsRightAsStored(const vips::VImage& header)
-{
-    if (header.get_typeof(VIPS_META_ICC_NAME) == 0)
-        return true;
+    if (!carriesNonSrgbProfile(header))
+        return QByteArray();
     size_t length = 0;
     const void* data = header.get_blob(VIPS_META_ICC_NAME, &length);
-    return profileDescription(QByteArray::fromRawData(static_cast<const char*>(data), qsizetype(length)))
-        .contains(QLatin1String("sRGB"));
+    const QByteArray profile(static_cast<const char*>(data), qsizetype(length));
+    const QByteArray space = profile.mid(16, 4);
+    if (space == (header.bands() == 1 ? "GRAY" : "RGB "))
+        return profile;
+    return std::nullopt;
 }
 
 // A file cut short has lost its end marker; its bytes would make a broken page, so it goes
@@ -158,10 +160,20 @@ bool endsWithEndOfImage(const QByteArray& jpeg)
 // What a file's header tells of a page that carries its bytes; nothing when the library reads
 // the bytes with another loader, or they would not show as the decoded pixels do.
 struct CarriedPage {
-    int width = 0;
+    int width = 0;  // as stored
     int height = 0;
     int colours = 0;
     double dpi = 72;
+    int orientation = 1;  // EXIF: how the stored pixels are turned to show upright
+    QByteArray profile;   // a colour profile other than sRGB; empty for sRGB or none
+
+    bool showsAsStored() const { return orientation == 1 && profile.isEmpty(); }
+    // The upright page, in points.
+    Size points() const
+    {
+        const bool sideways = orientation >= 5 && orientation <= 8;
+        return Size{(sideways ? height : width) * 72.0 / dpi, (sideways ? width : height) * 72.0 / dpi};
+    }
 };
 
 std::optional<CarriedPage> carriedPageOf(const QByteArray& file, const char* loader, const char* operation)
@@ -170,14 +182,33 @@ std::optional<CarriedPage> carriedPageOf(const QByteArray& file, const char* loa
         // A header read: the pixels are never decoded.
         const vips::VImage header = vips::VImage::new_from_buffer(file.constData(), size_t(file.size()), "",
                                                                   vips::VImage::option()->set("access", VIPS_ACCESS_SEQUENTIAL));
-        const bool turned = header.get_typeof(VIPS_META_ORIENTATION) != 0 && header.get_int(VIPS_META_ORIENTATION) > 1;
-        if (std::string(header.get_string(VIPS_META_LOADER)) != loader || turned || (header.bands() != 1 && header.bands() != 3)
-            || header.format() != VIPS_FORMAT_UCHAR || !colourShowsRightAsStored(header)
+        const int orientation = header.get_typeof(VIPS_META_ORIENTATION) != 0 ? header.get_int(VIPS_META_ORIENTATION) : 1;
+        if (std::string(header.get_string(VIPS_META_LOADER)) != loader || orientation < 1 || orientation > 8
+            || (header.bands() != 1 && header.bands() != 3) || header.format() != VIPS_FORMAT_UCHAR
             || !isWithinPixelLimit(header.width(), header.height()) || header.width() > kLargestSide
             || header.height() > kLargestSide)
             return std::nullopt;
-        return CarriedPage{header.width(), header.height(), header.bands(), resolutionOf(header)};
+        const std::optional<QByteArray> profile = carriedProfileOf(header);
+        if (!profile)
+            return std::nullopt;
+        return CarriedPage{header.width(), header.height(), header.bands(), resolutionOf(header), orientation, *profile};
     });
+}
+
+// The profile written as an object of its own, and the colour space that names it; empty when
+// it could not be compressed.
+QByteArray writeProfile(PdfWriter& writer, const CarriedPage& page)
+{
+    Deflater deflated(nullptr);
+    if (!deflated.add(reinterpret_cast<const unsigned char*>(page.profile.constData()), size_t(page.profile.size()))
+        || !deflated.finish())
+        return {};
+    const int profile = writer.reserveObject();
+    writer.beginStream(profile, "/N " + QByteArray::number(page.colours) + " /Alternate " + deviceSpace(page.colours)
+                                    + " /Filter /FlateDecode", deflated.inMemory().size());
+    writer.writeStreamData(deflated.inMemory().constData(), deflated.inMemory().size());
+    writer.endStream();
+    return "[/ICCBased " + QByteArray::number(profile) + " 0 R]";
 }
 
 // The pieces of a PNG file's compressed pixels (its IDAT chunks' data), in order. Nothing unless
@@ -237,10 +268,11 @@ bool PdfDocument::startPage()
     return !writer_->failed();
 }
 
-// Draws the image object numbered `picture` over a page of the given size in points.
-bool PdfDocument::endPage(int picture, Size points)
+// Draws the image object numbered `picture` over a page of the given size in points, shown in the
+// EXIF orientation.
+bool PdfDocument::endPage(int picture, Size points, int orientation)
 {
-    const QByteArray drawing = "q " + pdfNumber(points.width) + " 0 0 " + pdfNumber(points.height) + " 0 0 cm /Picture Do Q";
+    const QByteArray drawing = "q " + placement(points, orientation) + " cm /Picture Do Q";
     const int contents = writer_->reserveObject();
     writer_->beginStream(contents, "", drawing.size());
     writer_->writeStreamData(drawing.constData(), drawing.size());
@@ -278,7 +310,7 @@ bool PdfDocument::appendPage(const Image& image)
         const int picture = writer_->reserveObject();
         const int mask = opaque ? 0 : writer_->reserveObject();
         const QByteArray masked = opaque ? QByteArray() : " /SMask " + QByteArray::number(mask) + " 0 R";
-        writer_->beginStream(picture, imageEntries(width, height, 3) + masked + " /Filter /FlateDecode", 0, false);
+        writer_->beginStream(picture, imageEntries(width, height, deviceSpace(3)) + masked + " /Filter /FlateDecode", 0, false);
         Deflater colour(writer_.get());
         Deflater alpha(nullptr);
         PixelRows rows{&colour, opaque ? nullptr : &alpha, {}};
@@ -293,11 +325,11 @@ bool PdfDocument::appendPage(const Image& image)
             throw vips::VError();
         }
         if (!opaque) {
-            writer_->beginStream(mask, imageEntries(width, height, 1) + " /Filter /FlateDecode", alpha.inMemory().size());
+            writer_->beginStream(mask, imageEntries(width, height, deviceSpace(1)) + " /Filter /FlateDecode", alpha.inMemory().size());
             writer_->writeStreamData(alpha.inMemory().constData(), alpha.inMemory().size());
             writer_->endStream();
         }
-        return endPage(picture, image.size());
+        return endPage(picture, image.size(), 1);
     });
 }
 
@@ -308,12 +340,15 @@ bool PdfDocument::appendJpegPage(const QByteArray& jpegFile)
     const std::optional<CarriedPage> page = carriedPageOf(jpegFile, "jpegload_buffer", "Reading a JPEG page");
     if (!page || !startPage())
         return false;
+    const QByteArray colourSpace = page->profile.isEmpty() ? deviceSpace(page->colours) : writeProfile(*writer_, *page);
+    if (colourSpace.isEmpty())
+        return false;
     const int picture = writer_->reserveObject();
-    writer_->beginStream(picture, imageEntries(page->width, page->height, page->colours) + " /Filter /DCTDecode",
+    writer_->beginStream(picture, imageEntries(page->width, page->height, colourSpace) + " /Filter /DCTDecode",
                          jpegFile.size());
     writer_->writeStreamData(jpegFile.constData(), jpegFile.size());
     writer_->endStream();
-    return endPage(picture, {page->width * 72.0 / page->dpi, page->height * 72.0 / page->dpi});
+    return endPage(picture, page->points(), page->orientation);
 }
 
 bool PdfDocument::appendPngPage(const QByteArray& pngFile)
@@ -322,7 +357,7 @@ bool PdfDocument::appendPngPage(const QByteArray& pngFile)
     if (!pieces)
         return false;
     const std::optional<CarriedPage> page = carriedPageOf(pngFile, "pngload_buffer", "Reading a PNG page");
-    if (!page || !startPage())
+    if (!page || !page->showsAsStored() || !startPage())
         return false;
     qint64 length = 0;
     for (const QByteArrayView piece : *pieces)
@@ -331,11 +366,11 @@ bool PdfDocument::appendPngPage(const QByteArray& pngFile)
     const QByteArray predictor = " /Filter /FlateDecode /DecodeParms <</Predictor 15 /Colors " + QByteArray::number(page->colours)
                                  + " /BitsPerComponent 8 /Columns " + QByteArray::number(page->width) + ">>";
     const int picture = writer_->reserveObject();
-    writer_->beginStream(picture, imageEntries(page->width, page->height, page->colours) + predictor, length);
+    writer_->beginStream(picture, imageEntries(page->width, page->height, deviceSpace(page->colours)) + predictor, length);
     for (const QByteArrayView piece : *pieces)
         writer_->writeStreamData(piece.data(), piece.size());
     writer_->endStream();
-    return endPage(picture, {page->width * 72.0 / page->dpi, page->height * 72.0 / page->dpi});
+    return endPage(picture, page->points(), page->orientation);
 }
 
 bool PdfDocument::writeToFile()

@@ -21,10 +21,10 @@ public:
     // A page whose pixels are stored losslessly. False when the image has no pixels or size, or
     // its pixels cannot be read (the reason is logged).
     bool appendPage(const Image& image);
-    // A page that carries the JPEG file's bytes unchanged. False when the bytes are not a JPEG
-    // that shows right as stored (turned by its orientation tag, in CMYK, or tagged with a colour
-    // profile other than sRGB) or claims more than the pixel limit; such a file becomes a page
-    // through appendPage instead.
+    // A page that carries the JPEG file's bytes unchanged: drawn turned as its orientation tag
+    // says, its colours in its own profile where that is not sRGB. False when the bytes are not a
+    // whole JPEG of grey or RGB pixels, carry a profile that does not describe its pixels, or claim
+    // more than the pixel limit; such a file becomes a page through appendPage instead.
     bool appendJpegPage(const QByteArray& jpegFile);
     // A page that carries the PNG file's compressed pixels unchanged. False, for appendPage to
     // take, unless the file is whole, 8-bit grey or RGB, not interlaced, without transparency,
@@ -38,7 +38,7 @@ public:
 
 private:
     bool startPage();
-    bool endPage(int picture, Size points);
+    bool endPage(int picture, Size points, int orientation);
 
     // Pages are written as they come, so only one page's pixels are held at a time.
     QSaveFile spool_;

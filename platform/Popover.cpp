@@ -3,6 +3,7 @@
 #include "QtGeometry.h"
 
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <algorithm>
 #include <QPropertyAnimation>
 #include <QScreen>
@@ -23,6 +24,7 @@ Popover::Popover()
     auto* layout = new QVBoxLayout(window_.get());
     layout->setContentsMargins(1, 1, 1, 1);
     window_->setStyleSheet("#popover { border: 1px solid palette(mid); background: palette(window); }");
+    window_->installEventFilter(this);
 }
 
 Popover::~Popover() = default;
@@ -87,6 +89,19 @@ void Popover::close()
         return;
     window_->hide();
     Q_EMIT closed();
+}
+
+bool Popover::eventFilter(QObject* watched, QEvent* event)
+{
+    // Escape closes it, as it does every pop-up on the desktop; keys its content leaves come here.
+    if (watched == window_.get() && event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_Escape && key->modifiers() == Qt::NoModifier) {
+            close();
+            return true;
+        }
+    }
+    return QObject::eventFilter(watched, event);
 }
 
 bool Popover::isShown() const

@@ -1,6 +1,6 @@
 #pragma once
 // A pop-over: a frameless window hanging from a view, holding a content widget. It is closed
-// only through close() (its owner decides when), never by Qt's own pop-up rules.
+// only through close() (its owner decides when, or Escape in it), never by Qt's own pop-up rules.
 
 #include "Geometry.h"
 
@@ -8,8 +8,6 @@
 #include <QPointer>
 #include <QWidget>
 #include <memory>
-
-
 
 class Popover : public QObject {
     Q_OBJECT
@@ -33,6 +31,9 @@ public:
 
 Q_SIGNALS:
     void closed();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     std::unique_ptr<QWidget> window_;

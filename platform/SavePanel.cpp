@@ -1,5 +1,7 @@
 #include "SavePanel.h"
 
+#include "Alert.h"
+
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMutex>
@@ -12,6 +14,8 @@ public:
     {
         QFileDialog dialog(nullptr, QString(), panel.directory);
         dialog.setAcceptMode(QFileDialog::AcceptSave);
+        // The question to replace a file is asked here, where it can say what the panel's caution says.
+        dialog.setOption(QFileDialog::DontConfirmOverwrite);
         dialog.selectFile(panel.nameFieldValue);
         if (!panel.allowedFileTypes.isEmpty()) {
             QStringList patterns;
@@ -20,19 +24,41 @@ public:
             dialog.setNameFilter(patterns.join(' '));
             dialog.setDefaultSuffix(panel.allowedFileTypes.first());
         }
-        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-            return {};
-        QString path = dialog.selectedFiles().first();
-        if (!panel.allowedFileTypes.isEmpty() && !panel.allowedFileTypes.contains(QFileInfo(path).suffix()))
-            path += "." + panel.allowedFileTypes.first();
-        return path;
+        // Declining to replace a file goes back to the panel, to choose another name.
+        for (;;) {
+            if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+                return {};
+            QString path = dialog.selectedFiles().first();
+            if (!panel.allowedFileTypes.isEmpty() && !panel.allowedFileTypes.contains(QFileInfo(path).suffix()))
+                path += "." + panel.allowedFileTypes.first();
+            if (!QFileInfo::exists(path) || confirmReplacing(path, panel))
+                return path;
+        }
     }
 };
+
+bool sameFile(const QString& a, const QString& b)
+{
+    return !a.isEmpty() && !b.isEmpty() && QFileInfo(a).canonicalFilePath() == QFileInfo(b).canonicalFilePath();
+}
 
 QMutex installedMutex;
 std::unique_ptr<SavePanelPresenter> installed;
 
 } // namespace
+
+bool confirmReplacing(const QString& path, const SavePanelSpec& panel)
+{
+    QString informative = QStringLiteral("A file with the same name already exists. Replacing it will overwrite its contents.");
+    if (sameFile(path, panel.cautionPath) && !panel.cautionText.isEmpty())
+        informative += QStringLiteral("\n\n") + panel.cautionText;
+    const int answer = AlertPresenter::shared().runModal(
+        {AlertSpec::Style::Warning,
+         QStringLiteral("\u201C%1\u201D already exists. Do you want to replace it?").arg(QFileInfo(path).fileName()),
+         informative,
+         {QStringLiteral("Cancel"), QStringLiteral("Replace")}});
+    return answer == AlertSecondButtonReturn;
+}
 
 SavePanelPresenter& SavePanelPresenter::shared()
 {

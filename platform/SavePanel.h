@@ -9,7 +9,15 @@ struct SavePanelSpec {
     QString directory;           // where the panel opens
     QString nameFieldValue;      // the suggested file name
     QStringList allowedFileTypes;  // extensions without the dot; empty allows any
+    // A file whose replacement loses more than its old contents, and what the question to
+    // replace it adds about that.
+    QString cautionPath;
+    QString cautionText;
 };
+
+// Asks before the chosen file at `path` is replaced, with the panel's caution when it is that
+// file; true when the user lets it be replaced.
+bool confirmReplacing(const QString& path, const SavePanelSpec& panel);
 
 class SavePanelPresenter {
 public:

@@ -11,6 +11,8 @@ namespace {
 
 // The desktop's helper scripts answer within moments; a hung one must not hold the caller long.
 constexpr int helperTimeoutMs = 5000;
+// xdg-email may wait on the mail program it started until that is closed: by then the message is open.
+constexpr int mailDeadlineMs = 10000;
 
 Launcher& launcher()
 {
@@ -23,6 +25,14 @@ bool launch(const QString& program, const QStringList& arguments)
     if (launcher())
         return launcher()(program, arguments);
     return QProcess::startDetached(program, arguments);
+}
+
+QStringList attachments(const QStringList& paths)
+{
+    QStringList arguments;
+    for (const QString& path : paths)
+        arguments << QStringLiteral("--attach") << QFileInfo(path).absoluteFilePath();
+    return arguments;
 }
 
 } // namespace
@@ -72,10 +82,19 @@ QString mailingAppName()
 
 bool mailFiles(const QStringList& paths)
 {
-    QStringList arguments;
-    for (const QString& path : paths)
-        arguments << QStringLiteral("--attach") << QFileInfo(path).absoluteFilePath();
-    return launch(QStringLiteral("xdg-email"), arguments);
+    return launch(QStringLiteral("xdg-email"), attachments(paths));
+}
+
+void mailFiles(const QStringList& paths, QObject* context, std::function<void(const ChildProgram::Outcome&)> done)
+{
+    if (!launcher()) {
+        ChildProgram::run(QStringLiteral("xdg-email"), attachments(paths), context, mailDeadlineMs, std::move(done));
+        return;
+    }
+    const bool started = launcher()(QStringLiteral("xdg-email"), attachments(paths));
+    const ChildProgram::Outcome outcome{started ? ChildProgram::Outcome::Ending::Exited
+                                                : ChildProgram::Outcome::Ending::NotStarted};
+    QMetaObject::invokeMethod(context, [done = std::move(done), outcome] { done(outcome); }, Qt::QueuedConnection);
 }
 
 } // namespace Sharing

@@ -2,6 +2,8 @@
 // Handing files to the desktop's sharing services. Mail goes through xdg-email with the files
 // attached; services that have no counterpart on this desktop answer that they are not available.
 
+#include "ChildProgram.h"
+
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -31,8 +33,11 @@ QString mailingAppName();
 
 // Opens a new message in the user's mail program with the files attached.
 bool mailFiles(const QStringList& paths);
+// The same, telling `done` (on the main thread, while `context` lives) how xdg-email ended.
+void mailFiles(const QStringList& paths, QObject* context, std::function<void(const ChildProgram::Outcome&)> done);
 
-// Starts a helper program without waiting for it; false when it could not be started.
+// Starts a helper program without waiting for it; false when it could not be started. An installed
+// one stands in for every start, its answer taken as the program's exit.
 using Launcher = std::function<bool(const QString& program, const QStringList& arguments)>;
 // Tests install a launcher that records; an empty one restores the real start.
 void setLauncher(Launcher launcher);

@@ -19,6 +19,12 @@ Workspace& Workspace::shared()
     return *installed;
 }
 
+void Workspace::openURLThen(const QUrl& url, QObject* context, std::function<void(const QString& failure)> done)
+{
+    const QString failure = openURL(url) ? QString() : QStringLiteral("it could not be handed to the desktop");
+    QMetaObject::invokeMethod(context, [done = std::move(done), failure] { done(failure); }, Qt::QueuedConnection);
+}
+
 void Workspace::setShared(std::unique_ptr<Workspace> workspace)
 {
     QMutexLocker lock(&installedMutex);

@@ -3,9 +3,11 @@
 // programs, and the wake from sleep (posted as WorkspaceDidWakeNotification on
 // NotificationCenter::workspaceCenter()). Replaceable so tests run without a desktop.
 
+#include <QObject>
 #include <QString>
 #include <QStringList>
 #include <QUrl>
+#include <functional>
 #include <memory>
 
 inline const QString WorkspaceDidWakeNotification = QStringLiteral("NSWorkspaceDidWakeNotification");
@@ -17,6 +19,9 @@ public:
     // Shows the file manager with all these files selected, in one call.
     virtual void activateFileViewerSelectingURLs(const QStringList& paths) = 0;
     virtual bool openURL(const QUrl& url) = 0;
+    // Opens the URL and tells `done` (on the main thread, while `context` lives) why it could not
+    // be opened, or an empty string when it was; the window is not blocked meanwhile.
+    virtual void openURLThen(const QUrl& url, QObject* context, std::function<void(const QString& failure)> done);
     // Whether a program with this bundle identifier is running in the session.
     virtual bool isApplicationRunning(const QString& bundleIdentifier) = 0;
     // Starts the program of the bundle at this path (or this executable itself); false when it

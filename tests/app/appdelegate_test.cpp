@@ -10,7 +10,10 @@
 #include "TestHome.h"
 #include "Utils.h"
 
+#include <QApplication>
 #include <QDir>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QFile>
 #include <QSignalSpy>
 #include <QtTest/QTest>
@@ -95,7 +98,7 @@ TEST_F(AppDelegateTest, TheLoginPromptFollowsItsDecisionTable)
             const AlertSpec& question = alerts.shown.first();
             EXPECT_EQ(question.style, AlertSpec::Style::Question) << c.what;
             EXPECT_EQ(question.messageText, "Launch Tavrik at LogIn? (recommended)") << c.what;
-            EXPECT_EQ(question.informativeText, "The app will appear in your menu bar as login or restart your "
+            EXPECT_EQ(question.informativeText, "The app will appear in your panel as login or restart your "
                                                 "computer. \n You can always change this in Tavrik's Preferences")
                 << c.what;
             EXPECT_EQ(question.buttons, (QStringList{"YES", "No"})) << c.what;
@@ -246,6 +249,25 @@ TEST_F(AppDelegateTest, TheStatusItemTogglesItsPopoverAndAnnouncesEachOpening)
     QTest::mouseClick(item, Qt::LeftButton);
     EXPECT_EQ(shownPosts, 2);
     EXPECT_EQ(item->popover()->contentWidget(), item->viewController());
+    // Escape in the panel closes it too, and the item shows it closed.
+    QTest::keyClick(item->viewController(), Qt::Key_Escape);
+    EXPECT_FALSE(item->popover()->isShown());
+    EXPECT_FALSE(item->isActive());
+    QTest::mouseClick(item, Qt::LeftButton);
+    EXPECT_TRUE(item->popover()->isShown());
+}
+
+TEST_F(AppDelegateTest, TellAFriendOpensCentredOnTheScreen)
+{
+    AppDelegate delegate;
+    delegate.showTellaFriendWindow();
+    TellaFriendWC* window = nullptr;
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        if (auto* found = qobject_cast<TellaFriendWC*>(widget); found && found->isVisible())
+            window = found;
+    ASSERT_NE(window, nullptr);
+    const QPoint off = window->frameGeometry().center() - QGuiApplication::primaryScreen()->availableGeometry().center();
+    EXPECT_LE(off.manhattanLength(), 2) << off.x() << "," << off.y();
 }
 
 TEST_F(AppDelegateTest, OpeningFilesOnlyLogsTheirCount)

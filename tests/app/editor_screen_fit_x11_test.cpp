@@ -49,17 +49,10 @@ protected:
     }
     CropImgWC* open(const QString& path)
     {
-        Pasteboard files;
-        files.setFileNames({path});
-        delegate->mycustomview_didGetDropWithPasteboard_arrOfFilePaths(delegate->statusItemPopup(), files, std::nullopt);
-        const auto shown = [&] {
-            CropImgWC* editor = delegate->cropRotateWC();
-            return editor && editor->isVisible() && editor->imgPathToProcess() == path;
-        };
-        if (!QTest::qWaitFor(shown, 10000))
-            return nullptr;
-        QTest::qWait(300);  // the window manager's placement, the layout's last pass
-        return delegate->cropRotateWC();
+        CropImgWC* editor = dropIntoEditor(path);
+        if (editor)
+            QTest::qWait(300);  // the window manager's placement, the layout's last pass
+        return editor;
     }
 };
 

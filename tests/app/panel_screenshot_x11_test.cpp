@@ -73,7 +73,7 @@ TEST(ButtonScreenshot, CallToActionInItsStates)
 {
     QWidget row;
     auto* layout = new QHBoxLayout(&row);
-    const char* titles[] = {"Default", "Styled", "Pressed", "No text colour"};
+    const char* titles[] = {"Default", "Styled", "Pressed", "No text colour", "Smoothing off"};
     QList<MXButton*> buttons;
     for (const char* title : titles) {
         auto* button = new MXButton;
@@ -82,7 +82,7 @@ TEST(ButtonScreenshot, CallToActionInItsStates)
         layout->addWidget(button);
         buttons.append(button);
     }
-    for (MXButton* styled : {buttons[1], buttons[2]}) {
+    for (MXButton* styled : {buttons[1], buttons[2], buttons[4]}) {
         styled->setHighlightColor(QColor::fromRgbF(0.0f, 0.8f, 0.3f, 0.7f));
         styled->setBackgroundColor(QColor::fromRgbF(0.5f, 0.8f, 0.0f, 0.9f));
         styled->setCornerRadius(7.0);
@@ -92,6 +92,7 @@ TEST(ButtonScreenshot, CallToActionInItsStates)
     }
     buttons[2]->setDown(true);
     buttons[3]->setTextColor(QColor());
+    buttons[4]->setSubpixelAntialiasing(false);
     row.show();
     settle(100);
     const QImage shot = row.grab().toImage();

@@ -3,18 +3,21 @@
 #include "AppNames.h"
 #include "ControlsNames.h"
 #include "Defaults.h"
+#include "DesktopWorkspace.h"
 #include "FakeWorkspace.h"
 #include "ITSwitch.h"
 #include "Log.h"
 #include "MXButton.h"
 #include "NotificationCenter.h"
 #include "Popover.h"
+#include "ScriptedAlerts.h"
 #include "PopMenuContentViewController.h"
 #include "TavrikAddresses.h"
 #include "TellaFriendWC.h"
 #include "TestHome.h"
 #include "Utils.h"
 
+#include <QAbstractButton>
 #include <QDir>
 #include <QFile>
 #include <QMenu>
@@ -206,6 +209,41 @@ TEST_F(PanelTest, MailLinksKeepTheirWholeBody)
     EXPECT_FALSE(mail.hasFragment()) << "the body must not end at #freeDownload";
     EXPECT_TRUE(mail.query(QUrl::FullyDecoded).endsWith("#freeDownload :-) "));
     EXPECT_EQ(QString::fromUtf8(workspace.openedUrls[1].toEncoded()), links[1].second);
+}
+
+TEST_F(PanelTest, ALinkNoProgramCouldOpenIsSaid)
+{
+    // The desktop's own workspace, with an xdg-open that finds no handler (its status 3).
+    Workspace::setShared(std::make_unique<DesktopWorkspace>(QDBusConnection(QString())));
+    ScriptedAlerts::Record& alerts = ScriptedAlerts::install();
+    QDir().mkpath(home.filePath("bin"));
+    QFile fake(home.filePath("bin/xdg-open"));
+    ASSERT_TRUE(fake.open(QIODevice::WriteOnly));
+    fake.write("#!/bin/sh\nsleep 0.3\nexit 3\n");
+    fake.close();
+    fake.setPermissions(fake.permissions() | QFileDevice::ExeOwner);
+    const QByteArray path = qgetenv("PATH");
+    qputenv("PATH", home.filePath("bin").toUtf8());
+
+    PopMenuContentViewController panel;
+    const std::pair<QAbstractButton*, QString> links[] = {
+        {panel.findChild<QAbstractButton*>("rateBtn"), "No web browser could be opened"},
+        {nullptr, "No mail program could be opened"},
+    };
+    for (const auto& [button, said] : links) {
+        SCOPED_TRACE(said.toStdString());
+        alerts.shown.clear();
+        if (button)
+            QTest::mouseClick(button, Qt::LeftButton);
+        else
+            panel.contactSupport();
+        EXPECT_TRUE(alerts.shown.isEmpty()) << "the window is not held while xdg-open runs";
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !alerts.shown.isEmpty(); }, 10000));
+        EXPECT_EQ(alerts.shown[0].messageText, "The link could not be opened");
+        EXPECT_EQ(alerts.shown[0].informativeText, said + ": no program on this computer is set up to handle it.");
+    }
+    qputenv("PATH", path);
+    AlertPresenter::setShared(nullptr);
 }
 
 TEST_F(PanelTest, LinksTutorialIntroAndHelp)

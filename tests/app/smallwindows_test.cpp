@@ -6,6 +6,7 @@
 #include "MIHSliderDotsControl.h"
 #include "MIHSliderView.h"
 #include "MXButton.h"
+#include "PopMenuContentViewController.h"
 #include "RateQZWC.h"
 #include "TavrikAddresses.h"
 #include "TavrikIntroSliderWC.h"
@@ -65,6 +66,21 @@ TEST_F(SmallWindowsTest, IntroGreysOutBackAndNextAtItsEndsAndEscapeClosesIt)
     ASSERT_TRUE(QTest::qWaitForWindowActive(&intro));
     QTest::keyClick(&intro, Qt::Key_Escape);
     EXPECT_FALSE(intro.isVisible());
+}
+
+// Tavrik's icon sits in the desktop's panel: the texts that point at it say so.
+TEST_F(SmallWindowsTest, TextsPointAtThePanelIcon)
+{
+    PopMenuContentViewController panel;
+    TavrikIntroSliderWC intro;
+    const std::pair<QLabel*, QString> texts[] = {
+        {panel.findChild<QLabel*>("dropHintLbl"), "Drop images on the panel icon to edit them."},
+        {intro.findChild<QLabel*>("slide1VText"), "Drag pictures from your files or other apps onto the icon in the panel."},
+    };
+    for (const auto& [label, text] : texts) {
+        ASSERT_NE(label, nullptr) << qPrintable(text);
+        EXPECT_EQ(label->text(), text);
+    }
 }
 
 TEST_F(SmallWindowsTest, IntroClosesFromItsOwnButtonAndCanStayAwayAtStart)

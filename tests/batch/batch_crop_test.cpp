@@ -75,14 +75,47 @@ TEST(BatchCrop, AlignmentPlacesTheFrameInPixelsWithYUp)
     EXPECT_EQ(BatchCrop::givenSide("250"), 250);
 }
 
-TEST_F(BatchCropTest, TooSmallGoesByPathAndCountsTheUnreadable)
+TEST_F(BatchCropTest, TooSmallGoesByPathAndLeavesTheUnreadableToTheRun)
 {
     const QStringList paths{writeImage(file("a/exact.png"), photoPixels(1000, 800)),
                             writeImage(file("a/small.png"), photoPixels(999, 800)),
-                            writeBytes(file("a/broken.jpg"), "not an image")};
-    EXPECT_EQ(BatchCrop::tooSmallPaths(paths, {1000, 800, CropAlignTopRight}), (QStringList{paths[1], paths[2]}));
-    EXPECT_EQ(BatchCrop::tooSmallPaths(paths, {1001, 0, CropAlignCenter}), paths);
-    EXPECT_EQ(BatchCrop::tooSmallPaths(paths, {0, 10, CropAlignCenter}), QStringList{paths[2]});
+                            writeBytes(file("a/broken.jpg"), "not an image"), file("a/gone.jpg")};
+    EXPECT_EQ(BatchCrop::tooSmallPaths(paths, {1000, 800, CropAlignTopRight}), QStringList{paths[1]});
+    EXPECT_EQ(BatchCrop::tooSmallPaths(paths, {1001, 0, CropAlignCenter}), paths.mid(0, 2));
+    EXPECT_EQ(BatchCrop::tooSmallPaths(paths, {0, 10, CropAlignCenter}), QStringList{});
+}
+
+TEST_F(BatchCropTest, MissingAndUnreadableImagesAreNamedWithTheirReasonsNeverCalledSmallOrCropped)
+{
+    const QString good = writeImage(file("in/good.jpg"), photoPixels(1200, 900));
+    const QString broken = writeBytes(file("in/broken.jpg"), "not an image");
+    const QString gone = file("in/gone.jpg");
+    usePictures(true);
+    struct Case {
+        QStringList list;
+        QString message;
+        QString reasons;
+        QStringList written;
+    };
+    const Case cases[] = {
+        {{good, broken, gone}, "2 of 3 images were not written",
+         "It could not be read as an image:\nbroken.jpg\n\nThe file is missing:\ngone.jpg", {"good.jpg"}},
+        {{gone}, "1 image was not written", "The file is missing:\ngone.jpg", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.message.toStdString());
+        QDir(pictures()).removeRecursively();
+        alerts->shown.clear();
+        window->setImgsToResConvrt(c.list);
+        crop("400", "300", CropAlignCenter);
+        finish();
+        ASSERT_EQ(alerts->shown.size(), 1) << "no alert calls them too small for the frame";
+        EXPECT_EQ(alerts->shown[0].messageText, c.message);
+        EXPECT_EQ(alerts->shown[0].informativeText, c.reasons);
+        EXPECT_EQ(namesIn(pictures()), c.written);
+        EXPECT_EQ(window->revealInFinderPaths().size(), c.written.size());
+        EXPECT_TRUE(windowIsIdle());
+    }
 }
 
 TEST_F(BatchCropTest, EachAlignmentCutsItsCornerOfAPhotoInTheSourceFormat)
@@ -149,27 +182,31 @@ TEST_F(BatchCropTest, TooSmallImagesAreListedThenSkippedByPathOrNothingStarts)
     ASSERT_EQ(alerts->shown.size(), 1);
     EXPECT_EQ(alerts->shown[0].messageText, "These images will be skipped:");
     EXPECT_EQ(alerts->shown[0].informativeText,
-              "a.png\nbroken.jpg\n\n\n\n* 400x300 crop frame dimensions are too big for the images listed above. \n"
+              "a.png\n\n\n\n* 400x300 crop frame dimensions are too big for the images listed above. \n"
               "Please change width or height values, or just click Continue to proceed");
     EXPECT_EQ(alerts->shown[0].buttons, (QStringList{"Continue", "Back"}));
-    EXPECT_EQ(window->skippedImgNamesWithDontEnlargeSettingArr(), (QStringList{"a.png", "broken.jpg"}));
+    EXPECT_EQ(window->skippedImgNamesWithDontEnlargeSettingArr(), QStringList{"a.png"});
     EXPECT_TRUE(windowIsIdle());
     EXPECT_FALSE(QDir(pictures()).exists() && !namesIn(pictures()).isEmpty());
 
-    // Continue: the large a.png is cropped although a small image bears its name; no folder panel.
+    // Continue: the large a.png is cropped although a small image bears its name; no folder panel;
+    // the unreadable image is named in the run's failure alert.
     alerts->answers = {AlertFirstButtonReturn};
     crop("400", "300", CropAlignCenter);
     finish();
     EXPECT_TRUE(panel->shown.isEmpty());
     EXPECT_EQ(namesIn(pictures()), (QStringList{"a.png", "b.jpg"}));
     EXPECT_EQ(decode(QDir(pictures()).filePath("a.png")).width, 400);
+    ASSERT_EQ(alerts->shown.size(), 3);
+    EXPECT_EQ(alerts->shown[2].informativeText, "It could not be read as an image:\nbroken.jpg");
 
     // Every image too small: one alert naming them all, the frame as typed.
+    window->setImgsToResConvrt({big, small, other});
     QDir(pictures()).removeRecursively();
     alerts->shown.clear();
     crop("4000", "", CropAlignCenter);
     ASSERT_EQ(alerts->shown.size(), 1);
-    EXPECT_EQ(alerts->shown[0].messageText, "a.png\na.png\nb.jpg\nbroken.jpg\n\n");
+    EXPECT_EQ(alerts->shown[0].messageText, "a.png\na.png\nb.jpg\n\n");
     EXPECT_EQ(alerts->shown[0].informativeText,
               "Tavrik can not process these images, because 4000x crop frame is too big. \n\n"
               "- select other images or adjust crop frame to appropriate size -");
@@ -187,7 +224,7 @@ TEST_F(BatchCropTest, ValidationFolderPanelAndFailuresLeaveTheWindowIdle)
     EXPECT_TRUE(alerts->shown.isEmpty());
     EXPECT_TRUE(panel->shown.isEmpty());
 
-    // The chosen folder receives the crop; the unreadable file is skipped after the alert.
+    // The chosen folder receives the crop; the unreadable file is named in the failure alert.
     panel->answer = file("out");
     QDir().mkpath(panel->answer);
     alerts->answers = {AlertFirstButtonReturn};

@@ -4,6 +4,7 @@
 #include "OneByOneFixture.h"
 #include "ReadOnlyFolder.h"
 
+#include "BatchReason.h"
 #include "CropImgWC.h"
 #include "CropView.h"
 #include "ITSwitch.h"
@@ -18,7 +19,9 @@
 
 #include <QComboBox>
 #include <QLineEdit>
+#include <cerrno>
 #include <cmath>
+#include <unistd.h>
 
 using namespace batchtest;
 
@@ -183,17 +186,21 @@ TEST_F(OneByOneSheetTest, TheToolsWorkOnTheCurrentItemAndTheSaveMovesOn)
     EXPECT_EQ(sheet->currentImgIndex(), 1) << "a conversion never moves on";
     EXPECT_TRUE(sheet->isVisible());
 
-    // Painted in drawing mode and saved: the strokes go in at the image's size, under the item's
-    // own name and format, replacing a file there; the sheet shows the next image.
+    // Painted in drawing mode and saved: the strokes go in at the image's size, in the item's own
+    // format under the first free name beside a file of its own name, which stays; the sheet
+    // shows the next image.
     writeBytes(pictures() + "/shade.png", "an older file");
     drawAcrossTheMiddle();
     saveAndWait();
-    const Decoded saved = decode(pictures() + "/shade.png");
+    const Decoded saved = decode(pictures() + "/shade 1.png");
     EXPECT_EQ(saved.loader, "pngload");
     EXPECT_EQ(saved.width, 400);
     EXPECT_EQ(saved.height, 300);
+    QFile older(pictures() + "/shade.png");
+    ASSERT_TRUE(older.open(QIODevice::ReadOnly));
+    EXPECT_EQ(older.readAll(), "an older file");
     const std::vector<double> onStroke =
-        vips::VImage::new_from_file((pictures() + "/shade.png").toUtf8().constData()).getpoint(200, 150);
+        vips::VImage::new_from_file((pictures() + "/shade 1.png").toUtf8().constData()).getpoint(200, 150);
     EXPECT_GT(onStroke[0], 200);
     EXPECT_LT(onStroke[1], 60);
     EXPECT_TRUE(waitShown(list[2]));
@@ -278,13 +285,20 @@ TEST_F(OneByOneSheetTest, ASaveWithNothingToWriteStaysOnTheImage)
         }
     }
 
-    // A folder that refuses the file: the write fails, the user is told and stays.
+    // A folder that refuses the file: the write fails, the user is told why and stays, and
+    // nothing counts.
     const ReadOnlyFolder refusing(pictures());
     if (!refusing.refusesFiles())
         GTEST_SKIP() << "no folder can be made read-only here";
+    const qint64 savedBefore = Utils::totalImgsSaved();
     saveAndWait();
     EXPECT_EQ(sheet->currentImgIndex(), 3);
-    EXPECT_EQ(alerts->shown.size(), 1);
+    ASSERT_EQ(alerts->shown.size(), 1);
+    EXPECT_EQ(alerts->shown[0].messageText, "still.gif could not be saved");
+    EXPECT_TRUE(alerts->shown[0].informativeText.startsWith(
+        "Nothing could be written in " + refusing.path() + ": " + BatchReason::forError(::geteuid() == 0 ? EROFS : EACCES)))
+        << alerts->shown[0].informativeText.toStdString();
+    EXPECT_EQ(Utils::totalImgsSaved(), savedBefore);
     EXPECT_FALSE(QFile::exists(pictures() + "/still.gif"));
     sheet->saveToPicturesSwitch()->setOn_animated(false, false);
     savePanel->answer = pictures() + "/chosen.gif";

@@ -6,6 +6,7 @@
 #include "FakeNotificationServer.h"
 #include "FakeWorkspace.h"
 #include "MountedFolder.h"
+#include "UnansweredPipe.h"
 
 #include <QCheckBox>
 
@@ -111,6 +112,38 @@ TEST_F(BatchReportsTest, EachOperationReportsByItsRow)
     }
 }
 
+TEST_F(BatchReportsTest, AMergeNamesEveryImageItLeftOutAndCountsItsPages)
+{
+    setPreference("revealImgsInFinderSwitch", false);
+    setPreference("enableUserNotifWhenDoneSwitch", true);
+    const UnansweredPipe pipe(file("in/c.jpg"));
+    const QString text = writeBytes(file("in/b.png"), "not an image");
+    window->setImgsToResConvrt({writeImage(file("in/a.jpg"), photoPixels(1000, 800)), text, pipe.path(),
+                                writeImage(file("in/d.webp"), photoPixels(1000, 800))});
+    window->mergeIntoOnePDF()->setChecked(true);
+    usePictures(true);
+    QTest::mouseClick(window->convertButton(5), Qt::LeftButton);
+    finish();
+    ASSERT_EQ(alerts->shown.size(), 1);
+    EXPECT_EQ(alerts->shown[0].messageText, "2 of 4 images were not written");
+    EXPECT_EQ(alerts->shown[0].informativeText, "It could not be read as an image:\nb.png\n\nIt is not a regular file:\nc.jpg");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !fake->shown().isEmpty(); }, 5000));
+    EXPECT_EQ(fake->shown().last().summary, "Merge into one PDF: 2 of 4 images written");
+    EXPECT_EQ(window->revealInFinderPaths(), QStringList{pictures() + "/a.pdf"});
+
+    // Without a page there is no PDF, and the alert still names each image.
+    const int shownBefore = int(fake->shown().size());
+    window->setImgsToResConvrt({text, pipe.path()});
+    QTest::mouseClick(window->convertButton(5), Qt::LeftButton);
+    finish();
+    ASSERT_EQ(alerts->shown.size(), 2);
+    EXPECT_EQ(alerts->shown[1].messageText, "The PDF was not written");
+    EXPECT_EQ(alerts->shown[1].informativeText, "It could not be read as an image:\nb.png\n\nIt is not a regular file:\nc.jpg");
+    QTest::qWait(200);  // anything posted by mistake has arrived by now
+    EXPECT_EQ(fake->shown().size(), shownBefore);
+    EXPECT_FALSE(QFileInfo::exists(pictures() + "/b.pdf"));
+}
+
 TEST_F(BatchReportsTest, CropCountsWhatItWroteAndStaysQuietOnTheDesktop)
 {
     setPreference("revealImgsInFinderSwitch", true);
@@ -124,8 +157,11 @@ TEST_F(BatchReportsTest, CropCountsWhatItWroteAndStaysQuietOnTheDesktop)
     QTest::mouseClick(window->startCropBtn(), Qt::LeftButton);
     finish();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !fake->shown().isEmpty(); }, 5000));
-    EXPECT_EQ(alerts->shown.size(), 1);
-    EXPECT_EQ(fake->shown().last().summary, "Images have been cropped successfully!");
+    // The small image is skipped after its alert; the unreadable one is named in the failure
+    // alert, so the run is not a success.
+    ASSERT_EQ(alerts->shown.size(), 2);
+    EXPECT_EQ(alerts->shown[1].informativeText, "It could not be read as an image:\nbroken.jpg");
+    EXPECT_EQ(fake->shown().last().summary, "Batch crop: 1 of 2 images written");
     EXPECT_EQ(fake->shown().last().body, "..Pictures/Tavrik");
     EXPECT_EQ(workspace->reveals, QList<QStringList>{{QDir(pictures()).filePath("p.jpg")}});
 

@@ -248,7 +248,7 @@ TEST_F(BatchWindowTest, MergeWithoutAnyPageWritesNothingAndCancelLeavesTheWindow
     EXPECT_TRUE(windowIsIdle());
 }
 
-TEST_F(BatchWindowTest, EveryKindOfUnreadableFileIsPassedOverAndOnlyTheMergeSaysNothing)
+TEST_F(BatchWindowTest, EveryKindOfUnreadableFileIsPassedOverAndNamed)
 {
     const QString good = writeImage(file("in/good.jpg"), photoPixels(1200, 900), 6);
     const QStringList bad = writeUnreadableFiles(file("in"));
@@ -260,17 +260,16 @@ TEST_F(BatchWindowTest, EveryKindOfUnreadableFileIsPassedOverAndOnlyTheMergeSays
         const char* what;
         std::function<void()> start;
         QString written;
-        int alerts;  // the unwritten images' alert; a merge has no page for them
     };
     const Case cases[] = {
-        {"resize", [&] { QTest::mouseClick(window->resizeDoneBtn(), Qt::LeftButton); }, "good.jpg", 1},
-        {"convert", [&] { QTest::mouseClick(window->convertButton(1), Qt::LeftButton); }, "good.png", 1},
+        {"resize", [&] { QTest::mouseClick(window->resizeDoneBtn(), Qt::LeftButton); }, "good.jpg"},
+        {"convert", [&] { QTest::mouseClick(window->convertButton(1), Qt::LeftButton); }, "good.png"},
         {"merge",
          [&] {
              window->mergeIntoOnePDF()->setChecked(true);
              QTest::mouseClick(window->convertButton(5), Qt::LeftButton);
          },
-         "empty.pdf", 0},
+         "empty.pdf"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -279,7 +278,8 @@ TEST_F(BatchWindowTest, EveryKindOfUnreadableFileIsPassedOverAndOnlyTheMergeSays
         finish();
         EXPECT_EQ(window->revealInFinderPaths(), QStringList{pictures() + "/" + c.written})
             << "counted: the good one only; " << window->revealInFinderPaths().join(",").toStdString();
-        EXPECT_EQ(alerts->shown.size(), c.alerts);
+        ASSERT_EQ(alerts->shown.size(), 1);
+        EXPECT_EQ(alerts->shown[0].messageText, "5 of 6 images were not written");
         EXPECT_TRUE(windowIsIdle());
         EXPECT_TRUE(namesIn(pictures()).contains(c.written)) << namesIn(pictures()).join(",").toStdString();
     }

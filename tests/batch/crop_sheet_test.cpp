@@ -2,6 +2,7 @@
 // image, alignment, typed sides, crop, save and skip, and the end of the list.
 
 #include "BatchFixture.h"
+#include "../editor/EditorImageFiles.h"
 #include "CropFrameGeometry.h"
 #include "CropOneByOnePanel.h"
 #include "CropView.h"
@@ -175,6 +176,51 @@ TEST_F(CropSheetTest, StepsThroughPhotosAlignsCropsAndSaves)
     EXPECT_EQ(ends(), 1);
     EXPECT_EQ(namesIn(pictures()), (QStringList{"photo.jpg", "shade.png"}));
     EXPECT_FALSE(window->stillrunninOper());
+}
+
+// A typed size placed by each alignment, or where the sheet opens it, crops exactly the framed
+// pixels, none repeated past the edge, with several image pixels to a screen point.
+TEST_F(CropSheetTest, EveryAlignmentCropsExactlyTheFramedPixels)
+{
+    const QString path = writeImage(file("in/coordinates.png"), editorfiles::ramp(4000, 3000));
+    window->setImgsToResConvrt({path});
+    CropOneByOnePanel* sheet = open("2000", "1500");
+    ASSERT_TRUE(sheet);
+    const vips::VImage source = vips::VImage::new_from_file(path.toUtf8().constData());
+    const auto type = [](QLineEdit* field, const char* text) {
+        field->setFocus();
+        field->selectAll();
+        QTest::keyClicks(field, text);
+    };
+    struct Case {
+        const char* button;  // none: the frame as the sheet opened it
+        int x, y;            // the framed pixels' top left in the source
+    };
+    const Case cases[] = {
+        {nullptr, 0, 1500},
+        {"alignCenterBtn", 1000, 750},
+        {"alignBottomLeftBtn", 0, 1500},
+        {"alignBottomRightBtn", 2000, 1500},
+        {"alignTopLeftBtn", 0, 0},
+        {"alignTopRightBtn", 2000, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.button ? c.button : "as opened");
+        if (c.button) {
+            sheet->revertCropChanges();
+            type(sheet->cropSizeWidthTF(), "2000");
+            type(sheet->cropSizeHeightTF(), "1500");
+            QTest::mouseClick(button(sheet, c.button), Qt::LeftButton);
+        }
+        sheet->cropImage();
+        const std::shared_ptr<Image> cropped = sheet->imgToRotateOrCrop()->image();
+        ASSERT_EQ(Utils::pixelSizeForImg(cropped), (Size{2000, 1500}));
+        const vips::VImage colour = cropped->firstBitmap()->pixels().extract_band(0, vips::VImage::option()->set("n", 3));
+        const editorfiles::Pixel first = editorfiles::rampSourceAt(*cropped, 0, 0);
+        const editorfiles::Pixel last = editorfiles::rampSourceAt(*cropped, 1999, 1499);
+        EXPECT_EQ((colour == source.extract_area(c.x, c.y, 2000, 1500)).min(), 255)
+            << "source " << first.x << "," << first.y << " to " << last.x << "," << last.y;
+    }
 }
 
 TEST_F(CropSheetTest, BackOnTheFirstAndSkipOnTheLastEndTheSheetOnTheNextTurn)

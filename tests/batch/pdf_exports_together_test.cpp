@@ -49,7 +49,7 @@ TEST(PdfExportsTogether, TheEditorsExportAndABatchMergeEachWriteTheirOwnPages)
         const QString editorPdf = home.filePath(QString("editor %1.pdf").arg(round));
         const QString mergedPdf = home.filePath(QString("merged %1.pdf").arg(round));
         bool merge = false;
-        std::thread batch([&] { merge = BatchConvert::merge(merged, mergedPdf); });
+        std::thread batch([&] { merge = BatchConvert::merge(merged, mergedPdf).written; });
         const bool exported = EditorOutput::exportImageAsPdf(Image::fromFile(single), single, editorPdf).written;
         batch.join();
         EXPECT_TRUE(exported);

@@ -2,11 +2,13 @@
 // where the type holds them, JPEG at quality 90, every format written as what it is or as a
 // named PNG, and the images not written listed with their reason.
 
+#include "BatchConvert.h"
 #include "BatchCrop.h"
 #include "BatchImages.h"
-#include "TestHome.h"
 #include "BatchResize.h"
 #include "CropAlignment.h"
+#include "DecodedByQt.h"
+#include "TestHome.h"
 
 using namespace batchtest;
 using vips::VImage;
@@ -51,15 +53,17 @@ struct Difference {
     double shift = 0;
     double spread = 0;
 };
+// Colour bands only; one for grey.
 Difference worstBand(const VImage& a, const VImage& b)
 {
     const auto eightBit = [](const VImage& image) {
         return image.format() == VIPS_FORMAT_USHORT ? image.cast(VIPS_FORMAT_DOUBLE) / 257.0 : image.cast(VIPS_FORMAT_DOUBLE);
     };
-    const VImage difference = eightBit(a.extract_band(0, VImage::option()->set("n", 3)))
-                              - eightBit(b.extract_band(0, VImage::option()->set("n", 3)));
+    const int colours = a.bands() <= 2 ? 1 : 3;
+    const VImage difference = eightBit(a.extract_band(0, VImage::option()->set("n", colours)))
+                              - eightBit(b.extract_band(0, VImage::option()->set("n", colours)));
     Difference worst;
-    for (int band = 0; band < 3; ++band) {
+    for (int band = 0; band < colours; ++band) {
         worst.shift = std::max(worst.shift, std::abs(difference[band].avg()));
         worst.spread = std::max(worst.spread, difference[band].abs().avg());
     }
@@ -208,4 +212,102 @@ TEST_F(BatchOutputsTest, ImagesNotWrittenAreListedWithTheirReason)
     EXPECT_EQ(cropped.written, QStringList{file("c/photo.jpg")});
     EXPECT_EQ(notWritten(cropped),
               "strip.png: it is smaller than the crop frame|notes.png: it could not be read as an image");
+}
+
+TEST_F(BatchOutputsTest, GreyStaysGreyAtItsDepth)
+{
+    const VImage grey = photoPixels(1200, 900)[0].copy(VImage::option()->set("interpretation", VIPS_INTERPRETATION_B_W));
+    const VImage greyAlpha = grey.bandjoin((VImage::xyz(1200, 900)[0] * (200.0 / 1200) + 55).cast(VIPS_FORMAT_UCHAR));
+    const auto deep = [](const VImage& pixels) {
+        return (pixels * 257).cast(VIPS_FORMAT_USHORT).copy(VImage::option()->set("interpretation", VIPS_INTERPRETATION_GREY16));
+    };
+    struct Case {
+        const char* name;
+        VImage pixels;
+    };
+    const Case cases[] = {{"grey.jpg", grey},           {"grey.png", grey},           {"grey16.png", deep(grey)},
+                          {"greyalpha.png", greyAlpha}, {"greyalpha16.png", deep(greyAlpha)}};
+    for (const Operation operation : {Operation::Resize, Operation::Crop}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (operation == Operation::Crop ? " cropped" : " resized"));
+            const QString source = writeImage(file(QString("in/") + c.name), c.pixels);
+            const QString folder = file(operation == Operation::Crop ? "crop" : "resize");
+            const QStringList written = runOperation(operation, {source}, folder).written;
+            ASSERT_EQ(written, QStringList{folder + "/" + c.name});
+            const VImage output = VImage::new_from_file(written[0].toUtf8().constData());
+            EXPECT_EQ(output.bands(), c.pixels.bands());
+            EXPECT_EQ(output.format(), c.pixels.format());
+            const VImage expected = expectedPixels(operation, source);
+            const Difference difference = worstBand(output, expected);
+            EXPECT_LT(difference.shift, 1.0);
+            EXPECT_LT(difference.spread, 3.0);
+            if (c.pixels.bands() == 2) {
+                EXPECT_NEAR(output[1].avg(), expected[1].avg(), c.pixels.format() == VIPS_FORMAT_USHORT ? 257 : 1) << "alpha";
+            }
+        }
+    }
+}
+
+TEST_F(BatchOutputsTest, BmpOfAnyWidthHoldsItsPixelsWhenResizedOrConverted)
+{
+    struct Case {
+        int width;
+        int height;
+        int bands;
+    };
+    // Past 16,000 px wide, BMP rows were written black and reported as written.
+    const Case cases[] = {{17000, 20, 3}, {20000, 10, 3}, {1600, 1200, 4}};
+    for (const Case& c : cases) {
+        const QString size = QString("%1x%2").arg(c.width).arg(c.height);
+        SCOPED_TRACE(size.toStdString());
+        // Resized from a BMP half as wide and twice as high.
+        const QString bmp = writeImage(file("in/" + size + ".bmp"), photoPixels(c.width / 2, c.height * 2));
+        QDir().mkpath(file("r"));
+        const BatchResize::Result resized =
+            BatchResize::run({bmp}, file("r"), {QString::number(c.width), QString::number(c.height), false, false});
+        ASSERT_EQ(resized.written, QStringList{file("r/" + size + ".bmp")}) << notWritten(resized);
+        const VImage source = VImage::new_from_file(bmp.toUtf8().constData());
+        const VImage expected = source.resize(2, VImage::option()->set("vscale", 0.5));
+        const VImage output = decodedByQt(contentOf(resized.written[0]));
+        ASSERT_NE(output.get_image(), nullptr);
+        ASSERT_EQ(output.width(), c.width);
+        ASSERT_EQ(output.height(), c.height);
+        const Difference difference = worstBand(output, expected);
+        EXPECT_LT(difference.shift, 1.0);
+        EXPECT_LT(difference.spread, 3.0);
+
+        // Converted from a PNG of that size: the very same pixels.
+        const VImage pixels = photoPixels(c.width, c.height, c.bands).copy_memory();
+        const QString png = writeImage(file("in/" + size + ".png"), pixels);
+        QDir().mkpath(file("c"));
+        const BatchOutcome converted = BatchConvert::run({png}, file("c"), {3, 50});
+        ASSERT_EQ(converted.written, QStringList{file("c/" + size + ".bmp")}) << notWritten(converted);
+        const VImage back = decodedByQt(contentOf(converted.written[0]));
+        ASSERT_NE(back.get_image(), nullptr);
+        ASSERT_EQ(back.bands(), c.bands);
+        EXPECT_EQ((back - pixels).abs().max(), 0);
+    }
+}
+
+TEST_F(BatchOutputsTest, AnEncoderThatFailsIsNamedWithItsReason)
+{
+    const QStringList sources{writeImage(file("in/photo.jpg"), photoPixels(1200, 900)),
+                              writeUnreadableFiles(file("in"))[2]};
+    QDir().mkpath(file("r"));
+    const BatchResize::Result resized = BatchResize::run(sources, file("r"), {"70000", "10", false, false});
+    EXPECT_TRUE(resized.written.isEmpty());
+    // The encoder refuses the size before a row of the cut file is read.
+    EXPECT_EQ(notWritten(resized), "photo.jpg: it could not be written as JPEG: Maximum supported image dimension is 65500 "
+                                   "pixels|cut.jpg: it could not be written as JPEG: Maximum supported image dimension "
+                                   "is 65500 pixels");
+    // A file that fails while its rows are encoded is the file's fault.
+    EXPECT_EQ(notWritten(BatchResize::run(sources, file("r"), {"600", "450", false, false})),
+              "cut.jpg: it could not be read as an image");
+
+    const QStringList wide{writeImage(file("in/strip.png"), photoPixels(70000, 4)), sources[1]};
+    QDir().mkpath(file("c"));
+    const BatchOutcome converted = BatchConvert::run(wide, file("c"), {2, 50});
+    EXPECT_TRUE(converted.written.isEmpty());
+    EXPECT_EQ(notWritten(converted), "strip.png: it could not be written as JPEG: Maximum supported image dimension is "
+                                     "65500 pixels|cut.jpg: it could not be read as an image");
 }

@@ -6,7 +6,10 @@
 
 #include <QDirIterator>
 #include <QThread>
+#include <atomic>
+#include <chrono>
 #include <csignal>
+#include <thread>
 #include <gtest/gtest.h>
 
 using namespace batchtest;
@@ -134,7 +137,7 @@ TEST_F(ResizeWorkersTest, AnImageThatStopsItsWorkersIsReportedNotWritten)
     ASSERT_EQ(result.failures.size(), 2);
     for (int i = 0; i < 2; ++i) {
         EXPECT_EQ(result.failures[i].path, paths[i]);
-        EXPECT_EQ(result.failures[i].reason, "it could not be read as an image");
+        EXPECT_EQ(result.failures[i].reason, "reading it stopped the image reader");
     }
     EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
                             [](const std::string& line) { return line.find("A batch worker stopped while resizing") == 0; }),
@@ -142,8 +145,8 @@ TEST_F(ResizeWorkersTest, AnImageThatStopsItsWorkersIsReportedNotWritten)
     EXPECT_TRUE(QDir(out).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot));
 }
 
-// A worker that ended while idle (as one does when the thread that started it ends) is replaced
-// before the next image: no image is tried on it, none fails for it.
+// A worker that ended while idle (killed from outside) is replaced before the next image: no image
+// is tried on it, none fails for it.
 TEST_F(ResizeWorkersTest, AWorkerEndedWhileIdleIsReplacedWithoutCostingAnImage)
 {
     const QString photo = writeImage(file("in/a.jpg"), photoPixels(1200, 900));
@@ -168,7 +171,7 @@ TEST_F(ResizeWorkersTest, AWorkerEndedWhileIdleIsReplacedWithoutCostingAnImage)
     ASSERT_TRUE(again.has_value());
     EXPECT_TRUE(again->notPlanned.isEmpty());
     ASSERT_EQ(again->outputs.size(), 1u);
-    EXPECT_FALSE(again->outputs.front().isEmpty());
+    EXPECT_FALSE(again->outputs.front().bytes.isEmpty());
     EXPECT_TRUE(lines.empty()) << lines.front();
 }
 
@@ -185,6 +188,70 @@ TEST_F(ResizeWorkersTest, AnImageThatStoppedAWorkerIsNeverMadeInTheRunsProcess)
     const std::optional<BatchResize::ResizedImage> made = ResizeWorkers(1, {"600", "", false, false}).resize(photo);
     qunsetenv("REMOVE_ITSELF");
     ASSERT_TRUE(made.has_value());
-    EXPECT_EQ(made->notPlanned, QStringList{"it could not be read as an image"});
+    EXPECT_EQ(made->notPlanned, QStringList{"reading it stopped the image reader"});
     EXPECT_TRUE(made->outputs.empty());
+}
+
+// A worker that stops answering (stopped by a signal, or stuck in a read that never returns)
+// costs the one image it has, once that image's deadline has passed: it is killed and replaced,
+// and the next image is made.
+TEST_F(ResizeWorkersTest, AWorkerThatStopsAnsweringCostsOnlyItsImage)
+{
+    const QString a = writeImage(file("in/a.jpg"), photoPixels(1200, 900));
+    const QString b = writeImage(file("in/b.jpg"), photoPixels(1200, 900));
+    std::vector<std::string> lines;
+    std::mutex linesMutex;
+    setLogSink([&](const std::string& line) {
+        const std::lock_guard lock(linesMutex);
+        lines.push_back(line);
+    });
+    ResizeWorkers workers(1, {"600", "", false, false}, {std::chrono::milliseconds(1500), std::chrono::milliseconds(100)});
+    ASSERT_TRUE(workers.resize(a).has_value());
+    const std::vector<pid_t> started = workersOfThisProcess();
+    ASSERT_EQ(started.size(), 1u);
+    ::kill(started.front(), SIGSTOP);
+    // Lets the worker go on after a while, so that a wait without end fails instead of hanging.
+    std::atomic<bool> answered = false;
+    std::thread watchdog([&] {
+        for (int waited = 0; !answered && waited < 20000; waited += 50)
+            QThread::msleep(50);
+        ::kill(started.front(), SIGCONT);
+    });
+    const auto asked = std::chrono::steady_clock::now();
+    const std::optional<BatchResize::ResizedImage> stuck = workers.resize(b);
+    const auto waited = std::chrono::steady_clock::now() - asked;
+    answered = true;
+    watchdog.join();
+    ASSERT_TRUE(stuck.has_value());
+    EXPECT_EQ(stuck->notPlanned, QStringList{"it took too long to read"});
+    EXPECT_TRUE(stuck->outputs.empty());
+    EXPECT_LT(waited, std::chrono::seconds(10));
+    const QString stopped = "/proc/" + QString::number(started.front());
+    for (int waited = 0; QFileInfo::exists(stopped) && waited < 5000; waited += 20)
+        QThread::msleep(20);
+    EXPECT_FALSE(QFileInfo::exists(stopped)) << "the stopped worker was not ended";
+
+    const std::optional<BatchResize::ResizedImage> next = workers.resize(a);
+    setLogSink({});
+    ASSERT_TRUE(next.has_value());
+    EXPECT_TRUE(next->notPlanned.isEmpty());
+    ASSERT_EQ(next->outputs.size(), 1u);
+    EXPECT_EQ(next->outputs.front(), BatchResize::resizeImage(a, {"600", "", false, false}).outputs.front());
+    EXPECT_EQ(lines, std::vector<std::string>{"A batch worker took too long over " + b.toStdString() + " and was stopped"});
+}
+
+// A worker lives as long as the program, not as long as the thread that started it: the engine's
+// threads end when idle for a while, and another thread may be using the worker then.
+TEST_F(ResizeWorkersTest, AWorkerOutlivesTheThreadThatStartedIt)
+{
+    const QString photo = writeImage(file("in/a.jpg"), photoPixels(1200, 900));
+    ResizeWorkers workers(1, {"600", "", false, false});
+    std::thread([&] { EXPECT_TRUE(workers.resize(photo).has_value()); }).join();
+    const std::vector<pid_t> started = workersOfThisProcess();
+    ASSERT_EQ(started.size(), 1u);
+    QThread::msleep(300);
+    const std::optional<BatchResize::ResizedImage> again = workers.resize(photo);
+    ASSERT_TRUE(again.has_value());
+    EXPECT_TRUE(again->notPlanned.isEmpty());
+    EXPECT_EQ(workersOfThisProcess(), started) << "the worker ended with its thread";
 }

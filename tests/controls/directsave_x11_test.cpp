@@ -1,5 +1,6 @@
 // A second program drags a promised file onto a drop target over X11 Direct Save.
 
+#include "ScriptedAlerts.h"
 #include "TestHome.h"
 #include "Utils.h"
 #include "myDropFilesHereView.h"
@@ -93,10 +94,14 @@ TEST_F(DirectSaveTest, ASourceThatCannotSaveHandsOverItsDataInstead)
     EXPECT_EQ(contentsOf(delegate.drop.paths->first()), "promised bytes");
 }
 
-TEST_F(DirectSaveTest, ASourceErrorLeavesNoFileAndNoPaths)
+TEST_F(DirectSaveTest, ASourceErrorLeavesNoFileAndNoPathsAndIsSaid)
 {
+    ScriptedAlerts::Record& alerts = ScriptedAlerts::install();
     dragFromSource("E");
     EXPECT_FALSE(delegate.drop.paths.has_value());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !alerts.shown.isEmpty(); }, 5000));
+    EXPECT_EQ(alerts.shown.first().informativeText.left(30), "The file could not be received");
+    AlertPresenter::setShared(nullptr);
     ASSERT_EQ(dropFolders().size(), 1);
     EXPECT_TRUE(QDir(Utils::createTempFileOperationsFolderIfneeded() + "/" + dropFolders().first()).isEmpty());
 }

@@ -112,19 +112,33 @@ TEST_F(DropViewTest, APromiseGoesFirstAndLandsInItsOwnUuidFolder)
     EXPECT_EQ(workFolderEntries().size(), 2);
 }
 
-TEST_F(DropViewTest, APromiseWithNoNamesFallsThroughToTheOtherTypes)
+TEST_F(DropViewTest, APromiseWithNoNamesFallsThroughToTheOtherTypesElseSaysNothingArrived)
 {
+    ScriptedAlerts::Record& alerts = ScriptedAlerts::install();
     Pasteboard withImage = promiseOf({});
     withImage.setImageData("raw image bytes");
     EXPECT_TRUE(view.performDragOperation(withImage));
     EXPECT_EQ(delegate.record.calls, 1);
     EXPECT_FALSE(delegate.record.paths.has_value());
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(alerts.shown.isEmpty()) << "the image came another way";
 
-    delegate.record = {};
-    Pasteboard withEmptyFiles = promiseOf({});
-    withEmptyFiles.setFileNames({});
-    EXPECT_FALSE(view.performDragOperation(withEmptyFiles));
-    EXPECT_EQ(delegate.record.calls, 0);
+    // The source answered with an error and nothing else came: one alert, after the drag.
+    for (bool withEmptyFiles : {false, true}) {
+        delegate.record = {};
+        alerts.shown.clear();
+        Pasteboard failed = promiseOf({});
+        if (withEmptyFiles)
+            failed.setFileNames({});
+        EXPECT_FALSE(view.performDragOperation(failed));
+        EXPECT_EQ(delegate.record.calls, 0);
+        EXPECT_TRUE(alerts.shown.isEmpty()) << "no modal alert inside the drag";
+        QCoreApplication::processEvents();
+        ASSERT_EQ(alerts.shown.size(), 1);
+        EXPECT_EQ(alerts.shown.first().messageText, "Could not import data!");
+        EXPECT_TRUE(alerts.shown.first().informativeText.startsWith("The file could not be received"));
+    }
+    AlertPresenter::setShared(nullptr);
 }
 
 TEST_F(DropViewTest, AWorkFolderThatCannotBeMadeRefusesThePromiseAndAlertsAfterTheDrop)

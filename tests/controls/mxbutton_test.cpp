@@ -1,6 +1,7 @@
 #include "MXButton.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QImage>
 #include <QtTest/QTest>
 #include <gtest/gtest.h>
@@ -94,13 +95,36 @@ TEST(MXButton, DrawsRoundedFillTitleAndHighlight)
     EXPECT_FALSE(hasTitlePixels(shotOf(button), background)) << "no text colour, no title at rest";
 }
 
-TEST(MXButton, FontSmoothingSwitch)
+// Font smoothing off drops only the sub-pixel smoothing: the title's edges stay smoothed, shades
+// between the text and the fill, never a jagged two-colour title.
+TEST(MXButton, FontSmoothingOffKeepsTitlesSmoothed)
 {
     MXButton button;
     EXPECT_FALSE(button.titleFont().styleStrategy() & QFont::NoAntialias);
     button.setSubpixelAntialiasing(false);
-    EXPECT_TRUE(button.titleFont().styleStrategy() & QFont::NoAntialias);
     EXPECT_TRUE(button.titleFont().styleStrategy() & QFont::NoSubpixelAntialias);
+    EXPECT_FALSE(button.titleFont().styleStrategy() & QFont::NoAntialias);
+
+    const QColor fill(0, 0, 0), text(255, 255, 255);
+    button.setBackgroundColor(fill);
+    QPalette palette = button.palette();
+    palette.setColor(QPalette::ButtonText, text);
+    button.setPalette(palette);
+    button.setCornerRadius(0);
+    QFont large = button.font();
+    large.setPixelSize(24);
+    button.setFont(large);
+    button.setText("Rate Tavrik");
+    button.resize(button.sizeHint());
+    const QImage shot = shotOf(button);
+    int shades = 0;
+    for (int y = 0; y < shot.height(); ++y)
+        for (int x = 0; x < shot.width(); ++x)
+            if (const QColor c = shot.pixelColor(x, y); c != fill && c != text)
+                ++shades;
+    EXPECT_GT(shades, 50) << "a title without smoothed edges";
+    // Left for a person to look at.
+    shot.save(QDir::temp().filePath("tavrik_mxbutton_smoothing_off.png"));
 }
 
 TEST(MXButton, KeyboardFocusDrawsARing)

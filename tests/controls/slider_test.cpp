@@ -4,6 +4,7 @@
 #include "ViewTag.h"
 
 #include <QAbstractButton>
+#include <QGraphicsOpacityEffect>
 #include <QTimer>
 #include <QWheelEvent>
 #include <QtTest/QTest>
@@ -187,6 +188,24 @@ TEST_F(SliderTest, TransitionsSettleOnTheNewSlide)
         EXPECT_TRUE(QTest::qWaitFor([&] { return !views[1 - next]->isVisibleTo(&slider); }, 3000)) << style;
         EXPECT_EQ(views[next]->geometry(), slider.contentView()->rect()) << style;
         EXPECT_TRUE(views[next]->isVisibleTo(&slider)) << style;
+    }
+}
+
+// Fade, and a style of no known movement: the new slide fades in over the old one, in place.
+TEST_F(SliderTest, FadingStylesBlendTheSlidesInsteadOfSwappingThem)
+{
+    addSlides(2);
+    slider.show();
+    for (int style : {int(MIHSliderView::Fade), 7, -1}) {
+        slider.setTransitionStyle(style);
+        const qsizetype next = 1 - slider.indexOfDisplayedSlide();
+        slider.displaySlideAtIndex(next);
+        auto* fade = qobject_cast<QGraphicsOpacityEffect*>(views[next]->graphicsEffect());
+        ASSERT_NE(fade, nullptr) << style;
+        EXPECT_LT(fade->opacity(), 1.0) << style;
+        EXPECT_TRUE(views[1 - next]->isVisibleTo(&slider)) << style << ": the old slide went at once";
+        EXPECT_EQ(views[next]->pos(), QPoint(0, 0)) << style;
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !views[1 - next]->isVisibleTo(&slider); }, 3000)) << style;
     }
 }
 

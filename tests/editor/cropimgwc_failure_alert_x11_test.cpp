@@ -52,7 +52,9 @@ TEST(CropImgWCFailureAlert, ARefusedSaveShowsOneAlertNamingTheFileOverTheEditor)
 
     ASSERT_EQ(shown.size(), 1);
     EXPECT_TRUE(shown[0].startsWith("landscape.jpg could not be saved\n")) << shown[0].toStdString();
-    EXPECT_TRUE(shown[0].contains("'file write' restriction"));
+    EXPECT_TRUE(shown[0].contains("Nothing could be written in " + refusing.path() + ": the destination is read-only")
+                || shown[0].contains(refusing.path() + ": no permission to write into the destination folder"))
+        << shown[0].toStdString();
     EXPECT_TRUE(editor.isVisible());
     EXPECT_TRUE(editor.imgToRotateOrCrop()->image());
     EXPECT_EQ(Utils::totalImgsSaved(), 0);

@@ -5,7 +5,9 @@
 #include "CropImgWCFixture.h"
 #include "EditorImageFiles.h"
 
+#include "BatchReason.h"
 #include "ColorWell.h"
+#include "Dispatch.h"
 #include "Defaults.h"
 #include "FakeWorkspace.h"
 #include "ITSwitch.h"
@@ -19,9 +21,15 @@
 #include <QAbstractButton>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
+#include <QLayout>
+#include <QThread>
 #include <QSlider>
+#include <future>
 #include <gtest/gtest.h>
+#include <cerrno>
 #include <sys/stat.h>
+#include <unistd.h>
 
 using namespace cropimgwc;
 
@@ -46,6 +54,7 @@ protected:
     {
         Workspace::setShared(nullptr);
         SavePanelPresenter::setShared(nullptr);
+        AlertPresenter::setShared(nullptr);
     }
     // A 1200 × 900 image file; `toPictures` is the save-to-Pictures setting the window opens with.
     void open(const char* name, bool toPictures, const vips::VImage& pixels = editorfiles::ramp(1200, 900))
@@ -124,19 +133,18 @@ TEST_F(CropImgWCOutputTest, ThePngRewriteTakesTheSlidersShareOfItsRange)
 {
     open("photo.png", true);
     openCompressPopover();
-    const QString written = inPictures("photo.png");
-    qint64 stored = 0;
+    const QString stored = inPictures("photo.png");
+    const QString compressed = inPictures("photo 1.png");
     for (int slider : {0, 100}) {
         SCOPED_TRACE(slider);
         editor.compressFactorSlider()->setValue(slider);
         QTest::mouseClick(convertButton("convertPngBtn"), Qt::LeftButton);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return QFileInfo(written).size() > 0 && QFileInfo(written).size() != stored; }, 10000));
-        if (slider == 0)
-            stored = QFileInfo(written).size();
+        const QString written = slider == 0 ? stored : compressed;
+        ASSERT_TRUE(QTest::qWaitFor([&] { return QFileInfo(written).size() > 0; }, 10000));
     }
     // At 0 the rewrite stores the pixels as they are; at 100 it compresses them hardest.
-    EXPECT_GT(stored, 1200 * 900 * 3);
-    EXPECT_LT(QFileInfo(written).size(), stored / 4);
+    EXPECT_GT(QFileInfo(stored).size(), 1200 * 900 * 3);
+    EXPECT_LT(QFileInfo(compressed).size(), QFileInfo(stored).size() / 4);
 }
 
 TEST_F(CropImgWCOutputTest, AWindowClosedDuringThePngRewriteStillGetsAWholeFile)
@@ -156,7 +164,7 @@ TEST_F(CropImgWCOutputTest, AWindowClosedDuringThePngRewriteStillGetsAWholeFile)
               vips::VImage::new_from_file(source.toUtf8().constData()).avg()) << "every pixel arrived";
 }
 
-TEST_F(CropImgWCOutputTest, TheSavedImageCarriesTheDrawingOnlyInDrawingModeAndReplacesWhole)
+TEST_F(CropImgWCOutputTest, TheSavedImageCarriesTheDrawingOnlyInDrawingModeAndNeverReplacesASave)
 {
     open("grey.png", true, editorfiles::filled(1200, 900, {128, 128, 128}));
     drawAcrossTheMiddle();
@@ -174,11 +182,50 @@ TEST_F(CropImgWCOutputTest, TheSavedImageCarriesTheDrawingOnlyInDrawingModeAndRe
     QTest::mouseClick(editor.cropVisblSwitch(), Qt::LeftButton);
     ASSERT_TRUE(editor.paintView()->hasDrawings());
     saveAndWait();
-    saved = Image::fromFile(written);
+    // The second save stands beside the first, which is left as it was; no temporary file is left.
+    saved = Image::fromFile(inPictures("grey 1.png"));
+    ASSERT_TRUE(saved);
     EXPECT_NEAR(editorfiles::colourAt(*saved, 600, 450)[0], 128, 1);
-    // Replaced by a rename, never rewritten in place: no half-written file, nothing left beside it.
-    EXPECT_NE(inodeOf(written), first);
-    EXPECT_EQ(QDir(Utils::tavrikFolderInsidePictures()).entryList(QDir::Files | QDir::Hidden), QStringList{"grey.png"});
+    EXPECT_EQ(inodeOf(written), first);
+    EXPECT_GT(editorfiles::colourAt(*Image::fromFile(written), 600, 450)[0], 200);
+    EXPECT_EQ(QDir(Utils::tavrikFolderInsidePictures()).entryList(QDir::Files | QDir::Hidden, QDir::Name),
+              (QStringList{"grey 1.png", "grey.png"}));
+}
+
+TEST_F(CropImgWCOutputTest, TwoSameNamedSourcesSavedConvertedAndExportedIntoPicturesLeaveEveryFile)
+{
+    Defaults::standard().setBool(Utils::revealImgsInFinderSwitchKey, true);
+    QDir(home.path()).mkpath("a");
+    QDir(home.path()).mkpath("b");
+    struct Source {
+        const char* name;
+        vips::VImage pixels;
+        QStringList written;  // in the order of save, JPEG, PNG and PDF
+    };
+    const Source sources[] = {
+        {"a/IMG_0001.jpg", editorfiles::filled(1200, 900, {40, 60, 80}),
+         {"IMG_0001.jpg", "IMG_0001 1.jpg", "IMG_0001.png", "IMG_0001.pdf"}},
+        {"b/IMG_0001.jpg", editorfiles::photoLike(1200, 900),
+         {"IMG_0001 2.jpg", "IMG_0001 3.jpg", "IMG_0001 1.png", "IMG_0001 1.pdf"}},
+    };
+    QList<QStringList> reported;
+    for (const Source& s : sources) {
+        SCOPED_TRACE(s.name);
+        open(s.name, true, s.pixels);
+        saveAndWait();
+        openCompressPopover();
+        for (const char* button : {"convertJpegBtn", "convertPngBtn", "convertPdfBtn"}) {
+            const qsizetype before = workspace->reveals.size();
+            QTest::mouseClick(convertButton(button), Qt::LeftButton);
+            ASSERT_TRUE(QTest::qWaitFor([&] { return workspace->reveals.size() > before; }, 20000)) << button;
+        }
+        for (const QString& name : s.written) {
+            reported << QStringList{inPictures(name)};
+            EXPECT_LT(editorfiles::meanDifference(inPictures(name), source), 3) << name.toStdString();
+        }
+    }
+    EXPECT_EQ(workspace->reveals, reported) << "each report names the file written";
+    EXPECT_EQ(QDir(Utils::tavrikFolderInsidePictures()).entryList(QDir::Files | QDir::Hidden).size(), 8);
 }
 
 TEST_F(CropImgWCOutputTest, ThePanelSaveClosesTheWindowOnlyAfterAWrite)
@@ -233,6 +280,86 @@ TEST_F(CropImgWCOutputTest, AGifIsSavedAsAGifAndConvertedAndExportedFromItsPixel
     EXPECT_EQ(Utils::totalImgsSaved(), 6);
 }
 
+// Only a save over an animated GIF source asks to replace it with the loss of its other frames.
+TEST_F(CropImgWCOutputTest, ReplacingAnAnimatedGifSaysItsOtherFramesAreLost)
+{
+    ScriptedSavePanel::Record& panel = ScriptedSavePanel::install();
+    ScriptedAlerts::Record& alerts = ScriptedAlerts::install();
+    const vips::VImage frame = editorfiles::photoLike(1200, 900);
+    vips::VImage frames = frame.join(frame.invert(), VIPS_DIRECTION_VERTICAL).join(frame, VIPS_DIRECTION_VERTICAL);
+    frames.set(VIPS_META_PAGE_HEIGHT, 900);
+    open("anim.gif", false, frames);
+    saveAndWait();  // cancelled: only what the dialogue was given is looked at
+    const QString animated = source;
+    open("still.gif", false, frame);
+    saveAndWait();
+    ASSERT_EQ(panel.shown.size(), 2);
+    EXPECT_EQ(panel.shown[0].cautionPath, animated);
+    EXPECT_TRUE(panel.shown[1].cautionPath.isEmpty());
+
+    struct Case {
+        QString path;
+        int dialogue;  // which of the two save dialogues
+        bool cautioned;
+    };
+    const Case cases[] = {{animated, 0, true}, {source, 1, false}, {home.filePath("other.gif"), 0, false}};
+    editorfiles::write(frame, home.filePath("other.gif"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path.toStdString());
+        alerts.shown.clear();
+        alerts.answers = {AlertSecondButtonReturn, AlertFirstButtonReturn};
+        EXPECT_TRUE(confirmReplacing(c.path, panel.shown[c.dialogue])) << "Replace";
+        EXPECT_FALSE(confirmReplacing(c.path, panel.shown[c.dialogue])) << "Cancel";
+        ASSERT_EQ(alerts.shown.size(), 2);
+        EXPECT_EQ(alerts.shown[0].messageText,
+                  QStringLiteral("\u201C%1\u201D already exists. Do you want to replace it?").arg(QFileInfo(c.path).fileName()));
+        EXPECT_EQ(alerts.shown[0].informativeText.contains("the other frames will be lost"), c.cautioned);
+    }
+}
+
+// A write held up (as a photo-sized HEIC takes seconds): Save, Convert and Share wait for it, a
+// second Save by key writes and counts nothing, and the busy indicator moves nothing in its row.
+TEST_F(CropImgWCOutputTest, OneWriteAtATimeWithTheButtonRowStill)
+{
+    open("photo.png", true);
+    editor.resize(editor.minimumSize());
+    QCoreApplication::processEvents();
+    const auto rowGeometry = [this] {
+        QList<QRect> row;
+        const QLayout* bar = editor.findChild<QLayout*>("saveGroupLayout");
+        for (int i = 0; i < bar->count(); ++i)
+            row << bar->itemAt(i)->geometry();
+        return row;
+    };
+    const QList<QRect> idle = rowGeometry();
+    QAbstractButton* const outputs[] = {editor.saveBtn(), editor.findChild<QAbstractButton*>("convertBtn"), editor.shareBtn()};
+
+    // Every worker of the queue the save runs on is kept busy until released.
+    std::promise<void> release;
+    const std::shared_future<void> released = release.get_future().share();
+    for (int i = 0; i < QThread::idealThreadCount(); ++i)
+        dispatch::globalAsync(dispatch::Priority::Default, [released] { released.wait(); });
+    QTest::mouseClick(editor.saveBtn(), Qt::LeftButton);
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(editor.isWriting());
+    for (QAbstractButton* button : outputs)
+        EXPECT_FALSE(button->isEnabled()) << button->objectName().toStdString();
+    EXPECT_EQ(rowGeometry(), idle);
+    QLabel* saveToPictures = editor.findChild<QLabel*>("saveToPicsLbl");
+    EXPECT_GE(saveToPictures->width(), saveToPictures->sizeHint().width()) << "its title is not clipped";
+    QTest::keyClick(&editor, Qt::Key_S, Qt::ControlModifier);
+    QTest::mouseClick(editor.saveBtn(), Qt::LeftButton);
+    release.set_value();
+
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !editor.isWriting(); }, 10000));
+    QTest::qWait(200);  // time for a second save, had one started
+    EXPECT_EQ(Utils::totalImgsSaved(), 1);
+    EXPECT_FALSE(editor.isWriting());
+    for (QAbstractButton* button : outputs)
+        EXPECT_TRUE(button->isEnabled()) << button->objectName().toStdString();
+    EXPECT_EQ(rowGeometry(), idle);
+}
+
 TEST_F(CropImgWCOutputTest, AFailedWriteIsSaidOnceNeverCountedAndKeepsTheWindow)
 {
     ScriptedAlerts::Record& alerts = ScriptedAlerts::install();
@@ -260,8 +387,12 @@ TEST_F(CropImgWCOutputTest, AFailedWriteIsSaidOnceNeverCountedAndKeepsTheWindow)
     EXPECT_EQ(titles, (QStringList{"photo.png could not be saved", "photo.jpg could not be saved",
                                    "photo.png could not be saved", "photo.pdf could not be saved",
                                    "chosen.png could not be saved"}));
-    for (const AlertSpec& alert : alerts.shown)
-        EXPECT_TRUE(alert.informativeText.contains("'file write' restriction")) << alert.informativeText.toStdString();
+    // The reason and the folder, as the batch window gives them.
+    for (const AlertSpec& alert : alerts.shown) {
+        EXPECT_TRUE(alert.informativeText.startsWith("Nothing could be written in " + refusing.path() + ": "
+                                                     + BatchReason::forError(::geteuid() == 0 ? EROFS : EACCES)))
+            << alert.informativeText.toStdString();
+    }
     EXPECT_EQ(Utils::totalImgsSaved(), 0);
     EXPECT_TRUE(editor.isVisible());
     EXPECT_TRUE(workspace->reveals.isEmpty());

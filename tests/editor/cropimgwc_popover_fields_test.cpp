@@ -96,3 +96,24 @@ TEST_F(CropImgWCPopoverFieldsTest, TypingInAPopoverFieldAppliesTheCropAndBrushSi
 }
 
 }  // namespace
+
+TEST_F(CropImgWCPopoverFieldsTest, EscapeClosesTheConvertAndResizePopovers)
+{
+    const struct {
+        const char* name;
+        Popover* popover;
+        std::function<void()> open;
+    } popovers[] = {
+        {"convert", editor.compressSinglePopOver(), [&] { editor.showConvertCompressPopover(nullptr); }},
+        {"resize", editor.resizeimgPopover(), [&] { editor.showResizePopOver(editor.resizeImBtn()); }},
+    };
+    for (const auto& p : popovers) {
+        SCOPED_TRACE(p.name);
+        p.open();
+        ASSERT_TRUE(p.popover->isShown());
+        QWidget* inside = p.popover->contentWidget()->findChildren<QWidget*>().first();
+        QTest::keyClick(inside, Qt::Key_Escape);
+        EXPECT_FALSE(p.popover->isShown());
+        EXPECT_TRUE(editor.isVisible());
+    }
+}

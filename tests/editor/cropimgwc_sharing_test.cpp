@@ -4,6 +4,7 @@
 #include "CropImgWCFixture.h"
 
 #include "ColorWell.h"
+#include "Defaults.h"
 #include "ITSwitch.h"
 #include "JMModalOverlay.h"
 #include "ProgressIndicator.h"
@@ -15,6 +16,7 @@
 #include "Sharing.h"
 #include "ViewTag.h"
 
+#include <QDir>
 #include <QFile>
 #include <QMenu>
 #include <QPushButton>
@@ -82,6 +84,42 @@ TEST_F(CropImgWCSharingTest, MailAttachesAKeptCopyInTheSourceFormatUnderANameTha
     EXPECT_EQ(shared->pixelSize(), (Size{1200, 900}));
 }
 
+// The switch to close the window after a save or share closes it after a mail, from the panel or
+// the picker; off, or with nothing handed over, the window stays.
+TEST_F(CropImgWCSharingTest, TheCloseSwitchClosesTheWindowAfterAShare)
+{
+    struct Case {
+        bool closeSwitch;
+        bool fromPicker;
+        int tag;
+        bool closes;
+    };
+    const Case cases[] = {
+        {true, false, ShareByMail, true},
+        {true, true, ShareByMail, true},
+        {false, false, ShareByMail, false},
+        {true, false, 7, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "switch " << c.closeSwitch << ", picker " << c.fromPicker << ", tag " << c.tag);
+        Defaults::standard().setBool(Utils::closeShareSwitchKey, c.closeSwitch);
+        launched.clear();
+        open("photo.png");
+        editor.show();
+        if (c.fromPicker) {
+            ASSERT_TRUE(shareAnd([&] { QTest::mouseClick(panelButton(ShareWithMoreServices), Qt::LeftButton); }));
+            QMenu* picker = waitForSharingPicker(kWaitMs);
+            ASSERT_TRUE(picker);
+            picker->actions()[0]->trigger();
+        } else {
+            ASSERT_TRUE(shareAnd([&] { editor.shareImgVC()->shareImgCompletion()(c.tag); }));
+        }
+        // The mail program's answer comes on a later turn of the event loop.
+        EXPECT_EQ(QTest::qWaitFor([&] { return !editor.isVisible(); }, c.closes ? kWaitMs : 300), c.closes);
+        EXPECT_EQ(launched.size(), c.tag == ShareByMail ? 1 : 0);
+    }
+}
+
 TEST_F(CropImgWCSharingTest, PanelOffersOnlyWhatTheDesktopHas)
 {
     for (int tag = ShareByMail; tag <= ShareWithMoreServices; ++tag) {
@@ -98,6 +136,25 @@ TEST_F(CropImgWCSharingTest, TagsThatShareNothingStillCloseTheOverlay)
         SCOPED_TRACE(tag);
         EXPECT_TRUE(shareAnd([&] { editor.shareImgVC()->shareImgCompletion()(tag); }));
     }
+    EXPECT_TRUE(launched.isEmpty());
+}
+
+TEST_F(CropImgWCSharingTest, EscapeClosesThePanelAndSharesNothing)
+{
+    open("photo.png");
+    bool sessionEnded = false;
+    EXPECT_TRUE(::shareAnd(
+        editor,
+        [&] {
+            QTest::keyClick(panelButton(ShareByMail), Qt::Key_Escape);
+            sessionEnded = ModalSession::modalWindow() == nullptr;
+            // A session left running would hold the test inside it for good.
+            while (ModalSession::modalWindow())
+                ModalSession::stopModal();
+        },
+        5000));
+    EXPECT_TRUE(sessionEnded);
+    EXPECT_TRUE(editor.isVisible());
     EXPECT_TRUE(launched.isEmpty());
 }
 
@@ -155,24 +212,45 @@ TEST_F(CropImgWCSharingTest, WhatCannotBeSharedIsSaidOnce)
     ScriptedAlerts::Record& alerts = ScriptedAlerts::install();
     open("photo.png");
 
-    // No xdg-email to hand the file to the mail program.
+    // No xdg-email to hand the file to the mail program; then one that finds no mail program
+    // (its status 3), its end awaited while the window answers.
     Sharing::setLauncher({});
     const QByteArray path = qgetenv("PATH");
-    qputenv("PATH", home.filePath("no-bin").toUtf8());
-    ASSERT_TRUE(shareAnd([&] { QTest::mouseClick(panelButton(ShareByMail), Qt::LeftButton); }));
+    QDir().mkpath(home.filePath("bin"));
+    QFile fake(home.filePath("bin/xdg-email"));
+    ASSERT_TRUE(fake.open(QIODevice::WriteOnly));
+    fake.write("#!/bin/sh\nsleep 0.3\nexit 3\n");
+    fake.close();
+    fake.setPermissions(fake.permissions() | QFileDevice::ExeOwner);
+    const struct {
+        const char* path;
+        const char* said;
+    } mails[] = {
+        {"no-bin", "xdg-email, which is not installed"},
+        {"bin", "No mail program could be opened: no program on this computer is set up to handle it."},
+    };
+    for (const auto& mail : mails) {
+        SCOPED_TRACE(mail.path);
+        alerts.shown.clear();
+        qputenv("PATH", home.filePath(mail.path).toUtf8());
+        ASSERT_TRUE(shareAnd([&] { QTest::mouseClick(panelButton(ShareByMail), Qt::LeftButton); }));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !alerts.shown.isEmpty(); }, kWaitMs));
+        QTest::qWait(100);
+        ASSERT_EQ(alerts.shown.size(), 1);
+        EXPECT_EQ(alerts.shown[0].messageText, "photo.png could not be shared");
+        EXPECT_TRUE(alerts.shown[0].informativeText.contains(mail.said)) << alerts.shown[0].informativeText.toStdString();
+    }
     qputenv("PATH", path);
-    ASSERT_EQ(alerts.shown.size(), 1);
-    EXPECT_EQ(alerts.shown[0].messageText, "photo.png could not be shared");
-    EXPECT_TRUE(alerts.shown[0].informativeText.contains("xdg-email, which is not installed"));
 
     // No share file: no panel either.
+    alerts.shown.clear();
     const ReadOnlyFolder refusing(Utils::createTempFileOperationsFolderIfneeded());
     if (!refusing.refusesFiles())
         GTEST_SKIP() << "no folder can be made read-only here";
     editor.showShareMenu();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return alerts.shown.size() == 2; }, kWaitMs));
-    EXPECT_EQ(alerts.shown[1].messageText, "photo.png could not be shared");
-    EXPECT_TRUE(alerts.shown[1].informativeText.contains("work folder"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return alerts.shown.size() == 1; }, kWaitMs));
+    EXPECT_EQ(alerts.shown[0].messageText, "photo.png could not be shared");
+    EXPECT_TRUE(alerts.shown[0].informativeText.contains("work folder"));
     QTest::qWait(100);
     EXPECT_FALSE(editor.modalOverlay()->isShown());
     EXPECT_FALSE(editor.shareProgressIndic()->isVisible());

@@ -136,14 +136,53 @@ TEST_F(CropImgWCTransformsTest, ATypedSizeCropsToExactlyThosePixelsAtAnyResoluti
     EXPECT_EQ(fields(), "1920x1080");
     EXPECT_TRUE(frameCoversTheImage());
     // The typed frame kept its place at the bottom left, where the whole-image frame reached out
-    // to a whole point of the screen; what lies past the picture repeats its edge.
-    const Pixel topLeft = rampSourceAt(*editor.imgToRotateOrCrop()->image(), 0, 0);
-    const double pixelsPerScreenPoint = 2 / CropImgWC::getScaleForRealImgSize_incell({2500, 1500}, boundsOf(editor.imgToRotateOrCrop()));
-    EXPECT_EQ(topLeft.x, 0);
-    EXPECT_GE(topLeft.y, 3000 - 1080);
-    EXPECT_LE(topLeft.y, 3000 - 1080 + pixelsPerScreenPoint);
+    // to a whole point of the screen: it takes the picture's bottom-left pixels, none past it.
+    EXPECT_EQ(rampSourceAt(*editor.imgToRotateOrCrop()->image(), 0, 0), (Pixel{0, 3000 - 1080}));
     // The screen picture follows from the small copy at once and is made sharp off the main thread.
     EXPECT_TRUE(QTest::qWaitFor([&] { return editor.imgToRotateOrCrop()->picture().width() == 1920; }, 5000));
+}
+
+// A frame typed to size and placed against any edge, or left where typing put it, takes exactly
+// the image pixels it frames: none repeated past the edge, none shifted, at a display scale where
+// one screen point is several image pixels.
+TEST_F(CropImgWCTransformsTest, EveryAlignmentCropsExactlyTheFramedPixels)
+{
+    const QString path = rampFile("coordinates.png", 4000, 3000);
+    open(path);
+    ASSERT_LT(CropImgWC::getScaleForRealImgSize_incell({4000, 3000}, boundsOf(editor.imgToRotateOrCrop())), 0.34);
+    const vips::VImage source = vips::VImage::new_from_file(path.toUtf8().constData());
+    struct Case {
+        const char* button;  // none: the frame stays where typing left it
+        int x, y;            // the framed pixels' top left in the source
+    };
+    const Case cases[] = {
+        {nullptr, 0, 1500},
+        {"alignCenterBtn", 1000, 750},
+        {"alignBottomLeftBtn", 0, 1500},
+        {"alignBottomRightBtn", 2000, 1500},
+        {"alignTopLeftBtn", 0, 0},
+        {"alignTopRightBtn", 2000, 0},
+    };
+    // Two window sizes: the image lands between whole points differently in each.
+    for (const QSize window : {QSize(1042, 700), QSize(1100, 760)}) {
+        editor.resize(window);
+        QCoreApplication::processEvents();
+        for (const Case& c : cases) {
+            SCOPED_TRACE(QStringLiteral("%1 in a window %2 wide").arg(c.button ? c.button : "typed only").arg(window.width()).toStdString());
+            editor.revertCropChanges();
+            typeInto(editor.cropSizeWidthTF(), "2000");
+            typeInto(editor.cropSizeHeightTF(), "1500");
+            if (c.button)
+                editor.findChild<QAbstractButton*>(c.button)->click();
+            editor.cropImage();
+            const std::shared_ptr<Image> cropped = editor.imgToRotateOrCrop()->image();
+            ASSERT_EQ(Utils::pixelSizeForImg(cropped), (Size{2000, 1500}));
+            const vips::VImage colour = cropped->firstBitmap()->pixels().extract_band(0, vips::VImage::option()->set("n", 3));
+            const Pixel first = rampSourceAt(*cropped, 0, 0), last = rampSourceAt(*cropped, 1999, 1499);
+            EXPECT_EQ((colour == source.extract_area(c.x, c.y, 2000, 1500)).min(), 255)
+                << "source " << first.x << "," << first.y << " to " << last.x << "," << last.y;
+        }
+    }
 }
 
 TEST_F(CropImgWCTransformsTest, RevertBringsBackTheFileAndKeepsTheImageWhenTheFileIsGone)

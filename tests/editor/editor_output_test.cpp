@@ -4,6 +4,7 @@
 #include "AKPaintControl.h"
 #include "AKPaintView.h"
 #include "BitmapEncoding.h"
+#include "DecodedByQt.h"
 #include "EditorImageFiles.h"
 #include "EditorOutput.h"
 #include "EditorTransforms.h"
@@ -14,6 +15,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <cmath>
 
 using namespace editorfiles;
 using namespace EditorOutput;
@@ -182,11 +184,10 @@ TEST_F(EditorOutputTest, EachConvertTagWritesItsTypeWithTheFactorApplied)
     for (const Case& c : cases) {
         ASSERT_EQ(fileTypeForConvertTag(c.tag), c.type);
         const QString source = path(c.sourceName);
-        const QString dest = picturesPathForConversion(source, c.type);
-        const WriteResult result =
-            convertImage(image, source, c.type, compressionFactorForSlider(c.slider), c.slider / 100, dest);
+        const WriteResult result = convertImage(image, source, c.type, compressionFactorForSlider(c.slider),
+                                                c.slider / 100, picturesDestinationForConversion(source, c.type));
         ASSERT_TRUE(result.written) << c.tag << " " << c.sourceName;
-        EXPECT_EQ(result.path, tavrikFolder() + "/photo." + Utils::getImageExtensionString(c.type));
+        const QString dest = result.path;
         EXPECT_EQ(result.title, "Image saved!");
         EXPECT_EQ(Utils::getImageFileTypeFromPath(dest), c.type);
         EXPECT_EQ(probeImageSize(dest), (Size{1200, 900}));
@@ -196,6 +197,9 @@ TEST_F(EditorOutputTest, EachConvertTagWritesItsTypeWithTheFactorApplied)
         if (c.type == BitmapFileType::JPEG)
             jpegSizes[c.slider] = QFileInfo(dest).size();
     }
+    EXPECT_EQ(QDir(tavrikFolder()).entryList(QDir::Files, QDir::Name),
+              (QStringList{"photo 1.jpg", "photo 1.png", "photo 2.png", "photo.bmp", "photo.jpg", "photo.png", "photo.tiff"}))
+        << "each conversion takes a free name";
     EXPECT_GT(jpegSizes[10], 2 * jpegSizes[80]) << "quality 90 against quality 20";
     // The rewrite's own copies are gone: nothing is left in the work folder.
     EXPECT_TRUE(QDir(QFileInfo(Utils::pathForEditedImgToShare("x")).path()).isEmpty());
@@ -204,6 +208,33 @@ TEST_F(EditorOutputTest, EachConvertTagWritesItsTypeWithTheFactorApplied)
     EXPECT_EQ(fileTypeForConvertTag(0), std::nullopt);
     EXPECT_FLOAT_EQ(compressionFactorForSlider(0), 1.0f);
     EXPECT_FLOAT_EQ(compressionFactorForSlider(100), 0.0f);
+}
+
+TEST_F(EditorOutputTest, BmpOfAnyWidthHoldsThePixelsConvertedOrSaved)
+{
+    // Past 16,000 px wide, BMP rows were written black and reported as saved.
+    for (const Size size : {Size{17000, 20}, Size{20000, 10}, Size{1600, 1200}}) {
+        const int width = int(size.width);
+        const int height = int(size.height);
+        SCOPED_TRACE(std::to_string(width) + " x " + std::to_string(height));
+        write(ramp(width, height), path("ramp.png"));
+        WriteResult result = convertImage(Image::fromFile(path("ramp.png")), path("ramp.png"), BitmapFileType::BMP, 0.5f,
+                                          0.5f, path("converted.bmp"));
+        ASSERT_TRUE(result.written);
+        const VImage converted = decodedByQt(bytesOf(path("converted.bmp")));
+        ASSERT_NE(converted.get_image(), nullptr);
+        EXPECT_EQ((converted - ramp(width, height)).abs().max(), 0);
+
+        // The save of a BMP scaled from one half as wide and twice as high.
+        write(ramp(width / 2, height * 2), path("half.bmp"));
+        const auto scaled = Utils::scaleImage_toSize(Image::fromFile(path("half.bmp")), size);
+        ASSERT_TRUE(scaled);
+        result = saveInSourceFormat(scaled, path("half.bmp"), path("saved.bmp"));
+        ASSERT_TRUE(result.written);
+        const VImage saved = decodedByQt(bytesOf(path("saved.bmp")));
+        ASSERT_NE(saved.get_image(), nullptr);
+        EXPECT_EQ((saved - scaled->firstBitmap()->pixels().extract_band(0, VImage::option()->set("n", 3))).abs().max(), 0);
+    }
 }
 
 TEST_F(EditorOutputTest, AnExifTurnedPhotoConvertsUpright)
@@ -218,43 +249,54 @@ TEST_F(EditorOutputTest, AnExifTurnedPhotoConvertsUpright)
     EXPECT_NEAR(colourAt(*written, 800, 2390)[0], 230, 8);
 }
 
-TEST_F(EditorOutputTest, ASaveIntoPicturesMakesTheFolderAndReplacesTheFileWhole)
+TEST_F(EditorOutputTest, ASaveIntoPicturesMakesTheFolderAndTakesAFreeNameWhileAPickedPathIsReplacedWhole)
 {
     write(ramp(1200, 900), path("photo.jpg"));
     const auto turned = EditorTransforms::rotateImg_by90degreesClockwise(Image::fromFile(path("photo.jpg")), true);
-    const QString dest = picturesPathForSave(path("photo.jpg"));
-    ASSERT_EQ(dest, tavrikFolder() + "/photo.jpg");
+    const Destination dest = picturesDestinationForSave(path("photo.jpg"));
+    ASSERT_EQ(dest.path, tavrikFolder() + "/photo.jpg");
     ASSERT_FALSE(QFileInfo::exists(tavrikFolder()));
 
     WriteResult result = saveInSourceFormat(turned, path("photo.jpg"), dest);
     ASSERT_TRUE(result.written);
+    EXPECT_EQ(result.path, dest.path);
     EXPECT_EQ(result.title, "Image saved!");
-    EXPECT_EQ(Utils::getImageFileTypeFromPath(dest), BitmapFileType::JPEG) << "the source's own format";
-    EXPECT_EQ(probeImageSize(dest), (Size{900, 1200}));
+    EXPECT_EQ(Utils::getImageFileTypeFromPath(dest.path), BitmapFileType::JPEG) << "the source's own format";
+    EXPECT_EQ(probeImageSize(dest.path), (Size{900, 1200}));
 
-    QFile::remove(dest);
-    write(filled(10, 10, {1, 2, 3}), dest);
-    ASSERT_TRUE(saveInSourceFormat(turned, path("photo.jpg"), dest).written);
-    EXPECT_EQ(probeImageSize(dest), (Size{900, 1200})) << "an existing file is replaced";
+    // A file of that name stays; the save takes the next free name and says so.
+    QFile::remove(dest.path);
+    write(filled(10, 10, {1, 2, 3}), dest.path);
+    const QByteArray other = bytesOf(dest.path);
+    result = saveInSourceFormat(turned, path("photo.jpg"), dest);
+    ASSERT_TRUE(result.written);
+    EXPECT_EQ(result.path, tavrikFolder() + "/photo 1.jpg");
+    EXPECT_EQ(probeImageSize(result.path), (Size{900, 1200}));
+    EXPECT_EQ(bytesOf(dest.path), other);
 
-    // Nothing to encode: the file stays as it was and nothing new appears.
-    const QByteArray before = bytesOf(dest);
-    result = saveInSourceFormat(nullptr, path("photo.jpg"), dest);
-    EXPECT_FALSE(result.written);
-    EXPECT_EQ(bytesOf(dest), before);
-    EXPECT_FALSE(writeImageData({}, tavrikFolder() + "/new.jpg").written);
-    EXPECT_EQ(QDir(tavrikFolder()).entryList(QDir::Files | QDir::Hidden), QStringList{"photo.jpg"});
+    // A path picked in the save dialogue, which asked, is replaced whole.
+    write(filled(10, 10, {1, 2, 3}), path("picked.jpg"));
+    result = saveInSourceFormat(turned, path("photo.jpg"), path("picked.jpg"));
+    ASSERT_TRUE(result.written);
+    EXPECT_EQ(result.path, path("picked.jpg"));
+    EXPECT_EQ(probeImageSize(path("picked.jpg")), (Size{900, 1200}));
+
+    // Nothing to encode: nothing new appears.
+    EXPECT_FALSE(saveInSourceFormat(nullptr, path("photo.jpg"), dest).written);
+    EXPECT_FALSE(writeImageData({}, Destination::freeName(tavrikFolder() + "/new.jpg")).written);
+    EXPECT_EQ(QDir(tavrikFolder()).entryList(QDir::Files | QDir::Hidden, QDir::Name),
+              (QStringList{"photo 1.jpg", "photo.jpg"}));
 }
 
 TEST_F(EditorOutputTest, APdfExportWritesOnePageOrNothing)
 {
     write(ramp(1200, 900), path("photo.png"));
-    const QString dest = picturesPathForPdf(path("photo.png"));
-    EXPECT_EQ(dest, tavrikFolder() + "/photo.pdf");
+    const Destination dest = picturesDestinationForPdf(path("photo.png"));
+    EXPECT_EQ(dest.path, tavrikFolder() + "/photo.pdf");
     const WriteResult result = exportImageAsPdf(Image::fromFile(path("photo.png")), path("photo.png"), dest);
     ASSERT_TRUE(result.written);
     EXPECT_EQ(result.title, "Saved as PDF!");
-    EXPECT_TRUE(bytesOf(dest).startsWith("%PDF"));
+    EXPECT_TRUE(bytesOf(dest.path).startsWith("%PDF"));
 
     QFile note(path("note.txt"));
     ASSERT_TRUE(note.open(QIODevice::WriteOnly));
@@ -304,9 +346,10 @@ TEST_F(EditorOutputTest, EachSourceIsSavedAndSharedInItsOwnFormatUnderANameThatS
         const auto image = Image::fromFile(source);
         ASSERT_TRUE(image);
 
-        const QString dest = picturesPathForSave(source);
-        EXPECT_EQ(dest, tavrikFolder() + "/" + c.written);
-        ASSERT_TRUE(saveInSourceFormat(image, source, dest).written);
+        EXPECT_EQ(picturesDestinationForSave(source).path, tavrikFolder() + "/" + c.written);
+        const WriteResult saved = saveInSourceFormat(image, source, picturesDestinationForSave(source));
+        ASSERT_TRUE(saved.written);
+        const QString dest = saved.path;
         EXPECT_EQ(loaderOf(dest), c.loader);
         EXPECT_LT(meanDifference(dest, source), 3);
 
@@ -320,6 +363,38 @@ TEST_F(EditorOutputTest, EachSourceIsSavedAndSharedInItsOwnFormatUnderANameThatS
     const qsizetype table = jpeg.indexOf("\xFF\xDB");
     ASSERT_GE(table, 0);
     EXPECT_EQ(quint8(jpeg[table + 5]), 3);
+}
+
+// A grainy photo saved as WebP or HEIC looks at least as good as the same photo saved as JPEG at
+// quality 90, at about its size: the HEIC encoder's own 90 is all but lossless, here at 2.4 times
+// the JPEG's size (photos from a camera grow more).
+TEST_F(EditorOutputTest, WebpAndHeicAreSavedAtTheQualityOfJpeg90)
+{
+    const VImage grain = VImage::gaussnoise(1200, 900, VImage::option()->set("mean", 0.0)->set("sigma", 6.0));
+    const VImage photo = (photoLike(1200, 900) + grain.bandjoin(grain).bandjoin(grain)).cast(VIPS_FORMAT_UCHAR);
+    const auto image = std::make_shared<Image>(Size{1200, 900}, std::vector{std::make_shared<Bitmap>(photo, Size{1200, 900})});
+    // The peak signal-to-noise ratio of the saved file's brightness, and its size.
+    const auto saved = [&](const char* name) {
+        write(photo, path(name));
+        const QString out = path(QStringLiteral("saved-") + name);
+        EXPECT_TRUE(saveInSourceFormat(image, path(name), out).written);
+        const VImage back = VImage::new_from_file(out.toUtf8().constData());
+        const double meanSquare = (photo.colourspace(VIPS_INTERPRETATION_B_W).cast(VIPS_FORMAT_FLOAT)
+                                   - back.colourspace(VIPS_INTERPRETATION_B_W).cast(VIPS_FORMAT_FLOAT))
+                                      .pow(2)
+                                      .avg();
+        return std::pair{10 * std::log10(255.0 * 255.0 / meanSquare), double(QFileInfo(out).size())};
+    };
+    const auto [jpegPsnr, jpegBytes] = saved("photo.jpg");
+    std::vector<const char*> names{"photo.webp"};
+    if (Utils::canWriteFileType(BitmapFileType::HEIF))
+        names.push_back("photo.heic");
+    for (const char* name : names) {
+        SCOPED_TRACE(name);
+        const auto [psnr, bytes] = saved(name);
+        EXPECT_GT(psnr, jpegPsnr - 1);
+        EXPECT_LT(bytes, 1.6 * jpegBytes);
+    }
 }
 
 TEST_F(EditorOutputTest, APdfIsMadeWhateverTheSourceAndAJpegPageStaysAJpeg)

@@ -119,17 +119,30 @@ TEST_F(EditorTransformsTest, ACropTakesTheFramesWholePixelsOnA144DpiImage)
     EXPECT_EQ(cropImage_toRect(image, frame)->pixelSize(), (Size{400, 240}));
 }
 
-TEST_F(EditorTransformsTest, AFramePastTheEdgeRepeatsTheEdgePixels)
+// A frame is moved back inside rather than repeating the edge pixels past the picture.
+TEST_F(EditorTransformsTest, AFramePastTheEdgeTakesOnlyThePicturesOwnPixels)
 {
-    const auto image = rampImage(1000, 1000);
-    const auto cropped = cropImage_toRect(image, {990, -1, 11, 11});
-    ASSERT_TRUE(cropped);
-    ASSERT_EQ(cropped->pixelSize(), (Size{11, 11}));
-    EXPECT_EQ(rampSourceAt(*cropped, 10, 10), (Pixel{999, 999}));
-    EXPECT_EQ(rampSourceAt(*cropped, 9, 9), (Pixel{999, 999}));
-    EXPECT_EQ(rampSourceAt(*cropped, 0, 0), (Pixel{990, 990}));
-    EXPECT_TRUE(cropped->firstBitmap()->isOpaque());
-    EXPECT_EQ(colourAt(*cropped, 10, 10).back(), 255) << "never transparent";
+    const auto image = rampImage(1000, 1000, 144);  // 500 × 500 points
+    struct Case {
+        Rect points;
+        Size pixels;
+        Pixel topLeftFrom, bottomRightFrom;
+    };
+    const Case cases[] = {
+        {{495, -0.5, 5.5, 5.5}, {11, 11}, {989, 989}, {999, 999}},
+        {{-2, 100, 50, 50}, {100, 100}, {0, 700}, {99, 799}},
+        {{-3, -3, 510, 506}, {1000, 1000}, {0, 0}, {999, 999}},
+    };
+    for (const Case& c : cases) {
+        const auto cropped = cropImage_toRect(image, c.points);
+        ASSERT_TRUE(cropped);
+        ASSERT_EQ(cropped->pixelSize(), c.pixels);
+        EXPECT_LE(cropped->size().width, 500);
+        EXPECT_EQ(rampSourceAt(*cropped, 0, 0), c.topLeftFrom);
+        EXPECT_EQ(rampSourceAt(*cropped, int(c.pixels.width) - 1, int(c.pixels.height) - 1), c.bottomRightFrom);
+        EXPECT_TRUE(cropped->firstBitmap()->isOpaque());
+        EXPECT_EQ(colourAt(*cropped, 0, 0).back(), 255) << "never transparent";
+    }
 }
 
 TEST_F(EditorTransformsTest, WhatYieldsNoImageAnswersNullSoTheCallerKeepsItsImage)
@@ -145,7 +158,7 @@ TEST_F(EditorTransformsTest, WhatYieldsNoImageAnswersNullSoTheCallerKeepsItsImag
     EXPECT_FALSE(cropImage_toRect(noPixels, {0, 0, 10, 10}));
     EXPECT_FALSE(cropImage_toRect(image, {0, 0, 0, 10}));
     EXPECT_FALSE(cropImage_toRect(image, {0, 0, 0.4, 10})) << "no whole point";
-    EXPECT_FALSE(cropImage_toRect(image, {0, 0, 1e6, 1e6})) << "more than one rendering can hold";
+    EXPECT_EQ(cropImage_toRect(image, {0, 0, 1e6, 1e6})->pixelSize(), (Size{1000, 800})) << "never more than the picture";
     EXPECT_FALSE(revertedImage(path("gone.png")));
 }
 

@@ -5,6 +5,7 @@
 #include "Utils.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QTest>
@@ -25,6 +26,21 @@ protected:
         QFile file(path);
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     }
+    // What the mail of the file came to: empty once a message was opened, else the reason;
+    // "no answer" when none came in time.
+    QString mailAndWait(const QString& path)
+    {
+        QString failure = "no answer";
+        bool answered = false;
+        Utils::mailFile(path, &context, [&](const QString& reason) {
+            failure = reason;
+            answered = true;
+        });
+        (void)QTest::qWaitFor([&] { return answered; }, 15000);
+        return failure;
+    }
+
+    QObject context;
 };
 
 } // namespace
@@ -34,9 +50,7 @@ TEST_F(SharingTest, MailAttachesAKeptCopyOrSaysWhyNot)
     installHelper("xdg-email", "");
     const QString shared = home.filePath("share/photo.jpg");
     writeFile(shared, "the photo");
-    QString failure = "unset";
-    ASSERT_TRUE(Utils::mailFile(shared, &failure));
-    EXPECT_TRUE(failure.isEmpty());
+    EXPECT_EQ(mailAndWait(shared), "");
     const QStringList arguments = argumentsOf("xdg-email");
     ASSERT_EQ(arguments.size(), 2);
     EXPECT_EQ(arguments[0], "--attach");
@@ -62,16 +76,47 @@ TEST_F(SharingTest, MailAttachesAKeptCopyOrSaysWhyNot)
     // Found, but its interpreter is not.
     writeFile(home.filePath("bin/xdg-email"), "#!/no/such/shell\n");
     QFile(home.filePath("bin/xdg-email")).setPermissions(QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+    const QByteArray path = qgetenv("PATH");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         qputenv("PATH", c.path);
-        EXPECT_FALSE(Utils::mailFile(c.sharedPath, &failure));
+        const QString failure = mailAndWait(c.sharedPath);
         EXPECT_TRUE(failure.contains(c.said)) << failure.toStdString();
+    }
+    qputenv("PATH", path);
+
+    // xdg-email runs but opens nothing: its exit status says why, read while the loop turns.
+    struct Exit {
+        const char* body;
+        const char* said;
+    };
+    const Exit exits[] = {
+        {"exit 3\n", "No mail program could be opened: no program on this computer is set up to handle it."},
+        {"exit 4\n", "No mail program could be opened: the program set up to handle it did not start."},
+        {"exit 1\n", "No mail program could be opened: xdg-email stopped with status 1."},
+        {"kill -9 $$\n", "No mail program could be opened: xdg-email stopped unexpectedly."},
+    };
+    for (const Exit& e : exits) {
+        SCOPED_TRACE(e.body);
+        installHelper("xdg-email", e.body);
+        EXPECT_EQ(mailAndWait(shared), e.said);
     }
     EXPECT_EQ(QDir(Utils::mailedImagesFolder()).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size(), 1);
 
     Utils::removeMailedImages();
     EXPECT_FALSE(QFileInfo::exists(Utils::mailedImagesFolder()));
+}
+
+TEST_F(SharingTest, AMailProgramStillOpenAtTheDeadlineCountsAsOpenedAndIsLeftRunning)
+{
+    // xdg-email waits on the mail program it started while that stays open.
+    installHelper("xdg-email", "sleep 12\ntouch \"$HOME/ended\"\n");
+    writeFile(home.filePath("share/photo.jpg"), "the photo");
+    QElapsedTimer clock;
+    clock.start();
+    EXPECT_EQ(mailAndWait(home.filePath("share/photo.jpg")), "");
+    EXPECT_LT(clock.elapsed(), 11500);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QFile::exists(home.filePath("ended")); }, 5000)) << "never killed";
 }
 
 TEST_F(SharingTest, MailingAppIsTheMailtoHandlersName)

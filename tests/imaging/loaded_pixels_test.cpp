@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -86,6 +87,12 @@ QString run(const QString& program, const QStringList& arguments)
     return QString::fromUtf8(process.readAllStandardOutput());
 }
 
+QByteArray readAll(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
 class LoadedPixelsTest : public ::testing::Test {
 protected:
     QTemporaryDir dir;
@@ -94,13 +101,10 @@ protected:
     void SetUp() override { setLogSink([this](const std::string& line) { logged.push_back(line); }); }
     void TearDown() override { setLogSink({}); }
 
-    // The image of a page of the PDF, decoded.
-    VImage pdfPageImage(const QString& pdf, int number = 1)
+    // A page of the PDF as a viewer shows it, one pixel per point.
+    VImage shownPage(const QString& pdf)
     {
-        run("pdfimages", {"-png", "-f", QString::number(number), "-l", QString::number(number), pdf, path("page")});
-        const VImage page = VImage::new_from_file(path("page-000.png").toUtf8().constData()).copy_memory();
-        QFile::remove(path("page-000.png"));
-        return page;
+        return VImage::new_from_file(pdf.toUtf8().constData()).copy_memory();
     }
 };
 
@@ -134,7 +138,7 @@ TEST_F(LoadedPixelsTest, EveryOrientationReadsUprightOnEveryPath)
             EXPECT_LT(worstDifference(fromPicture(smallPicture), pictureUpright), tolerance) << where;
 
             ASSERT_TRUE(PdfExport::doExportAsPDF_toDestPath(file, path("page.pdf"))) << where;
-            EXPECT_LT(worstDifference(pdfPageImage(path("page.pdf")), upright), tolerance) << where;
+            EXPECT_LT(worstDifference(shownPage(path("page.pdf")), upright), tolerance) << where;
 
             const auto loaded = Image::fromFile(file);
             ASSERT_TRUE(loaded) << where;
@@ -229,21 +233,36 @@ TEST_F(LoadedPixelsTest, ATruncatedPhotoFailsWhereItsPixelsAreRead)
     EXPECT_EQ(logged.size(), 1u);
 }
 
-TEST_F(LoadedPixelsTest, PdfKeepsTheColourOfAPhotoTaggedWithAWiderGamut)
+TEST_F(LoadedPixelsTest, TurnedAndWideGamutJpegsKeepTheirBytesAndShowUprightInTheirColours)
 {
     const VImage srgb = uprightPhoto(1200, 1000);
-    const VImage wide = srgb.icc_transform("p3", VImage::option()->set("input_profile", "srgb"));
-    wide.write_to_file(path("wide.jpg[Q=95]").toUtf8().constData());
-    srgb.icc_transform("srgb", VImage::option()->set("input_profile", "srgb"))
-        .write_to_file(path("tagged.jpg[Q=95]").toUtf8().constData());
-    ASSERT_GT(meanDifference(VImage::new_from_file(path("wide.jpg").toUtf8().constData()), srgb), 5);
+    ASSERT_GT(meanDifference(srgb.icc_transform("p3", VImage::option()->set("input_profile", "srgb")), srgb), 5);
+    const struct {
+        const char* name;
+        const char* profile;  // the colours stored, nothing for untagged sRGB
+        int orientation;
+    } cases[] = {{"tagged.jpg", "srgb", 1}, {"wide.jpg", "p3", 1},   {"turned3.jpg", nullptr, 3},
+                 {"turned6.jpg", nullptr, 6}, {"turned8.jpg", nullptr, 8}, {"wide turned6.jpg", "p3", 6}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        VImage stored = storedFor(srgb, c.orientation);
+        if (c.profile)
+            stored = stored.icc_transform(c.profile, VImage::option()->set("input_profile", "srgb"));
+        stored = stored.copy();
+        if (c.orientation != 1)
+            stored.set(VIPS_META_ORIENTATION, c.orientation);
+        const QString file = path(c.name);
+        stored.write_to_file((file + "[Q=95]").toUtf8().constData());
 
-    ASSERT_TRUE(PdfExport::doExportAsPDFarr_toDestPath({path("wide.jpg"), path("tagged.jpg")}, path("both.pdf")));
-    const QStringList list = run("pdfimages", {"-list", path("both.pdf")}).split('\n');
-    ASSERT_GE(list.size(), 4);
-    EXPECT_TRUE(list[2].contains(" jpeg ")) << qPrintable(list[2]);   // sRGB: the bytes themselves
-    EXPECT_FALSE(list[3].contains(" jpeg ")) << qPrintable(list[3]);  // wide: converted to sRGB
-    EXPECT_LT(meanDifference(pdfPageImage(path("both.pdf"), 2), srgb), 1.5);
+        ASSERT_TRUE(PdfExport::doExportAsPDF_toDestPath(file, path("page.pdf")));
+        run("pdfimages", {"-all", path("page.pdf"), path("carried")});
+        EXPECT_EQ(readAll(path("carried-000.jpg")), readAll(file)) << "the JPEG's own bytes";
+        EXPECT_LE(QFileInfo(path("page.pdf")).size(), QFileInfo(file).size() * 1.1);
+        const VImage shown = shownPage(path("page.pdf"));
+        EXPECT_LT(meanDifference(shown, srgb), 1.5);
+        // JPEG loses a little, and colour conversions round a few pixels far.
+        EXPECT_LT(worstDifference(shown, srgb), 24);
+    }
 }
 
 TEST_F(LoadedPixelsTest, APdfIsSpooledBesideItsDestination)

@@ -190,14 +190,14 @@ QByteArray profileNamed(const QString& name, bool version4)
     return header.leftJustified(128, '\0') + u32(1) + "desc" + u32(144) + u32(quint32(tag.size())) + tag;
 }
 
-TEST_F(PdfTest, OnlySrgbJpegsKeepTheirBytes)
+// Every profile travels with the bytes; one a viewer cannot use leaves the device colours shown.
+TEST_F(PdfTest, JpegsKeepTheirBytesWhateverProfileTheyName)
 {
     savePicture(path("plain.jpg"), 24, 16);
     const struct {
         const char* profile;
         bool version4;
-        bool carried;
-    } cases[] = {{"sRGB IEC61966-2.1", false, true}, {"sRGB IEC61966-2.1", true, true}, {"Wide Gamut RGB", true, false}};
+    } cases[] = {{"sRGB IEC61966-2.1", false}, {"sRGB IEC61966-2.1", true}, {"Wide Gamut RGB", true}};
     int round = 0;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.profile + std::string(c.version4 ? " v4" : " v2"));
@@ -211,7 +211,7 @@ TEST_F(PdfTest, OnlySrgbJpegsKeepTheirBytes)
         PdfExport::doExportAsPDF_toDestPath(photo, pdf);
         const QString images = path(QString("img%1").arg(round));
         run("pdfimages", {"-all", pdf, images});
-        EXPECT_EQ(readAll(images + "-000.jpg") == readAll(photo), c.carried);
+        EXPECT_EQ(readAll(images + "-000.jpg"), readAll(photo));
     }
 }
 
@@ -224,7 +224,8 @@ TEST_F(PdfTest, NoPageOrNoFolderWritesNothingAndLogs)
     savePicture(path("a.png"), 10, 10);
     const QString unreachable = path("no/folder/out.pdf");
     EXPECT_FALSE(PdfExport::doExportAsPDF_toDestPath(path("a.png"), unreachable));
-    ASSERT_EQ(logged.size(), 2u);
+    // The text file is tried as an image by its content, which fails once.
+    ASSERT_EQ(logged.size(), 3u);
     EXPECT_EQ(logged.back(), "Failed to save image as PDF to path> " + unreachable.toStdString());
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), (QStringList{"a.png", "notes.txt"}));
 }

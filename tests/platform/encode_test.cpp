@@ -1,4 +1,6 @@
 #include "BitmapEncoding.h"
+#include "DecodedByQt.h"
+#include "EncodedOutputCheck.h"
 #include "Image.h"
 
 #include <QFile>
@@ -36,7 +38,110 @@ int tiffTag(const QByteArray& tiff, quint16 wanted)
     return -1;
 }
 
+// Grain over a gradient in each band, alpha a ramp: every pixel differs from its neighbours.
+VImage patterned(int width, int height, int bands)
+{
+    const VImage xy = VImage::xyz(width, height);
+    std::vector<VImage> planes;
+    for (int band = 0; band < bands; ++band)
+        planes.push_back((xy[0] * (band + 3) + xy[1] * (7 - band) + (xy[0] * xy[1] % 13) * 9) % 256);
+    return VImage::bandjoin(planes).cast(VIPS_FORMAT_UCHAR).copy_memory();
+}
+
+// What a BMP holds for the pixels: grey spread to red, green and blue, alpha kept.
+VImage asRgbOrRgba(const VImage& pixels)
+{
+    const bool grey = pixels.bands() <= 2;
+    const bool alpha = pixels.bands() == 2 || pixels.bands() == 4;
+    const VImage colour = grey ? VImage::bandjoin({pixels[0], pixels[0], pixels[0]}) : pixels.extract_band(0, VImage::option()->set("n", 3));
+    return alpha ? colour.bandjoin(pixels[pixels.bands() - 1]) : colour;
+}
+
 } // namespace
+
+TEST(Encoding, BmpHoldsTheGivenPixelsWhateverItsWidth)
+{
+    struct Case {
+        int width;
+        int height;
+        int bands;
+    };
+    // Past 16,000 px wide the library's own BMP writer wrote black rows and reported success.
+    const Case cases[] = {{17000, 20, 3}, {20000, 10, 4}, {17000, 300, 3}, {1600, 1200, 3},
+                          {1600, 1200, 4}, {1201, 1000, 1}, {1201, 1000, 2}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height) + ", bands " + std::to_string(c.bands));
+        const VImage pixels = patterned(c.width, c.height, c.bands);
+        QString failure;
+        const QByteArray bmp = encodePixels(pixels, {c.width / 2.0, c.height / 2.0}, BitmapFileType::BMP, 1.0f, &failure);
+        ASSERT_FALSE(bmp.isEmpty()) << failure.toStdString();
+        ASSERT_TRUE(bmp.startsWith("BM"));
+        const VImage expected = asRgbOrRgba(pixels);
+        const VImage back = decodedByQt(bmp);
+        ASSERT_NE(back.get_image(), nullptr) << "Qt cannot read it";
+        ASSERT_EQ(back.bands(), expected.bands());
+        ASSERT_EQ(back.width(), c.width);
+        ASSERT_EQ(back.height(), c.height);
+        EXPECT_EQ((back - expected).abs().max(), 0);
+        EXPECT_EQ(qFromLittleEndian<qint32>(bmp.constData() + 38), 5669) << "144 dpi in pixels per metre";
+    }
+}
+
+TEST(Encoding, AFailingEncoderSaysWhyAndPixelsThatCannotBeReadAreLeftToTheirSource)
+{
+    struct Case {
+        unsigned type;
+        int width;
+        const char* reason;
+    };
+    const Case cases[] = {{BitmapFileType::JPEG, 70000, "Maximum supported image dimension is 65500 pixels"},
+                          {BitmapFileType::WEBP, 17000, "image too large"}};
+    for (const Case& c : cases) {
+        QString failure;
+        EXPECT_TRUE(encodePixels(patterned(c.width, 8, 3), {double(c.width), 8}, c.type, 0.8f, &failure).isEmpty());
+        EXPECT_EQ(failure.toStdString(), c.reason);
+    }
+    // A PNG cut short fails while its rows are read: that is no fault of the encoder's.
+    const QByteArray png = [] {
+        size_t length = 0;
+        void* data = nullptr;
+        patterned(1200, 900, 3).write_to_buffer(".png", &data, &length);
+        const QByteArray bytes(static_cast<const char*>(data), qsizetype(length));
+        g_free(data);
+        return bytes.left(bytes.size() / 2);
+    }();
+    for (const unsigned type : {BitmapFileType::BMP, BitmapFileType::JPEG}) {
+        const VImage cut = VImage::new_from_buffer(png.constData(), size_t(png.size()), "",
+                                                   VImage::option()->set("access", VIPS_ACCESS_SEQUENTIAL)->set("fail_on", VIPS_FAIL_ON_TRUNCATED));
+        QString failure;
+        EXPECT_TRUE(encodePixels(cut, {1200, 900}, type, 0.8f, &failure).isEmpty());
+        EXPECT_TRUE(failure.isEmpty()) << failure.toStdString();
+    }
+}
+
+TEST(Encoding, WrittenBytesNotHoldingTheGivenPixelsAreNamed)
+{
+    const auto png = [](const VImage& pixels) {
+        return encodePixels(pixels, {double(pixels.width()), double(pixels.height())}, BitmapFileType::PNG, 1.0f);
+    };
+    struct Case {
+        QByteArray bytes;
+        unsigned type;
+        VImage given;
+        const char* mismatch;
+    };
+    const Case cases[] = {
+        {png(patterned(10, 10, 3)), BitmapFileType::PNG, patterned(10, 10, 3), ""},
+        {png(patterned(10, 10, 3)), BitmapFileType::PNG, patterned(20, 10, 3), "the file written holds 10 × 10 pixels of 3 bands, not 20 × 10 of 3"},
+        {png(patterned(10, 10, 3)), BitmapFileType::PNG, patterned(10, 10, 1), "the file written holds 10 × 10 pixels of 3 bands, not 10 × 10 of 1"},
+        {encodePixels(patterned(10, 10, 4), {10, 10}, BitmapFileType::JPEG, 1.0f), BitmapFileType::JPEG, patterned(10, 10, 4), ""},
+        {encodePixels(patterned(10, 10, 3), {10, 10}, BitmapFileType::BMP, 1.0f), BitmapFileType::BMP, patterned(10, 10, 2),
+         "the file written holds 10 × 10 pixels of 3 bands, not 10 × 10 of 4"},
+        {"BM not really", BitmapFileType::BMP, patterned(10, 10, 3), "the file written cannot be read back"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(mismatchOfEncoded(c.bytes, c.type, c.given).toStdString(), c.mismatch);
+}
 
 TEST(Encoding, EveryTypeReadsBackAtItsSizeAndResolution)
 {

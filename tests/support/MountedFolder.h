@@ -24,6 +24,15 @@ public:
         folder->mounted_ = true;
         return folder;
     }
+    // The file system in the image file, of the given type, on a loop device.
+    static std::unique_ptr<MountedFolder> loop(const QString& parent, const QString& image, const QString& type)
+    {
+        auto folder = std::unique_ptr<MountedFolder>(new MountedFolder(parent));
+        if (QProcess::execute("mount", {"-t", type, "-o", "loop", image, folder->path()}) != 0)
+            return nullptr;
+        folder->mounted_ = true;
+        return folder;
+    }
     // The folder `mirrored` seen through a FUSE mount (bindfs), on a new folder under `parent`.
     static std::unique_ptr<MountedFolder> fuse(const QString& parent, const QString& mirrored)
     {

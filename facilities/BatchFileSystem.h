@@ -1,5 +1,5 @@
 #pragma once
-// The file-system calls that batch outputs are written and named with, and their stand-ins
+// The file-system calls that Tavrik's self-named outputs are written and named with, and their stand-ins
 // where a file system lacks one: a no-replace rename (else a hard link and the old name removed,
 // else a copy into a file created exclusively), and unnamed files (O_TMPFILE) that get a name
 // only once whole. Each answers as a system call does: 0 or a descriptor, or -1 with errno set.

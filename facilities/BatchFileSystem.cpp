@@ -77,6 +77,17 @@ int copyToNewFile(const char* from, const char* target)
     return failWith(error);
 }
 
+// Removes the old name once the file stands under the new one; where it cannot go, the new name
+// goes again, so a move never leaves the file twice.
+int removeOldName(const char* from, const char* target)
+{
+    if (::unlink(from) == 0)
+        return 0;
+    const int error = errno;
+    ::unlink(target);
+    return failWith(error);
+}
+
 } // namespace
 
 Calls systemCalls()
@@ -121,17 +132,14 @@ int moveWithoutReplacing(const char* from, const char* target)
         return 0;
     if (!unsupported(errno))
         return -1;
-    if (calls().link(from, target) == 0) {
-        ::unlink(from);
-        return 0;
-    }
+    if (calls().link(from, target) == 0)
+        return removeOldName(from, target);
     // Some file systems answer EPERM for links they cannot make.
     if (!unsupported(errno) && errno != EPERM)
         return -1;
     if (copyToNewFile(from, target) != 0)
         return -1;
-    ::unlink(from);
-    return 0;
+    return removeOldName(from, target);
 }
 
 bool writeAll(int descriptor, const char* data, qsizetype size)

@@ -1,7 +1,8 @@
 #include "BatchFiles.h"
 
 #include "BatchFileSystem.h"
-#include "BatchOutcome.h"
+#include "BatchReason.h"
+#include "FileTrees.h"
 #include "UtilsFileNames.h"
 #include "UtilsWorkFolder.h"
 
@@ -154,6 +155,13 @@ QString nameStaged(const QString& staged, const QString& folder, const QString& 
     return {};
 }
 
+bool isSameFolder(const QString& a, const QString& b)
+{
+    struct stat first {}, second {};
+    return ::stat(QFile::encodeName(a).constData(), &first) == 0 && ::stat(QFile::encodeName(b).constData(), &second) == 0
+           && first.st_dev == second.st_dev && first.st_ino == second.st_ino;
+}
+
 } // namespace
 
 QString stageBytes(const QString& folder, const QByteArray& bytes, QString* failure)
@@ -200,6 +208,27 @@ QString stageCopy(const QString& folder, const QString& source, QString* failure
     return finishStaging(path, descriptor, copied, error, failure);
 }
 
+QString stageItemCopy(const QString& folder, const QString& source, QString* failure)
+{
+    // A link is copied as a link: only a file's bytes need reading.
+    if (!QFileInfo(source).isSymLink()
+        && ::faccessat(AT_FDCWD, QFile::encodeName(source).constData(), R_OK, AT_EACCESS) != 0) {
+        if (failure)
+            *failure = BatchReason::forSource(source);
+        return {};
+    }
+    const QString staging = stagingFolderFor(folder);
+    removeStaleStagingFiles(staging);
+    const QString path = QDir(staging).filePath(newStagingName());
+    Utils::holdWorkFile(path);
+    if (FileTrees::copyItem(source, path).isEmpty())
+        return path;
+    const int error = errno;
+    Utils::releaseWorkFile(path);
+    setFailure(failure, error);
+    return {};
+}
+
 QString stageWrittenFile(const QString& folder, const std::function<bool(const QString& path)>& write, QString* failure)
 {
     const QString work = Utils::createTempFileOperationsFolderIfneeded();
@@ -243,22 +272,34 @@ QString place(const Staged& staged, const QString& folder, QString* failure)
 QString moveToFreeName(const QString& source, const QString& folder, const QString& baseName,
                        const QString& extension, QString* failure)
 {
+    // Moved onto its own name, a file would otherwise take the next free one ("photo 1.jpg").
+    const QString ownName = baseName + (extension.isEmpty() ? QString() : "." + extension);
+    if (const QFileInfo item(source); item.fileName() == ownName && isSameFolder(item.absolutePath(), folder))
+        return source;
     const QString moved = nameStaged(source, folder, baseName, extension);
     if (!moved.isEmpty())
         return moved;
     if (errno != EXDEV) {
         const int error = errno;
         if (failure)
-            *failure = QFileInfo::exists(source) ? BatchReason::forError(error) : BatchReason::forSource(source);
+            *failure = QFileInfo::exists(source) ? BatchReason::forMove(error, source) : BatchReason::forSource(source);
         return {};
     }
-    const QString staged = stageCopy(folder, source, failure);
+    const QString staged = stageItemCopy(folder, source, failure);
     if (staged.isEmpty())
         return {};
     const QString target = place({staged, baseName, extension}, folder, failure);
-    // The source goes only once its copy stands under its new name.
-    if (!target.isEmpty())
-        QFile::remove(source);
+    if (target.isEmpty())
+        return {};
+    // The source goes only once its copy stands under its new name; where it cannot go, the copy
+    // goes instead, so the user never holds two after a move.
+    if (::unlink(QFile::encodeName(source).constData()) != 0) {
+        const int error = errno;
+        ::unlink(QFile::encodeName(target).constData());
+        if (failure)
+            *failure = BatchReason::forOriginalKept(error, source);
+        return {};
+    }
     return target;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
-// How batch outputs reach their folder: each is first finished in a file without a name in the
+// How the outputs Tavrik names itself (a batch run's, and the editor's and its sheets' in the
+// Pictures output folder) reach their folder: each is first finished in a file without a name in the
 // destination folder, then linked under its free name there, a link that never replaces a file.
 // Where the file system has no unnamed files, it is finished under a hidden temporary name in the
 // work folder (or the destination folder, when it is on another file system), then given its
@@ -28,6 +29,10 @@ QString stageBytes(const QString& folder, const QByteArray& bytes, QString* fail
 // the copy failed.
 QString stageCopy(const QString& folder, const QString& source, QString* failure = nullptr);
 
+// A copy of the item (a file, or a link kept as a link) with its permissions and times, staged
+// under a hidden name for the folder; empty path when the copy failed.
+QString stageItemCopy(const QString& folder, const QString& source, QString* failure = nullptr);
+
 // The file a writer makes at the path it is given (in the work folder), staged for the folder;
 // empty when the writer or the staging failed.
 QString stageWrittenFile(const QString& folder, const std::function<bool(const QString& path)>& write,
@@ -37,7 +42,8 @@ QString stageWrittenFile(const QString& folder, const std::function<bool(const Q
 // temporary file removed) when it could not be placed.
 QString place(const Staged& staged, const QString& folder, QString* failure = nullptr);
 // Moves the file to the first free name in the folder without replacing anything (across file
-// systems: a staged copy, then the source removed); the final path, or empty.
+// systems: a staged copy of the item, then the source removed, or the copy when the source cannot
+// go); the final path, or empty. A file already in the folder under that name stays as it is.
 QString moveToFreeName(const QString& source, const QString& folder, const QString& baseName,
                        const QString& extension, QString* failure = nullptr);
 // Gives up a staged file that will not be placed.

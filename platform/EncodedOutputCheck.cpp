@@ -1,0 +1,70 @@
+#include "EncodedOutputCheck.h"
+
+#include "BitmapEncoding.h"
+
+#include <QtEndian>
+
+namespace {
+
+struct Shape {
+    int width = 0;
+    int height = 0;
+    int bands = 0;
+};
+
+// The bands a file of the type holds for the pixels: JPEG, PNG, TIFF and JPEG 2000 keep grey as
+// grey, the others hold colour; all but JPEG keep alpha.
+int bandsWritten(unsigned fileType, int givenBands)
+{
+    const bool grey = givenBands <= 2;
+    const bool alpha = givenBands == 2 || givenBands == 4;
+    const bool keepsGrey = fileType == BitmapFileType::JPEG || fileType == BitmapFileType::PNG
+                           || fileType == BitmapFileType::TIFF || fileType == BitmapFileType::JPEG2000;
+    return (grey && keepsGrey ? 1 : 3) + (alpha && fileType != BitmapFileType::JPEG ? 1 : 0);
+}
+
+// A GIF's transparency is a palette entry, which may be there, and read as alpha, while every
+// pixel is opaque.
+bool bandsMatch(unsigned fileType, int written, int expected)
+{
+    return written == expected || (fileType == BitmapFileType::GIF && written == 4 && expected == 3);
+}
+
+// The pixel library reads BMP through a delegate with a width limit, so BMP is measured by Qt's
+// reader; both read only the header.
+Shape shapeOf(const QByteArray& bytes, unsigned fileType)
+{
+    // The library reads BMP through a delegate that refuses widths past 16,000 pixels, so the
+    // header is read here: its info block gives the width, the height (negative for rows stored
+    // top-down) and the bits per pixel, 32 holding alpha.
+    if (fileType == BitmapFileType::BMP) {
+        if (!bytes.startsWith("BM") || bytes.size() < 30)
+            return {};
+        const char* info = bytes.constData();
+        const qint32 height = qFromLittleEndian<qint32>(info + 22);
+        return {qFromLittleEndian<qint32>(info + 18), height < 0 ? -height : height,
+                qFromLittleEndian<quint16>(info + 28) == 32 ? 4 : 3};
+    }
+    const vips::VImage header = vips::VImage::new_from_buffer(bytes.constData(), size_t(bytes.size()), "");
+    return {header.width(), header.height(), header.bands()};
+}
+
+} // namespace
+
+QString mismatchOfEncoded(const QByteArray& bytes, unsigned fileType, const vips::VImage& given)
+{
+    const Shape expected{given.width(), given.height(), bandsWritten(fileType, given.bands())};
+    const Shape written = shapeOf(bytes, fileType);
+    if (written.width < 1 || written.height < 1)
+        return QStringLiteral("the file written cannot be read back");
+    if (written.width == expected.width && written.height == expected.height
+        && bandsMatch(fileType, written.bands, expected.bands))
+        return {};
+    return QStringLiteral("the file written holds %1 × %2 pixels of %3 bands, not %4 × %5 of %6")
+        .arg(written.width)
+        .arg(written.height)
+        .arg(written.bands)
+        .arg(expected.width)
+        .arg(expected.height)
+        .arg(expected.bands);
+}
