@@ -192,19 +192,7 @@ TEST_F(CropSheetTest, EveryAlignmentCropsExactlyTheFramedPixels)
         field->selectAll();
         QTest::keyClicks(field, text);
     };
-    struct Case {
-        const char* button;  // none: the frame as the sheet opened it
-        int x, y;            // the framed pixels' top left in the source
-    };
-    const Case cases[] = {
-        {nullptr, 0, 1500},
-        {"alignCenterBtn", 1000, 750},
-        {"alignBottomLeftBtn", 0, 1500},
-        {"alignBottomRightBtn", 2000, 1500},
-        {"alignTopLeftBtn", 0, 0},
-        {"alignTopRightBtn", 2000, 0},
-    };
-    for (const Case& c : cases) {
+    for (const editorfiles::AlignedCrop& c : editorfiles::alignedCrops2000x1500) {
         SCOPED_TRACE(c.button ? c.button : "as opened");
         if (c.button) {
             sheet->revertCropChanges();

@@ -97,4 +97,19 @@ inline double meanDifference(const QString& a, const QString& b)
     return (rgb(a) - rgb(b)).abs().avg();
 }
 
+// Where a 2000 × 1500 frame on a 4000 × 3000 image lands for each alignment button (none: where
+// typing the size leaves it), as the top left of the framed pixels in the source.
+struct AlignedCrop {
+    const char* button;
+    int x, y;
+};
+inline constexpr AlignedCrop alignedCrops2000x1500[] = {
+    {nullptr, 0, 1500},
+    {"alignCenterBtn", 1000, 750},
+    {"alignBottomLeftBtn", 0, 1500},
+    {"alignBottomRightBtn", 2000, 1500},
+    {"alignTopLeftBtn", 0, 0},
+    {"alignTopRightBtn", 2000, 0},
+};
+
 } // namespace editorfiles

@@ -151,23 +151,11 @@ TEST_F(CropImgWCTransformsTest, EveryAlignmentCropsExactlyTheFramedPixels)
     open(path);
     ASSERT_LT(CropImgWC::getScaleForRealImgSize_incell({4000, 3000}, boundsOf(editor.imgToRotateOrCrop())), 0.34);
     const vips::VImage source = vips::VImage::new_from_file(path.toUtf8().constData());
-    struct Case {
-        const char* button;  // none: the frame stays where typing left it
-        int x, y;            // the framed pixels' top left in the source
-    };
-    const Case cases[] = {
-        {nullptr, 0, 1500},
-        {"alignCenterBtn", 1000, 750},
-        {"alignBottomLeftBtn", 0, 1500},
-        {"alignBottomRightBtn", 2000, 1500},
-        {"alignTopLeftBtn", 0, 0},
-        {"alignTopRightBtn", 2000, 0},
-    };
     // Two window sizes: the image lands between whole points differently in each.
     for (const QSize window : {QSize(1042, 700), QSize(1100, 760)}) {
         editor.resize(window);
         QCoreApplication::processEvents();
-        for (const Case& c : cases) {
+        for (const editorfiles::AlignedCrop& c : editorfiles::alignedCrops2000x1500) {
             SCOPED_TRACE(QStringLiteral("%1 in a window %2 wide").arg(c.button ? c.button : "typed only").arg(window.width()).toStdString());
             editor.revertCropChanges();
             typeInto(editor.cropSizeWidthTF(), "2000");
