@@ -81,7 +81,10 @@ TEST_F(CropImgWCBrushTest, UndoAndRedoButtonsPutTheRestoredBrushBackIntoTheContr
     for (const Step s : {Step{"undoBtn", 0, 20}, Step{"redoBtn", 1, 8}}) {
         SCOPED_TRACE(s.button);
         editor.findChild<QAbstractButton*>(s.button)->click();
-        QTest::qWait(200);
+        // The controls follow once the canvas has replayed the restored drawing.
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] { return editor.drawingSegment()->selectedSegment() == s.segment && editor.brushSizeSlider()->value() == s.size; },
+            10000));
         EXPECT_EQ(editor.drawingSegment()->selectedSegment(), s.segment);
         EXPECT_EQ(editor.brushSizeSlider()->value(), s.size);
         EXPECT_EQ(editor.brusSizeLbl()->text(), QString::number(s.size));
