@@ -97,9 +97,13 @@ BatchOutcome run(const QStringList& paths, const QString& folder, const Request&
     const QString extension = Utils::getImageExtensionString(*type);
     using Item = std::pair<QString, QString>;  // the staged file, or why there is none
     const std::function<Item(int)> work = [&](int i) {
-        QString failure;
-        QString staged = stageConverted(paths[i], folder, *type, request.sliderValue, &failure);
-        return Item{staged, failure};
+        return BatchEngine::withOwnFailure<Item>(
+            [&] {
+                QString failure;
+                QString staged = stageConverted(paths[i], folder, *type, request.sliderValue, &failure);
+                return Item{staged, failure};
+            },
+            [](const Item& item) { return item.first.isEmpty(); });
     };
     const std::function<void(int, Item&&)> commit = [&](int i, Item&& item) {
         QString failure = item.second;

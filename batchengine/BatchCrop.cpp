@@ -103,13 +103,17 @@ BatchOutcome run(const QStringList& paths, const QString& folder, const Request&
 {
     BatchOutcome outcome;
     const std::function<Cropped(int)> work = [&](int i) {
-        Cropped cropped;
-        if (const std::optional<BatchSource::Source> source = BatchSource::read(paths[i])) {
-            const QFileInfo name(source->outputName);
-            cropped.staged = {stageCropped(*source, folder, request, &cropped.failure), name.completeBaseName(),
-                              name.suffix()};
-        }
-        return cropped;
+        return BatchEngine::withOwnFailure<Cropped>(
+            [&] {
+                Cropped cropped;
+                if (const std::optional<BatchSource::Source> source = BatchSource::read(paths[i])) {
+                    const QFileInfo name(source->outputName);
+                    cropped.staged = {stageCropped(*source, folder, request, &cropped.failure), name.completeBaseName(),
+                                      name.suffix()};
+                }
+                return cropped;
+            },
+            [](const Cropped& cropped) { return cropped.staged.path.isEmpty(); });
     };
     const std::function<void(int, Cropped&&)> commit = [&](int i, Cropped&& cropped) {
         // An image without a crop result leaves no file, not even an empty one.

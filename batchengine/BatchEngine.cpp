@@ -18,6 +18,12 @@ QThreadPool& pool()
 
 } // namespace
 
+std::shared_mutex& itemsAtWork()
+{
+    static std::shared_mutex items;
+    return items;
+}
+
 int workerCount()
 {
     return pool().maxThreadCount();

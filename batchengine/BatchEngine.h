@@ -15,7 +15,9 @@
 #include <functional>
 #include <mutex>
 #include <optional>
+#include <shared_mutex>
 #include <vector>
+#include <vips/vips8>
 
 namespace BatchEngine {
 
@@ -24,6 +26,26 @@ int workerCount();
 // Starts the block on the engine's own threads (never the caller's queue, so a block running on
 // a global queue can wait for its items without starving them).
 void startOnWorker(std::function<void()> block);
+
+// Held shared by every item at work in this process, and alone by an item tried again.
+std::shared_mutex& itemsAtWork();
+
+// The pixel library keeps one error buffer for the whole process: an item failing while others
+// are at work could read their words as its reason, or lose its own to their clearing. So an
+// item whose attempt failed is tried once more with no other item at work, its reason then its own.
+template <typename Result>
+Result withOwnFailure(const std::function<Result()>& attempt, const std::function<bool(const Result&)>& failed)
+{
+    {
+        const std::shared_lock atWork(itemsAtWork());
+        Result result = attempt();
+        if (!failed(result))
+            return result;
+    }
+    const std::unique_lock alone(itemsAtWork());
+    vips_error_clear();
+    return attempt();
+}
 
 // Calls work(i) for i in 0..count-1 on worker threads, at most inFlight at once, and
 // commit(i, result) on the calling thread in increasing i. Returns once every commit has run.

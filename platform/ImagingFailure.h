@@ -1,7 +1,8 @@
 #pragma once
 // The one way a failure of the pixel library leaves the pixel layer: its reason logged once,
-// named after the operation, and the library's error buffer cleared, so the next failure on
-// this thread does not carry this one's message along.
+// named after the operation, and the library's error buffer cleared, so the next failure does
+// not carry this one's message along. The buffer is the whole process's, not a thread's: work
+// side by side can read another's message, which callers that run images at once guard against.
 
 #include <new>
 #include <string>

@@ -304,10 +304,18 @@ TEST_F(BatchOutputsTest, AnEncoderThatFailsIsNamedWithItsReason)
     EXPECT_EQ(notWritten(BatchResize::run(sources, file("r"), {"600", "450", false, false})),
               "cut.jpg: it could not be read as an image");
 
-    const QStringList wide{writeImage(file("in/strip.png"), photoPixels(70000, 4)), sources[1]};
+    // Several of each, converted side by side in this process: each keeps its own reason, never
+    // another image's words nor an empty one.
+    QStringList wide;
+    QStringList expected;
+    for (int i = 0; i < 4; ++i) {
+        wide << writeImage(file(QString("in/strip%1.png").arg(i)), photoPixels(70000, 4));
+        expected << QString("strip%1.png: it could not be written as JPEG: Maximum supported image dimension is 65500 pixels").arg(i);
+        wide << writeBytes(file(QString("in/cut%1.jpg").arg(i)), contentOf(sources[1]));
+        expected << QString("cut%1.jpg: it could not be read as an image").arg(i);
+    }
     QDir().mkpath(file("c"));
     const BatchOutcome converted = BatchConvert::run(wide, file("c"), {2, 50});
     EXPECT_TRUE(converted.written.isEmpty());
-    EXPECT_EQ(notWritten(converted), "strip.png: it could not be written as JPEG: Maximum supported image dimension is "
-                                     "65500 pixels|cut.jpg: it could not be read as an image");
+    EXPECT_EQ(notWritten(converted), expected.join('|').toStdString());
 }
