@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QMenu>
+#include <QPointer>
 #include <QStringList>
 #include <QTest>
 #include <QTimer>
@@ -14,9 +15,11 @@
 #include <memory>
 
 // Presses the window's share button and, once the panel's modal session runs (a nested event
-// loop), does `step` inside it; true when the overlay has closed after that.
+// loop), does `step` inside it; true when the overlay has closed after that, or has gone with
+// its window (a step may close and delete the window).
 inline bool shareAnd(ImageEditorBase& window, std::function<void()> step, int waitMs = 20000)
 {
+    const QPointer<ImageEditorBase> alive(&window);
     auto ran = std::make_shared<bool>(false);
     auto* poll = new QTimer(&window);
     QObject::connect(poll, &QTimer::timeout, poll, [ran, poll, step] {
@@ -29,7 +32,7 @@ inline bool shareAnd(ImageEditorBase& window, std::function<void()> step, int wa
     });
     poll->start(10);
     window.showShareMenu();
-    return QTest::qWaitFor([&] { return *ran && !window.modalOverlay()->isShown(); }, waitMs);
+    return QTest::qWaitFor([&] { return *ran && (!alive || !alive->modalOverlay()->isShown()); }, waitMs);
 }
 
 // The picker of the desktop's services once it is on screen; null when none shows in time.
