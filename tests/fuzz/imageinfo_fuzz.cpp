@@ -4,6 +4,7 @@
 #include "FuzzInput.h"
 #include "UtilsImageInfo.h"
 
+#include <QFileInfo>
 #include <QRegularExpression>
 
 TAVRIK_FUZZ_START
@@ -22,7 +23,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     for (const unsigned type : {fromData, fromExtension, fromPath})
         if (Utils::getImageExtensionString(type).isEmpty())
             abort();
-    if (!bytes.isEmpty() && fromPath != fromData)
+    // A file's first byte decides where it is a signature; otherwise its name's extension does.
+    const bool signature = !bytes.isEmpty() && (fromData != BitmapFileType::PNG || quint8(bytes[0]) == 0x89);
+    if (fromPath != (signature ? fromData : Utils::getImageFileTypeFromExtension(QFileInfo(name).suffix())))
         abort();
     return 0;
 }
