@@ -5,6 +5,7 @@
 #include "Defaults.h"
 #include "DesktopWorkspace.h"
 #include "FakeWorkspace.h"
+#include "HelperScripts.h"
 #include "ITSwitch.h"
 #include "Log.h"
 #include "MXButton.h"
@@ -216,12 +217,7 @@ TEST_F(PanelTest, ALinkNoProgramCouldOpenIsSaid)
     // The desktop's own workspace, with an xdg-open that finds no handler (its status 3).
     Workspace::setShared(std::make_unique<DesktopWorkspace>(QDBusConnection(QString())));
     ScriptedAlerts::Record& alerts = ScriptedAlerts::install();
-    QDir().mkpath(home.filePath("bin"));
-    QFile fake(home.filePath("bin/xdg-open"));
-    ASSERT_TRUE(fake.open(QIODevice::WriteOnly));
-    fake.write("#!/bin/sh\nsleep 0.3\nexit 3\n");
-    fake.close();
-    fake.setPermissions(fake.permissions() | QFileDevice::ExeOwner);
+    ASSERT_TRUE(writeScript(home.filePath("bin/xdg-open"), "sleep 0.3\nexit 3\n"));
     const QByteArray path = qgetenv("PATH");
     qputenv("PATH", home.filePath("bin").toUtf8());
 

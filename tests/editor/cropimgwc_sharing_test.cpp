@@ -5,6 +5,7 @@
 
 #include "ColorWell.h"
 #include "Defaults.h"
+#include "HelperScripts.h"
 #include "ITSwitch.h"
 #include "JMModalOverlay.h"
 #include "ProgressIndicator.h"
@@ -216,12 +217,7 @@ TEST_F(CropImgWCSharingTest, WhatCannotBeSharedIsSaidOnce)
     // (its status 3), its end awaited while the window answers.
     Sharing::setLauncher({});
     const QByteArray path = qgetenv("PATH");
-    QDir().mkpath(home.filePath("bin"));
-    QFile fake(home.filePath("bin/xdg-email"));
-    ASSERT_TRUE(fake.open(QIODevice::WriteOnly));
-    fake.write("#!/bin/sh\nsleep 0.3\nexit 3\n");
-    fake.close();
-    fake.setPermissions(fake.permissions() | QFileDevice::ExeOwner);
+    ASSERT_TRUE(writeScript(home.filePath("bin/xdg-email"), "sleep 0.3\nexit 3\n"));
     const struct {
         const char* path;
         const char* said;

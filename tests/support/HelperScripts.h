@@ -6,7 +6,19 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTest>
+
+// Writes an executable shell script at the path (its folder made first); false when it cannot.
+inline bool writeScript(const QString& path, const QByteArray& body)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile script(path);
+    if (!script.open(QIODevice::WriteOnly) || script.write("#!/bin/sh\n" + body) < 0)
+        return false;
+    script.close();
+    return script.setPermissions(script.permissions() | QFileDevice::ExeOwner);
+}
 
 class HelperScriptsTest : public FreshHomeTest {
 protected:
@@ -20,13 +32,9 @@ protected:
 
     void installHelper(const QString& name, const QByteArray& body)
     {
-        QFile script(home.filePath("bin/" + name));
-        ASSERT_TRUE(script.open(QIODevice::WriteOnly));
-        script.write("#!/bin/sh\nprintf '%s\\n' \"$@\" > \"" + home.filePath(name + ".args").toUtf8() + ".tmp\"\n" +
-                     "mv \"" + home.filePath(name + ".args").toUtf8() + ".tmp\" \"" +
-                     home.filePath(name + ".args").toUtf8() + "\"\n" + body);
-        script.close();
-        script.setPermissions(script.permissions() | QFileDevice::ExeOwner);
+        const QByteArray args = home.filePath(name + ".args").toUtf8();
+        ASSERT_TRUE(writeScript(home.filePath("bin/" + name), "printf '%s\\n' \"$@\" > \"" + args + ".tmp\"\n" + "mv \"" +
+                                                                  args + ".tmp\" \"" + args + "\"\n" + body));
     }
     // The arguments of the helper's last run, waited for a while; empty when it did not run.
     QStringList argumentsOf(const QString& name)
