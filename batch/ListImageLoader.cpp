@@ -1,6 +1,6 @@
 #include "ListImageLoader.h"
 
-#include "BatchSourceNames.h"
+#include "SourceNames.h"
 #include "Dispatch.h"
 #include "ImageView.h"
 
@@ -12,7 +12,7 @@ ListImageLoader::ListImageLoader(QObject* parent) : QObject(parent) {}
 ListImageLoader::Prepared ListImageLoader::prepare(const QString& path)
 {
     // A name that is not UTF-8 would load the sibling its text names: it is shown as unreadable.
-    if (!BatchSourceNames::isTrueName(path))
+    if (!SourceNames::isTrueName(path))
         return {path, nullptr, {}};
     Prepared prepared{path, Image::fromFile(path), {}};
     if (prepared.image)

@@ -1,8 +1,8 @@
 #include "BatchConvert.h"
 
 #include "BatchEngine.h"
-#include "BatchFiles.h"
-#include "BatchSourceNames.h"
+#include "OutputPlacing.h"
+#include "SourceNames.h"
 #include "BitmapEncoding.h"
 #include "PdfExport.h"
 #include "UtilsFileNames.h"
@@ -26,7 +26,7 @@ QList<BatchFailure> failuresOf(const QStringList& sources)
 {
     QList<BatchFailure> failures;
     for (const QString& source : sources)
-        failures << BatchFailure{source, BatchReason::forSource(source)};
+        failures << BatchFailure{source, FailureReason::forSource(source)};
     return failures;
 }
 
@@ -52,21 +52,21 @@ QString stageConverted(const QString& source, const QString& folder, unsigned fi
                        QString* failure)
 {
     // The run names it with its reason.
-    if (!BatchSourceNames::isTrueName(source))
+    if (!SourceNames::isTrueName(source))
         return {};
     // Only a file that really is a PNG takes the rewrite; the rewrite refuses anything else,
     // which then goes through the encoder like every other source.
     if (fileType == BitmapFileType::PNG && QFileInfo(source).suffix() == QLatin1String("png")) {
         // The slider's share of 100 picks the zlib level, so the whole slider range is used.
         if (const QByteArray png = Utils::pngWithCompression(source, sliderValue / 100.0f); !png.isEmpty())
-            return BatchFiles::stageBytes(folder, png, failure);
+            return OutputPlacing::stageBytes(folder, png, failure);
     }
     const float factor = 1.0f - float(sliderValue) / 100.0f;
     QString reason;
     const QByteArray bytes = Utils::convertImg_toType_compressedBy(Image::fromFile(source), fileType, factor, &reason);
     if (!reason.isEmpty() && failure)
-        *failure = BatchReason::forEncoder(fileType, reason);
-    return BatchFiles::stageBytes(folder, bytes, failure);
+        *failure = FailureReason::forEncoder(fileType, reason);
+    return OutputPlacing::stageBytes(folder, bytes, failure);
 }
 
 BatchOutcome run(const QStringList& paths, const QString& folder, const Request& request)
@@ -78,16 +78,16 @@ BatchOutcome run(const QStringList& paths, const QString& folder, const Request&
         for (const QString& path : paths) {
             QString failure;
             const QString staged =
-                !BatchSourceNames::isTrueName(path)
+                !SourceNames::isTrueName(path)
                     ? QString()
-                    : BatchFiles::stageWrittenFile(
+                    : OutputPlacing::stageWrittenFile(
                           folder, [&](const QString& pdf) { return PdfExport::doExportAsPDF_toDestPath(path, pdf); }, &failure);
             const QString placed =
-                staged.isEmpty() ? QString() : BatchFiles::place({staged, QFileInfo(path).completeBaseName(), "pdf"}, folder, &failure);
+                staged.isEmpty() ? QString() : OutputPlacing::place({staged, QFileInfo(path).completeBaseName(), "pdf"}, folder, &failure);
             if (!placed.isEmpty())
                 outcome.written << placed;
             else
-                outcome.failures << BatchFailure{path, BatchReason::orForSource(failure, path)};
+                outcome.failures << BatchFailure{path, FailureReason::orForSource(failure, path)};
         }
         return outcome;
     }
@@ -108,12 +108,12 @@ BatchOutcome run(const QStringList& paths, const QString& folder, const Request&
     const std::function<void(int, Item&&)> commit = [&](int i, Item&& item) {
         QString failure = item.second;
         const QString path = item.first.isEmpty() ? QString()
-                                                  : BatchFiles::place({item.first, QFileInfo(paths[i]).completeBaseName(), extension},
+                                                  : OutputPlacing::place({item.first, QFileInfo(paths[i]).completeBaseName(), extension},
                                                                       folder, &failure);
         if (!path.isEmpty())
             outcome.written << path;
         else
-            outcome.failures << BatchFailure{paths[i], BatchReason::orForSource(failure, paths[i])};
+            outcome.failures << BatchFailure{paths[i], FailureReason::orForSource(failure, paths[i])};
     };
     BatchEngine::forEachInOrder(int(paths.size()), std::min(BatchEngine::workerCount(), maxImagesDecodedAtOnce), work,
                                 commit);
@@ -131,7 +131,7 @@ MergedPdf merge(const QStringList& paths, const QString& pdfPath)
     QStringList pages;
     QStringList skipped;  // never opened
     for (const QString& path : paths)
-        (BatchSourceNames::isTrueName(path) ? pages : skipped) << path;
+        (SourceNames::isTrueName(path) ? pages : skipped) << path;
     const PdfExport::Exported exported = PdfExport::exportImagesInFileNameOrder(pages, pdfPath);
     return {pdfPath, exported.written, int(paths.size()), failuresOf(skipped + exported.skipped)};
 }

@@ -1,9 +1,9 @@
 #include "BatchCrop.h"
 
 #include "BatchEngine.h"
-#include "BatchFiles.h"
+#include "OutputPlacing.h"
 #include "BatchSource.h"
-#include "BatchSourceNames.h"
+#include "SourceNames.h"
 #include "CropAlignment.h"
 #include "ImagingFailure.h"
 #include "TextFieldValue.h"
@@ -20,7 +20,7 @@ namespace {
 constexpr int maxImagesDecodedAtOnce = 4;
 
 struct Cropped {
-    BatchFiles::Staged staged;
+    OutputPlacing::Staged staged;
     QString failure;
 };
 
@@ -62,7 +62,7 @@ QStringList tooSmallPaths(const QStringList& paths, const Request& request)
     for (const QString& path : paths) {
         // An image that cannot be measured is not called too small: the run names it with its
         // true reason (missing, unreadable, …).
-        if (!BatchSourceNames::isTrueName(path))
+        if (!SourceNames::isTrueName(path))
             continue;
         const Size size = Utils::imgDimenssionsWithImageIOFromPath(path);
         const Rect rect = getImgRectForImgSize_cropFrameSize_alignment(size, frameFor(request, size), request.alignment);
@@ -96,7 +96,7 @@ QString stageCropped(const BatchSource::Source& source, const QString& folder, c
         return BatchSource::encode(source, BatchSource::inSrgb(pixels, source.nonSrgbProfile), failure);
     });
     // Pixels that could not be read leave `failure` empty: the source's own state says why.
-    return bytes.isEmpty() ? QString() : BatchFiles::stageBytes(folder, bytes, failure);
+    return bytes.isEmpty() ? QString() : OutputPlacing::stageBytes(folder, bytes, failure);
 }
 
 BatchOutcome run(const QStringList& paths, const QString& folder, const Request& request)
@@ -118,11 +118,11 @@ BatchOutcome run(const QStringList& paths, const QString& folder, const Request&
     const std::function<void(int, Cropped&&)> commit = [&](int i, Cropped&& cropped) {
         // An image without a crop result leaves no file, not even an empty one.
         QString failure = cropped.failure;
-        const QString path = cropped.staged.path.isEmpty() ? QString() : BatchFiles::place(cropped.staged, folder, &failure);
+        const QString path = cropped.staged.path.isEmpty() ? QString() : OutputPlacing::place(cropped.staged, folder, &failure);
         if (!path.isEmpty())
             outcome.written << path;
         else
-            outcome.failures << BatchFailure{paths[i], BatchReason::orForSource(failure, paths[i])};
+            outcome.failures << BatchFailure{paths[i], FailureReason::orForSource(failure, paths[i])};
     };
     BatchEngine::forEachInOrder(int(paths.size()), maxImagesDecodedAtOnce, work, commit);
     return outcome;

@@ -2,7 +2,7 @@
 // What a batch run did: the paths it wrote and the images it could not write, each with the
 // reason in words a user reads in the run's closing alert.
 
-#include "BatchReason.h"
+#include "FailureReason.h"
 
 #include <QList>
 #include <QString>

@@ -1,7 +1,7 @@
 #include "BatchRename.h"
 
-#include "BatchFiles.h"
-#include "BatchSourceNames.h"
+#include "OutputPlacing.h"
+#include "SourceNames.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -44,17 +44,17 @@ BatchOutcome run(const QStringList& paths, const QString& folder, const Request&
     for (const QString& path : paths) {
         const QFileInfo source(path);
         // A link goes as a link, even one whose target went before it in the list.
-        if ((!source.isFile() && !source.isSymLink()) || !BatchSourceNames::isTrueName(path)) {
-            outcome.failures << BatchFailure{path, BatchReason::forSource(path)};
+        if ((!source.isFile() && !source.isSymLink()) || !SourceNames::isTrueName(path)) {
+            outcome.failures << BatchFailure{path, FailureReason::forSource(path)};
             continue;
         }
         const QString base = baseNameFor(request, path);
         QString target;
         QString failure;
         if (request.move) {
-            target = BatchFiles::moveToFreeName(path, folder, base, source.suffix(), &failure);
-        } else if (const QString staged = BatchFiles::stageItemCopy(folder, path, &failure); !staged.isEmpty()) {
-            target = BatchFiles::place({staged, base, source.suffix()}, folder, &failure);
+            target = OutputPlacing::moveToFreeName(path, folder, base, source.suffix(), &failure);
+        } else if (const QString staged = OutputPlacing::stageItemCopy(folder, path, &failure); !staged.isEmpty()) {
+            target = OutputPlacing::place({staged, base, source.suffix()}, folder, &failure);
         }
         if (!target.isEmpty())
             outcome.written << target;

@@ -126,7 +126,7 @@ ResizedImage resizeImage(const QString& path, const std::optional<BatchSource::S
     ResizedImage image;
     image.skipped = plan.skipped;
     if (!source) {
-        image.notPlanned << BatchReason::forSource(path);
+        image.notPlanned << FailureReason::forSource(path);
         return image;
     }
     if (plan.belowOnePixel)

@@ -1,7 +1,7 @@
 #include "BatchResize.h"
 
 #include "BatchEngine.h"
-#include "BatchFiles.h"
+#include "OutputPlacing.h"
 #include "ResizeWorkers.h"
 
 #include <QFileInfo>
@@ -12,7 +12,7 @@ namespace {
 
 struct ItemResult {
     bool skipped = false;
-    std::vector<BatchFiles::Staged> staged;
+    std::vector<OutputPlacing::Staged> staged;
     QStringList failures;  // why each staged output has no path
     QStringList notPlanned;  // why an output asked for has no pixels at all
 };
@@ -34,7 +34,7 @@ Result run(const QStringList& paths, const QString& folder, const Request& reque
         for (const ResizedImage::Output& output : image->outputs) {
             // Pixels that could not be read leave `failure` empty: the source's own state says why.
             QString failure = output.failure;
-            item.staged.push_back({output.bytes.isEmpty() ? QString() : BatchFiles::stageBytes(folder, output.bytes, &failure),
+            item.staged.push_back({output.bytes.isEmpty() ? QString() : OutputPlacing::stageBytes(folder, output.bytes, &failure),
                                    image->baseName, image->extension});
             item.failures << failure;
         }
@@ -48,11 +48,11 @@ Result run(const QStringList& paths, const QString& folder, const Request& reque
         for (size_t k = 0; k < item.staged.size(); ++k) {
             QString failure = item.failures[qsizetype(k)];
             const QString written =
-                item.staged[k].path.isEmpty() ? QString() : BatchFiles::place(item.staged[k], folder, &failure);
+                item.staged[k].path.isEmpty() ? QString() : OutputPlacing::place(item.staged[k], folder, &failure);
             if (!written.isEmpty())
                 result.written << written;
             else
-                result.failures << BatchFailure{paths[i], BatchReason::orForSource(failure, paths[i])};
+                result.failures << BatchFailure{paths[i], FailureReason::orForSource(failure, paths[i])};
         }
     };
     // A finished item holds only its staged files, so twice the workers may be in flight: a worker

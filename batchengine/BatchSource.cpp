@@ -1,7 +1,7 @@
 #include "BatchSource.h"
 
 #include "BatchOutcome.h"
-#include "BatchSourceNames.h"
+#include "SourceNames.h"
 #include "BitmapEncoding.h"
 #include "ColourProfile.h"
 #include "Image.h"
@@ -36,7 +36,7 @@ Size uprightSize(const vips::VImage& header)
 
 std::optional<Source> read(const QString& path)
 {
-    if (!BatchSourceNames::isTrueName(path)) {
+    if (!SourceNames::isTrueName(path)) {
         logLine("Reading %s: its name is not valid UTF-8", qPrintable(path));
         return std::nullopt;
     }
@@ -97,7 +97,7 @@ QByteArray encode(const Source& source, const vips::VImage& pixels, QString* fai
     QString reason;
     const QByteArray bytes = encodePixels(pixels, points, source.fileType, Utils::unchosenCompressionFactor(source.fileType), &reason);
     if (!reason.isEmpty() && failure)
-        *failure = BatchReason::forEncoder(source.fileType, reason);
+        *failure = FailureReason::forEncoder(source.fileType, reason);
     return bytes;
 }
 

@@ -1,7 +1,7 @@
 #include "EditorOutput.h"
 
-#include "BatchFiles.h"
-#include "BatchReason.h"
+#include "OutputPlacing.h"
+#include "FailureReason.h"
 #include "BitmapEncoding.h"
 #include "GeneratedPixels.h"
 #include "ImagingFailure.h"
@@ -52,7 +52,7 @@ QString refusedBy(const QString& folder, const QString& reason)
 // The reason for a write's error number; a writer that failed without one says no more.
 QString reasonFor(int error)
 {
-    return error ? BatchReason::forError(error) : QStringLiteral("the file could not be written");
+    return error ? FailureReason::forError(error) : QStringLiteral("the file could not be written");
 }
 
 // Runs the writer, keeping the error number of a failed write before any clean-up changes it.
@@ -79,7 +79,7 @@ WriteResult writeTo(const Destination& dest, const QString& title, const std::fu
         return failed(dest.path, refusedBy(folder, reasonFor(error)));
     }
     QString failure;
-    const QString staged = BatchFiles::stageWrittenFile(
+    const QString staged = OutputPlacing::stageWrittenFile(
         folder, [&](const QString& path) { return writeKeepingError(write, path, &error); }, &failure);
     // Without a reason from the copy into the folder, the file failed in the work folder.
     if (staged.isEmpty() && failure.isEmpty())
@@ -87,7 +87,7 @@ WriteResult writeTo(const Destination& dest, const QString& title, const std::fu
     if (staged.isEmpty())
         return failed(dest.path, refusedBy(folder, failure));
     const QFileInfo asked(dest.path);
-    const QString placed = BatchFiles::place({staged, asked.completeBaseName(), asked.suffix()}, folder, &failure);
+    const QString placed = OutputPlacing::place({staged, asked.completeBaseName(), asked.suffix()}, folder, &failure);
     if (placed.isEmpty())
         return failed(dest.path, refusedBy(folder, failure));
     return {true, placed, title, {}};

@@ -4,7 +4,7 @@
 #include "OneByOneFixture.h"
 #include "ReadOnlyFolder.h"
 
-#include "BatchReason.h"
+#include "FailureReason.h"
 #include "CropImgWC.h"
 #include "CropView.h"
 #include "ITSwitch.h"
@@ -296,7 +296,7 @@ TEST_F(OneByOneSheetTest, ASaveWithNothingToWriteStaysOnTheImage)
     ASSERT_EQ(alerts->shown.size(), 1);
     EXPECT_EQ(alerts->shown[0].messageText, "still.gif could not be saved");
     EXPECT_TRUE(alerts->shown[0].informativeText.startsWith(
-        "Nothing could be written in " + refusing.path() + ": " + BatchReason::forError(::geteuid() == 0 ? EROFS : EACCES)))
+        "Nothing could be written in " + refusing.path() + ": " + FailureReason::forError(::geteuid() == 0 ? EROFS : EACCES)))
         << alerts->shown[0].informativeText.toStdString();
     EXPECT_EQ(Utils::totalImgsSaved(), savedBefore);
     EXPECT_FALSE(QFile::exists(pictures() + "/still.gif"));

@@ -3,8 +3,8 @@
 // played through the file-system calls, and on real mounts.
 
 #include "BatchConvert.h"
-#include "BatchFileSystem.h"
-#include "BatchFiles.h"
+#include "PlacingCalls.h"
+#include "OutputPlacing.h"
 #include "BatchImages.h"
 #include "TestHome.h"
 #include "UtilsWorkFolder.h"
@@ -39,7 +39,7 @@ int noUnnamedFiles(const char*)
 
 class BatchPlacingTest : public FreshHomeTest {
 protected:
-    void TearDown() override { BatchFileSystem::setCalls(BatchFileSystem::systemCalls()); }
+    void TearDown() override { PlacingCalls::setCalls(PlacingCalls::systemCalls()); }
 
     // Resize, convert, a renamed copy and a renamed move of photo-sized images into the folder,
     // which already holds a photo.jpg that must stay as it was.
@@ -77,13 +77,13 @@ TEST_F(BatchPlacingTest, WithoutANoReplaceRenameOutputsAreLinkedOrCopiedUnderFre
         int (*link)(const char*, const char*);
     };
     const Case cases[] = {
-        {"hard links", BatchFileSystem::systemCalls().link},
+        {"hard links", PlacingCalls::systemCalls().link},
         {"no hard links either", refuseAsNotPermitted},
         {"links not supported", refuseAsUnsupported},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        BatchFileSystem::setCalls({refuseAsUnsupported, c.link, noUnnamedFiles});
+        PlacingCalls::setCalls({refuseAsUnsupported, c.link, noUnnamedFiles});
         const QString out = home.filePath(QString("out-") + c.what);
         QDir().mkpath(out);
         expectEveryOperationPlacesWithoutReplacing(out);
@@ -103,7 +103,7 @@ TEST_F(BatchPlacingTest, WithoutUnnamedFilesTheNextRunIntoAFolderRemovesWhatAKil
 {
     const auto disk = MountedFolder::tmpfs(home.path(), 64 * 1024);
     SKIP_UNLESS_MOUNTED(disk);
-    BatchFileSystem::setCalls({BatchFileSystem::systemCalls().renameNoReplace, BatchFileSystem::systemCalls().link,
+    PlacingCalls::setCalls({PlacingCalls::systemCalls().renameNoReplace, PlacingCalls::systemCalls().link,
                                noUnnamedFiles});
     // What killed runs left, and files of the user's that only look alike.
     for (const char* name : {".tavrik-batch-0123456789abcdef", ".tavrik-batch-Ab3xYz"})
@@ -134,7 +134,7 @@ TEST_F(BatchPlacingTest, OutputsTakeTheModeTheUsersUmaskLeavesAndCopiesTheirSour
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << std::oct << c.umask << (c.unnamedFiles ? " unnamed" : " named"));
         if (!c.unnamedFiles)
-            BatchFileSystem::setCalls({BatchFileSystem::systemCalls().renameNoReplace, BatchFileSystem::systemCalls().link,
+            PlacingCalls::setCalls({PlacingCalls::systemCalls().renameNoReplace, PlacingCalls::systemCalls().link,
                                        noUnnamedFiles});
         const mode_t previous = ::umask(c.umask);
         const QString out = home.filePath(QString("out%1").arg(c.umask));
@@ -151,13 +151,13 @@ TEST_F(BatchPlacingTest, OutputsTakeTheModeTheUsersUmaskLeavesAndCopiesTheirSour
 
 TEST_F(BatchPlacingTest, TheCleanUpAfterAWakeLeavesOutputsStagedInTheWorkFolderForTheirRun)
 {
-    BatchFileSystem::setCalls({BatchFileSystem::systemCalls().renameNoReplace, BatchFileSystem::systemCalls().link,
+    PlacingCalls::setCalls({PlacingCalls::systemCalls().renameNoReplace, PlacingCalls::systemCalls().link,
                                noUnnamedFiles});
     const QString out = home.filePath("out");
     QDir().mkpath(out);
-    const QString staged = BatchFiles::stageBytes(out, "whole output");
+    const QString staged = OutputPlacing::stageBytes(out, "whole output");
     ASSERT_TRUE(staged.startsWith(Utils::createTempFileOperationsFolderIfneeded())) << "staged in the work folder";
     Utils::cleanUPTepmFileOperationsFolderKeepingHeldFiles();
-    EXPECT_EQ(BatchFiles::place({staged, "photo", "jpg"}, out), out + "/photo.jpg");
+    EXPECT_EQ(OutputPlacing::place({staged, "photo", "jpg"}, out), out + "/photo.jpg");
     EXPECT_EQ(contentOf(out + "/photo.jpg"), "whole output");
 }

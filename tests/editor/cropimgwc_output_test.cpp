@@ -5,7 +5,7 @@
 #include "CropImgWCFixture.h"
 #include "EditorImageFiles.h"
 
-#include "BatchReason.h"
+#include "FailureReason.h"
 #include "ColorWell.h"
 #include "Dispatch.h"
 #include "Defaults.h"
@@ -390,7 +390,7 @@ TEST_F(CropImgWCOutputTest, AFailedWriteIsSaidOnceNeverCountedAndKeepsTheWindow)
     // The reason and the folder, as the batch window gives them.
     for (const AlertSpec& alert : alerts.shown) {
         EXPECT_TRUE(alert.informativeText.startsWith("Nothing could be written in " + refusing.path() + ": "
-                                                     + BatchReason::forError(::geteuid() == 0 ? EROFS : EACCES)))
+                                                     + FailureReason::forError(::geteuid() == 0 ? EROFS : EACCES)))
             << alert.informativeText.toStdString();
     }
     EXPECT_EQ(Utils::totalImgsSaved(), 0);

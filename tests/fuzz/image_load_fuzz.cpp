@@ -3,7 +3,7 @@
 // the size its header promised; what the other readers give is whole and of the size asked, or
 // nothing, with nothing left behind.
 
-#include "BatchFiles.h"
+#include "OutputPlacing.h"
 #include "BatchResize.h"
 #include "FuzzInput.h"
 #include "Image.h"
@@ -80,7 +80,7 @@ void batchResize(const QString& input, Size pixels, int shrink)
     const int height = std::max(1, int(pixels.height) / shrink);
     const QStringList before = filesNow();
     const std::optional<BatchSource::Source> source = BatchSource::read(input);
-    const QString staged = source ? BatchFiles::stageBytes(folder, BatchResize::resized(*source, width, height)) : QString();
+    const QString staged = source ? OutputPlacing::stageBytes(folder, BatchResize::resized(*source, width, height)) : QString();
     // A file staged without a name adds none to the folder.
     expectAddedOnly(before, staged.startsWith("/proc/self/fd/") ? QString() : staged);
     if (staged.isEmpty())
@@ -93,7 +93,7 @@ void batchResize(const QString& input, Size pixels, int shrink)
     } catch (const vips::VError&) {
         abort();
     }
-    BatchFiles::discard(staged);
+    OutputPlacing::discard(staged);
 }
 
 // A PDF of the file, which as a .jpg or .png (named by its first bytes) may have its bytes

@@ -1,11 +1,11 @@
-#include "BatchSourceNames.h"
+#include "SourceNames.h"
 
 #include <QByteArray>
 #include <QFile>
 #include <QStringList>
 #include <dirent.h>
 
-namespace BatchSourceNames {
+namespace SourceNames {
 
 namespace {
 
@@ -43,4 +43,4 @@ bool isTrueName(const QString& path)
     return true;
 }
 
-} // namespace BatchSourceNames
+} // namespace SourceNames

@@ -1,4 +1,4 @@
-#include "BatchFileSystem.h"
+#include "PlacingCalls.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -7,7 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-namespace BatchFileSystem {
+namespace PlacingCalls {
 
 namespace {
 
@@ -159,4 +159,4 @@ bool writeAll(int descriptor, const char* data, qsizetype size)
     return true;
 }
 
-} // namespace BatchFileSystem
+} // namespace PlacingCalls

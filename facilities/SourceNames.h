@@ -6,11 +6,11 @@
 
 #include <QString>
 
-namespace BatchSourceNames {
+namespace SourceNames {
 
 // False when some part of the path holding a replacement character is also what a name in its
 // folder that is not UTF-8 decodes to: which of the two was chosen cannot be told, and opening
 // the path would reach the other one.
 bool isTrueName(const QString& path);
 
-} // namespace BatchSourceNames
+} // namespace SourceNames

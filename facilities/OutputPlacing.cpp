@@ -1,7 +1,7 @@
-#include "BatchFiles.h"
+#include "OutputPlacing.h"
 
-#include "BatchFileSystem.h"
-#include "BatchReason.h"
+#include "PlacingCalls.h"
+#include "FailureReason.h"
 #include "FileTrees.h"
 #include "UtilsFileNames.h"
 #include "UtilsWorkFolder.h"
@@ -18,7 +18,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-namespace BatchFiles {
+namespace OutputPlacing {
 
 namespace {
 
@@ -28,7 +28,7 @@ const QString stagingPrefix = QStringLiteral(".tavrik-batch-");
 void setFailure(QString* failure, int error)
 {
     if (failure)
-        *failure = BatchReason::forError(error);
+        *failure = FailureReason::forError(error);
 }
 
 // The descriptor of a staged unnamed file, or -1 for a staged file with a name.
@@ -102,10 +102,10 @@ QString createNamedStagingFile(const QString& folder, int* descriptor)
 // path and the reason in `failure`.
 QString createStagingFile(const QString& folder, int* descriptor, QString* failure)
 {
-    *descriptor = BatchFileSystem::openUnnamed(QFile::encodeName(folder).constData());
+    *descriptor = PlacingCalls::openUnnamed(QFile::encodeName(folder).constData());
     if (*descriptor >= 0)
         return unnamedPrefix + QString::number(*descriptor);
-    const QString path = BatchFileSystem::unsupported(errno) ? createNamedStagingFile(folder, descriptor) : QString();
+    const QString path = PlacingCalls::unsupported(errno) ? createNamedStagingFile(folder, descriptor) : QString();
     if (path.isEmpty())
         setFailure(failure, errno);
     return path;
@@ -144,8 +144,8 @@ QString nameStaged(const QString& staged, const QString& folder, const QString& 
         const QString target =
             folder + "/" + Utils::nameForNewFileOrFolder_defaultName_fileExtension(folder, baseName, extension);
         const QByteArray to = QFile::encodeName(target);
-        const int named = unnamed >= 0 ? BatchFileSystem::linkUnnamed(unnamed, to.constData())
-                                       : BatchFileSystem::moveWithoutReplacing(QFile::encodeName(staged).constData(),
+        const int named = unnamed >= 0 ? PlacingCalls::linkUnnamed(unnamed, to.constData())
+                                       : PlacingCalls::moveWithoutReplacing(QFile::encodeName(staged).constData(),
                                                                                to.constData());
         if (named == 0)
             return target;
@@ -172,7 +172,7 @@ QString stageBytes(const QString& folder, const QByteArray& bytes, QString* fail
     const QString path = createStagingFile(folder, &descriptor, failure);
     if (path.isEmpty())
         return {};
-    const bool written = BatchFileSystem::writeAll(descriptor, bytes.constData(), bytes.size());
+    const bool written = PlacingCalls::writeAll(descriptor, bytes.constData(), bytes.size());
     return finishStaging(path, descriptor, written, errno, failure);
 }
 
@@ -181,7 +181,7 @@ QString stageCopy(const QString& folder, const QString& source, QString* failure
     QFile input(source);
     if (!input.open(QIODevice::ReadOnly)) {
         if (failure)
-            *failure = BatchReason::forSource(source);
+            *failure = FailureReason::forSource(source);
         return {};
     }
     int descriptor = -1;
@@ -196,7 +196,7 @@ QString stageCopy(const QString& folder, const QString& source, QString* failure
     int error = 0;
     while (copied && !input.atEnd()) {
         const QByteArray chunk = input.read(1 << 20);
-        copied = !chunk.isEmpty() && BatchFileSystem::writeAll(descriptor, chunk.constData(), chunk.size());
+        copied = !chunk.isEmpty() && PlacingCalls::writeAll(descriptor, chunk.constData(), chunk.size());
         error = errno;
     }
     if (input.error() != QFileDevice::NoError) {
@@ -214,7 +214,7 @@ QString stageItemCopy(const QString& folder, const QString& source, QString* fai
     if (!QFileInfo(source).isSymLink()
         && ::faccessat(AT_FDCWD, QFile::encodeName(source).constData(), R_OK, AT_EACCESS) != 0) {
         if (failure)
-            *failure = BatchReason::forSource(source);
+            *failure = FailureReason::forSource(source);
         return {};
     }
     const QString staging = stagingFolderFor(folder);
@@ -282,7 +282,7 @@ QString moveToFreeName(const QString& source, const QString& folder, const QStri
     if (errno != EXDEV) {
         const int error = errno;
         if (failure)
-            *failure = QFileInfo::exists(source) ? BatchReason::forMove(error, source) : BatchReason::forSource(source);
+            *failure = QFileInfo::exists(source) ? FailureReason::forMove(error, source) : FailureReason::forSource(source);
         return {};
     }
     const QString staged = stageItemCopy(folder, source, failure);
@@ -297,7 +297,7 @@ QString moveToFreeName(const QString& source, const QString& folder, const QStri
         const int error = errno;
         ::unlink(QFile::encodeName(target).constData());
         if (failure)
-            *failure = BatchReason::forOriginalKept(error, source);
+            *failure = FailureReason::forOriginalKept(error, source);
         return {};
     }
     return target;
@@ -313,4 +313,4 @@ void discard(const QString& stagedPath)
     }
 }
 
-} // namespace BatchFiles
+} // namespace OutputPlacing

@@ -1,6 +1,6 @@
-#include "BatchReason.h"
+#include "FailureReason.h"
 
-#include "BatchSourceNames.h"
+#include "SourceNames.h"
 #include "Image.h"
 #include "UtilsOwnFormat.h"
 
@@ -11,7 +11,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-namespace BatchReason {
+namespace FailureReason {
 
 namespace {
 
@@ -49,7 +49,7 @@ QString forSource(const QString& source)
     // A name whose bytes are not UTF-8 reaches the program with replacement characters in it,
     // under which no file, or another one, is found.
     const QFileInfo info(source);
-    if (!BatchSourceNames::isTrueName(source) || (source.contains(QChar::ReplacementCharacter) && !info.exists()))
+    if (!SourceNames::isTrueName(source) || (source.contains(QChar::ReplacementCharacter) && !info.exists()))
         return QStringLiteral("its name is not valid UTF-8");
     if (!info.exists())
         return QStringLiteral("the file is missing");
@@ -90,4 +90,4 @@ QString forEncoder(unsigned fileType, const QString& reason)
     return QStringLiteral("it could not be written as %1: %2").arg(Utils::nameOfType(fileType), reason);
 }
 
-} // namespace BatchReason
+} // namespace FailureReason

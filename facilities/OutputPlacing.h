@@ -12,7 +12,7 @@
 #include <QString>
 #include <functional>
 
-namespace BatchFiles {
+namespace OutputPlacing {
 
 // A finished output waiting for its name.
 struct Staged {
@@ -49,4 +49,4 @@ QString moveToFreeName(const QString& source, const QString& folder, const QStri
 // Gives up a staged file that will not be placed.
 void discard(const QString& stagedPath);
 
-} // namespace BatchFiles
+} // namespace OutputPlacing

@@ -6,7 +6,7 @@
 
 #include <QtGlobal>
 
-namespace BatchFileSystem {
+namespace PlacingCalls {
 
 struct Calls {
     int (*renameNoReplace)(const char* from, const char* to);
@@ -32,4 +32,4 @@ int moveWithoutReplacing(const char* from, const char* target);
 // Writes all the bytes; false with errno set when the file took fewer.
 bool writeAll(int descriptor, const char* data, qsizetype size);
 
-} // namespace BatchFileSystem
+} // namespace PlacingCalls

@@ -4,7 +4,7 @@
 
 #include <QString>
 
-namespace BatchReason {
+namespace FailureReason {
 
 // The reason for a failed file-system call's error number.
 QString forError(int error);
@@ -22,4 +22,4 @@ QString orForSource(const QString& reason, const QString& source);
 // Why an encoder of the file type wrote nothing, from the encoder's own reason.
 QString forEncoder(unsigned fileType, const QString& reason);
 
-} // namespace BatchReason
+} // namespace FailureReason
