@@ -126,7 +126,7 @@ QByteArray encodePixels(const vips::VImage& pixels, Size pointSize, unsigned fil
     try {
         watched.emplace(preparedFor(fileType, pixels, pointSize));
         const QByteArray bytes = encoded(watched->image(), fileType, compressionFactor);
-        reason = bytes.isEmpty() ? QString() : mismatchOfEncoded(bytes, fileType, watched->image());
+        reason = bytes.isEmpty() ? QString() : mismatchOfEncoded(bytes, fileType, watched->image(), watched->readOnlyOpaque());
         if (reason.isEmpty())
             return bytes;
         logLine("Encoding image failed: %s", reason.toUtf8().constData());

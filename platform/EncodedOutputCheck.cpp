@@ -24,10 +24,12 @@ int bandsWritten(unsigned fileType, int givenBands)
 }
 
 // A GIF's transparency is a palette entry, which may be there, and read as alpha, while every
-// pixel is opaque.
-bool bandsMatch(unsigned fileType, int written, int expected)
+// pixel is opaque. Encoders leave out an alpha band that is opaque everywhere, which loses nothing;
+// only a translucent alpha must come back.
+bool bandsMatch(unsigned fileType, int written, int expected, bool alphaOpaque)
 {
-    return written == expected || (fileType == BitmapFileType::GIF && written == 4 && expected == 3);
+    const bool opaqueAlphaLeftOut = alphaOpaque && expected % 2 == 0 && written == expected - 1;
+    return written == expected || opaqueAlphaLeftOut || (fileType == BitmapFileType::GIF && written == 4 && expected == 3);
 }
 
 // The pixel library reads BMP through a delegate with a width limit, so BMP is measured by Qt's
@@ -51,14 +53,14 @@ Shape shapeOf(const QByteArray& bytes, unsigned fileType)
 
 } // namespace
 
-QString mismatchOfEncoded(const QByteArray& bytes, unsigned fileType, const vips::VImage& given)
+QString mismatchOfEncoded(const QByteArray& bytes, unsigned fileType, const vips::VImage& given, bool alphaOpaque)
 {
     const Shape expected{given.width(), given.height(), bandsWritten(fileType, given.bands())};
     const Shape written = shapeOf(bytes, fileType);
     if (written.width < 1 || written.height < 1)
         return QStringLiteral("the file written cannot be read back");
     if (written.width == expected.width && written.height == expected.height
-        && bandsMatch(fileType, written.bands, expected.bands))
+        && bandsMatch(fileType, written.bands, expected.bands, alphaOpaque))
         return {};
     return QStringLiteral("the file written holds %1 × %2 pixels of %3 bands, not %4 × %5 of %6")
         .arg(written.width)

@@ -7,5 +7,6 @@
 #include <vips/vips8>
 
 // Why the bytes of the given output type do not hold the pixels (another size, or bands lost
-// that the type keeps); empty when they do.
-QString mismatchOfEncoded(const QByteArray& bytes, unsigned fileType, const vips::VImage& given);
+// that the type keeps); empty when they do. An alpha band left out counts as lost unless
+// `alphaOpaque` says it was opaque everywhere.
+QString mismatchOfEncoded(const QByteArray& bytes, unsigned fileType, const vips::VImage& given, bool alphaOpaque);

@@ -319,3 +319,45 @@ TEST_F(BatchOutputsTest, AnEncoderThatFailsIsNamedWithItsReason)
     EXPECT_TRUE(converted.written.isEmpty());
     EXPECT_EQ(notWritten(converted), expected.join('|').toStdString());
 }
+
+TEST_F(BatchOutputsTest, AnAlphaOpaqueEverywhereMayBeLeftOutAndATranslucentOneIsKept)
+{
+    const VImage photo = photoPixels(1200, 900);
+    const VImage shade = photoPixels(1200, 900, 4);  // alpha a ramp from 0 to 255
+    const QString opaqueWebp = writeBytes(file("in/opaque.webp"), opaqueAlphaWebp(photo));
+    ASSERT_EQ(VImage::new_from_file(opaqueWebp.toUtf8().constData()).bands(), 4) << "loads with its alpha";
+    const QString animated = writeBytes(file("in/animated.gif"), gifWithOpaqueFirstFrame(1200, 900));
+    ASSERT_EQ(VImage::new_from_file(animated.toUtf8().constData()).bands(), 4) << "loads with its alpha";
+    const QStringList translucent{writeImage(file("in/shade.webp"), shade), writeImage(file("in/shade.png"), shade)};
+
+    struct Case {
+        const char* what;
+        std::function<BatchOutcome(const QStringList&, const QString&)> run;
+    };
+    const Case cases[] = {
+        {"resize 600", [](const QStringList& paths, const QString& out) { return BatchResize::run(paths, out, {"600", "", false, false}); }},
+        {"resize 301", [](const QStringList& paths, const QString& out) { return BatchResize::run(paths, out, {"301", "", false, false}); }},
+        {"resize 32", [](const QStringList& paths, const QString& out) { return BatchResize::run(paths, out, {"32", "", false, false}); }},
+        {"crop", [](const QStringList& paths, const QString& out) { return BatchCrop::run(paths, out, {600, 450, CropAlignCenter}); }},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString out = file(QString("out%1").arg(n++));
+        QDir().mkpath(out);
+        const BatchOutcome outcome = c.run(QStringList{opaqueWebp, animated} + translucent, out);
+        EXPECT_EQ(notWritten(outcome), "");
+        ASSERT_EQ(outcome.written.size(), 4);
+        for (int i = 0; i < 2; ++i) {
+            const VImage written = VImage::new_from_file(outcome.written[i].toUtf8().constData());
+            EXPECT_EQ(written.has_alpha() ? written[written.bands() - 1].min() : 255, 255) << "opaque as its source";
+        }
+        for (int i = 2; i < 4; ++i) {
+            const VImage written = VImage::new_from_file(outcome.written[i].toUtf8().constData());
+            ASSERT_TRUE(written.has_alpha()) << outcome.written[i].toStdString();
+            // The ramp's middle at least, cropped or scaled.
+            EXPECT_LT(written[written.bands() - 1].min(), 64) << "translucent as its source";
+            EXPECT_GT(written[written.bands() - 1].max(), 190);
+        }
+    }
+}

@@ -3,6 +3,7 @@
 
 #include "AKPaintControl.h"
 #include "AKPaintView.h"
+#include "BatchImages.h"
 #include "BitmapEncoding.h"
 #include "DecodedByQt.h"
 #include "EditorImageFiles.h"
@@ -363,6 +364,19 @@ TEST_F(EditorOutputTest, EachSourceIsSavedAndSharedInItsOwnFormatUnderANameThatS
     const qsizetype table = jpeg.indexOf("\xFF\xDB");
     ASSERT_GE(table, 0);
     EXPECT_EQ(quint8(jpeg[table + 5]), 3);
+}
+
+TEST_F(EditorOutputTest, AWebpWhoseAlphaIsOpaqueEverywhereIsSaved)
+{
+    const QString source = path("opaque.webp");
+    QFile file(source);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(batchtest::opaqueAlphaWebp(photoLike(1200, 900)));
+    file.close();
+    const WriteResult saved = saveInSourceFormat(Image::fromFile(source), source, path("saved.webp"));
+    ASSERT_TRUE(saved.written) << saved.failure.toStdString();
+    EXPECT_EQ(loaderOf(saved.path), "webpload");
+    EXPECT_LT(meanDifference(saved.path, source), 3);
 }
 
 // A grainy photo saved as WebP or HEIC looks at least as good as the same photo saved as JPEG at

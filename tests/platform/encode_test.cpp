@@ -2,6 +2,7 @@
 #include "DecodedByQt.h"
 #include "EncodedOutputCheck.h"
 #include "Image.h"
+#include "WatchedPixels.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -129,6 +130,7 @@ TEST(Encoding, WrittenBytesNotHoldingTheGivenPixelsAreNamed)
         unsigned type;
         VImage given;
         const char* mismatch;
+        bool alphaOpaque = false;  // as the encoder was seen reading it
     };
     const Case cases[] = {
         {png(patterned(10, 10, 3)), BitmapFileType::PNG, patterned(10, 10, 3), ""},
@@ -138,9 +140,60 @@ TEST(Encoding, WrittenBytesNotHoldingTheGivenPixelsAreNamed)
         {encodePixels(patterned(10, 10, 3), {10, 10}, BitmapFileType::BMP, 1.0f), BitmapFileType::BMP, patterned(10, 10, 2),
          "the file written holds 10 × 10 pixels of 3 bands, not 10 × 10 of 4"},
         {"BM not really", BitmapFileType::BMP, patterned(10, 10, 3), "the file written cannot be read back"},
+        // An alpha left out is lost unless it was opaque everywhere.
+        {png(patterned(10, 10, 3)), BitmapFileType::PNG, patterned(10, 10, 4), "the file written holds 10 × 10 pixels of 3 bands, not 10 × 10 of 4"},
+        {png(patterned(10, 10, 3)), BitmapFileType::PNG, patterned(10, 10, 4), "", true},
+        {png(patterned(10, 10, 1)), BitmapFileType::PNG, patterned(10, 10, 2), "", true},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(mismatchOfEncoded(c.bytes, c.type, c.given).toStdString(), c.mismatch);
+        EXPECT_EQ(mismatchOfEncoded(c.bytes, c.type, c.given, c.alphaOpaque).toStdString(), c.mismatch);
+}
+
+TEST(Encoding, OneTransparentPixelKeepsTheAlphaAndAnOpaqueAlphaMayGo)
+{
+    const VImage colour = patterned(1200, 900, 3);
+    const VImage opaque = colour.bandjoin(255).cast(VIPS_FORMAT_UCHAR);
+    VImage holed = opaque.copy_memory();
+    holed.draw_rect({0, 0, 0, 0}, 700, 500, 1, 1);
+    for (const unsigned type : {BitmapFileType::WEBP, BitmapFileType::PNG, BitmapFileType::TIFF}) {
+        SCOPED_TRACE(type);
+        QString failure;
+        const QByteArray kept = encodePixels(holed, {1200, 900}, type, 1.0f, &failure);
+        ASSERT_FALSE(kept.isEmpty()) << failure.toStdString();
+        const VImage back = VImage::new_from_buffer(kept.constData(), kept.size(), "");
+        ASSERT_TRUE(back.has_alpha());
+        EXPECT_EQ(back[back.bands() - 1].getpoint(700, 500)[0], 0);
+        EXPECT_FALSE(encodePixels(opaque, {1200, 900}, type, 1.0f, &failure).isEmpty()) << failure.toStdString();
+    }
+}
+
+TEST(Encoding, WatchedPixelsTellWhetherAnyAlphaReadWasBelowOpaque)
+{
+    struct Case {
+        const char* what;
+        VImage pixels;
+        bool opaque;
+    };
+    const VImage colour = patterned(1200, 900, 3);
+    const VImage grey = patterned(1200, 900, 1);
+    const auto fullAlpha = [] { return (VImage::black(1200, 900) + 255).cast(VIPS_FORMAT_UCHAR).copy_memory(); };
+    const VImage opaqueAlpha = fullAlpha();
+    VImage oneBelow = fullAlpha();
+    oneBelow.draw_rect({254}, 1199, 899, 1, 1);
+    const Case cases[] = {
+        {"no alpha", colour, true},
+        {"opaque colour", colour.bandjoin(opaqueAlpha), true},
+        {"opaque grey", grey.bandjoin(opaqueAlpha), true},
+        {"one pixel below opaque, last", colour.bandjoin(oneBelow), false},
+        {"16 bits opaque", colour.cast(VIPS_FORMAT_USHORT).bandjoin((opaqueAlpha.cast(VIPS_FORMAT_USHORT) * 257).cast(VIPS_FORMAT_USHORT)), true},
+        {"16 bits, one below", colour.cast(VIPS_FORMAT_USHORT).bandjoin((oneBelow.cast(VIPS_FORMAT_USHORT) * 257 + 256).cast(VIPS_FORMAT_USHORT)), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const WatchedPixels watched(c.pixels);
+        watched.image().copy_memory();
+        EXPECT_EQ(watched.readOnlyOpaque(), c.opaque);
+    }
 }
 
 TEST(Encoding, EveryTypeReadsBackAtItsSizeAndResolution)

@@ -45,6 +45,72 @@ inline QByteArray encoded(const vips::VImage& pixels, const char* suffix)
     return bytes;
 }
 
+// A WebP whose pixels load with an alpha band that is opaque everywhere, as some encoders write
+// them: a lossy WebP's colour beside an uncompressed alpha chunk of 255s.
+inline QByteArray opaqueAlphaWebp(const vips::VImage& rgb)
+{
+    const auto littleEndian = [](quint32 value, int bytes) {
+        QByteArray out;
+        for (int i = 0; i < bytes; ++i)
+            out += char((value >> (8 * i)) & 0xFF);
+        return out;
+    };
+    const auto chunk = [&](const char* fourCc, const QByteArray& data) {
+        return QByteArray(fourCc) + littleEndian(quint32(data.size()), 4) + data + (data.size() % 2 ? QByteArray(1, '\0') : "");
+    };
+    const QByteArray plain = encoded(rgb, ".webp");
+    const qsizetype at = plain.indexOf("VP8 ");
+    const auto length = quint32(quint8(plain[at + 4]) | quint8(plain[at + 5]) << 8 | quint8(plain[at + 6]) << 16 | quint8(plain[at + 7]) << 24);
+    const QByteArray colour = plain.mid(at, 8 + length + length % 2);  // its "VP8 " chunk
+    const int width = rgb.width();
+    const int height = rgb.height();
+    const QByteArray header = QByteArray(1, 0x10) + QByteArray(3, '\0') + littleEndian(width - 1, 3) + littleEndian(height - 1, 3);
+    const QByteArray alpha = QByteArray(1, '\0') + QByteArray(qsizetype(width) * height, '\xFF');
+    const QByteArray body = "WEBP" + chunk("VP8X", header) + chunk("ALPH", alpha) + colour;
+    return "RIFF" + littleEndian(quint32(body.size()), 4) + body;
+}
+
+// An animated GIF of two width × height frames of a palette gradient, as other encoders write
+// them: both frames mark a colour transparent, which only the second uses (in its top left
+// corner), so the first frame is opaque and loads with an alpha band all the same.
+inline QByteArray gifWithOpaqueFirstFrame(int width, int height)
+{
+    const auto le16 = [](int value) { return QByteArray{1, char(value & 0xFF)} + char((value >> 8) & 0xFF); };
+    constexpr int transparent = 255;
+    QByteArray gif = "GIF89a" + le16(width) + le16(height) + QByteArray("\xF7\x00\x00", 3);
+    for (int i = 0; i < 256; ++i)
+        gif += QByteArray{1, char(i)} + char(i * 3 % 256) + char(255 - i);
+    for (int frame = 0; frame < 2; ++frame) {
+        // Transparency marked, delay 1 s, then the frame over the whole screen, no palette of its own.
+        gif += QByteArray("\x21\xF9\x04\x09\x64\x00", 6) + char(transparent) + '\0';
+        gif += '\x2C' + le16(0) + le16(0) + le16(width) + le16(height) + '\0';
+        // LZW at 8 bits, in 9-bit codes: a clear code every 254 pixels keeps the code size fixed.
+        QByteArray codes;
+        quint32 bits = 0;
+        int count = 0;
+        const auto put = [&](int code) {
+            bits |= quint32(code) << count;
+            for (count += 9; count >= 8; count -= 8, bits >>= 8)
+                codes += char(bits & 0xFF);
+        };
+        for (int i = 0; i < width * height; ++i) {
+            if (i % 254 == 0)
+                put(256);
+            const int x = i % width;
+            const int y = i / width;
+            put(frame == 1 && x < width / 4 && y < height / 4 ? transparent : (x * 7 + y * 3) / 16 % 255);
+        }
+        put(257);
+        if (count > 0)
+            codes += char(bits & 0xFF);
+        gif += '\x08';
+        for (qsizetype at = 0; at < codes.size(); at += 255)
+            gif += char(std::min<qsizetype>(255, codes.size() - at)) + codes.mid(at, 255);
+        gif += '\0';
+    }
+    return gif + '\x3B';
+}
+
 inline QString writeBytes(const QString& path, const QByteArray& bytes)
 {
     QDir().mkpath(QFileInfo(path).absolutePath());
