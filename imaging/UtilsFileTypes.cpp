@@ -1,10 +1,13 @@
 #include "UtilsFileTypes.h"
 
 #include "BitmapEncoding.h"
+#include "RegularFile.h"
 
 #include <QFile>
 #include <QFileInfo>
+#include <cerrno>
 #include <optional>
+#include <unistd.h>
 
 namespace Utils {
 
@@ -63,8 +66,7 @@ unsigned getImageFileTypeFromData(const QByteArray& data)
 
 unsigned getImageFileTypeFromPath(const QString& path)
 {
-    QFile file(path);
-    return getImageFileTypeFromHead(path, file.open(QIODevice::ReadOnly) ? file.read(1) : QByteArray());
+    return getImageFileTypeFromHead(path, headOfRegularFile(path, 1));
 }
 
 unsigned getImageFileTypeFromHead(const QString& path, const QByteArray& head)
@@ -72,6 +74,26 @@ unsigned getImageFileTypeFromHead(const QString& path, const QByteArray& head)
     if (const std::optional<unsigned> type = fileTypeFromFirstByte(head))
         return *type;
     return getImageFileTypeFromExtension(QFileInfo(path).suffix());
+}
+
+QByteArray headOfRegularFile(const QString& path, qsizetype length)
+{
+    const int descriptor = openRegularFile(QFile::encodeName(path).constData());
+    if (descriptor < 0)
+        return {};
+    QByteArray head(length, Qt::Uninitialized);
+    qsizetype got = 0;
+    while (got < length) {
+        const ssize_t read = ::read(descriptor, head.data() + got, size_t(length - got));
+        if (read < 0 && errno == EINTR)
+            continue;
+        if (read <= 0)
+            break;
+        got += read;
+    }
+    ::close(descriptor);
+    head.truncate(got);
+    return head;
 }
 
 } // namespace Utils

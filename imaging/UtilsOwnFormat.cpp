@@ -5,7 +5,6 @@
 #include "UtilsFileTypes.h"
 #include "UtilsRendering.h"
 
-#include <QFile>
 #include <QFileInfo>
 #include <QStringList>
 #include <array>
@@ -72,8 +71,7 @@ std::optional<unsigned> typeFromSignature(const QByteArray& head)
 
 unsigned ownFileTypeOfFile(const QString& path)
 {
-    QFile file(path);
-    return ownFileTypeOfHead(path, file.open(QIODevice::ReadOnly) ? file.read(64) : QByteArray());
+    return ownFileTypeOfHead(path, headOfRegularFile(path, 64));
 }
 
 unsigned ownFileTypeOfHead(const QString& path, const QByteArray& head)

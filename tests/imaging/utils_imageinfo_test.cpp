@@ -4,8 +4,14 @@
 #include "UtilsImageInfo.h"
 #include "UtilsTestFiles.h"
 
+#include "UtilsOwnFormat.h"
+
 #include <QFile>
 #include <QWidget>
+#include <fcntl.h>
+#include <future>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <vips/vips8>
 
 namespace {
@@ -56,6 +62,22 @@ TEST_F(ImageInfoTest, TypeOfAFileComesFromItsFirstByteElseFromItsCaseSensitiveEx
         EXPECT_EQ(Utils::getImageFileTypeFromPath(path), c.expected) << c.name;
     }
     EXPECT_EQ(Utils::getImageFileTypeFromPath(home.filePath("missing.bmp")), BitmapFileType::BMP);
+}
+
+TEST_F(ImageInfoTest, ANamedPipeIsTypedByItsExtensionWithoutBeingRead)
+{
+    const QString pipe = home.filePath("pipe.gif");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    const std::function<unsigned(const QString&)> checks[] = {Utils::getImageFileTypeFromPath, Utils::ownFileTypeOfFile};
+    for (const auto& check : checks) {
+        std::future<unsigned> type = std::async(std::launch::async, check, pipe);
+        if (type.wait_for(std::chrono::seconds(20)) != std::future_status::ready) {
+            // A writer that comes and goes ends the reader's wait, so the test can end too.
+            ::close(::open(QFile::encodeName(pipe).constData(), O_WRONLY | O_NONBLOCK));
+            ADD_FAILURE() << "the check waited on the pipe";
+        }
+        EXPECT_EQ(type.get(), BitmapFileType::GIF);
+    }
 }
 
 TEST_F(ImageInfoTest, TypeFromDataKnowsNoExtensionAndDefaultsToPng)
