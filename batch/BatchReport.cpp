@@ -87,8 +87,11 @@ void reportMergedPdf(const MergedPdf& merged)
     const int pages = merged.attempted - int(merged.failures.size());
     if (!merged.written) {
         QStringList text;
-        if (pages > 0)
-            text << QStringLiteral("%1 could not be written in its folder.").arg(QFileInfo(merged.path).fileName());
+        const QString name = QFileInfo(merged.path).fileName();
+        if (!merged.reason.isEmpty())
+            text << QStringLiteral("%1 could not be written: %2.").arg(name, merged.reason);
+        else if (pages > 0)
+            text << QStringLiteral("%1 could not be written in its folder.").arg(name);
         if (!merged.failures.isEmpty())
             text << failureText(merged.failures);
         AlertSpec alert;

@@ -133,7 +133,8 @@ MergedPdf merge(const QStringList& paths, const QString& pdfPath)
     for (const QString& path : paths)
         (SourceNames::isTrueName(path) ? pages : skipped) << path;
     const PdfExport::Exported exported = PdfExport::exportImagesInFileNameOrder(pages, pdfPath);
-    return {pdfPath, exported.written, int(paths.size()), failuresOf(skipped + exported.skipped)};
+    return {pdfPath, exported.written, int(paths.size()), failuresOf(skipped + exported.skipped),
+            exported.outputError != 0 ? FailureReason::forError(exported.outputError) : QString()};
 }
 
 } // namespace BatchConvert

@@ -24,4 +24,5 @@ struct MergedPdf {
     bool written = false;
     int attempted = 0;  // the images in the list
     QList<BatchFailure> failures;
+    QString reason;  // why the document itself could not be written; empty when no write of it failed
 };

@@ -45,8 +45,10 @@ Exported exportPages(const QStringList& paths, const QString& destPath)
     for (const QString& path : paths)
         if (!loadPageImageWith(path))
             exported.skipped << path;
-    for (qsizetype i = 0; i < pages.pageImageCount(); ++i)
-        if (const std::shared_ptr<LRHMPageItem> item = pages.pageItemAt(i); item && !appendPage(document, *item))
+    // Once the document's own file fails, no page can go in, and no image is to blame for that.
+    for (qsizetype i = 0; i < pages.pageImageCount() && document.outputError() == 0; ++i)
+        if (const std::shared_ptr<LRHMPageItem> item = pages.pageItemAt(i);
+            item && !appendPage(document, *item) && document.outputError() == 0)
             exported.skipped << item->filePath();
     // In the list's order, as the user reads them.
     std::stable_sort(exported.skipped.begin(), exported.skipped.end(),
@@ -54,6 +56,7 @@ Exported exportPages(const QStringList& paths, const QString& destPath)
     exported.pages = document.pageCount();
     // A document without a page is a failure too: nothing is written.
     exported.written = document.writeToFile();
+    exported.outputError = document.outputError();
     if (!exported.written)
         logLine("Failed to save image as PDF to path> %s", qPrintable(destPath));
     return exported;

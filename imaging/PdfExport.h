@@ -16,6 +16,10 @@ struct Exported {
     // The sources that became no page, in the list's order: missing, not a regular file (a pipe
     // or a folder, never opened) or not an image that can be read.
     QStringList skipped;
+    // The error number with which the document's own file could not be written (ENOSPC,
+    // EROFS...), 0 when it was or had no page to write. The images are not to blame for it: those
+    // not yet added when it failed are not tried, nor named in `skipped`.
+    int outputError = 0;
 };
 
 // A PDF of the images in file-manager order of their paths, and the images that gave no page.

@@ -6,6 +6,7 @@
 #include <QList>
 #include <QtEndian>
 #include <cctype>
+#include <cerrno>
 #include <optional>
 #include <string>
 #include <zlib.h>
@@ -260,8 +261,11 @@ bool PdfDocument::startPage()
     if (finished_)
         return false;
     if (!writer_) {
-        if (!spool_.open(QIODevice::WriteOnly))
+        // Unbuffered, so a write the disk refuses fails at once, with its own error number.
+        if (!spool_.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
+            outputError_ = errno != 0 ? errno : EIO;
             return false;
+        }
         writer_ = std::make_unique<PdfWriter>(spool_);
         pageTree_ = writer_->reserveObject();
     }
@@ -388,5 +392,14 @@ bool PdfDocument::writeToFile()
         spool_.cancelWriting();
         return false;
     }
-    return spool_.commit();
+    errno = 0;
+    if (spool_.commit())
+        return true;
+    outputError_ = errno != 0 ? errno : EIO;
+    return false;
+}
+
+int PdfDocument::outputError() const
+{
+    return outputError_ != 0 ? outputError_ : writer_ ? writer_->error() : 0;
 }

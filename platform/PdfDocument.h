@@ -31,6 +31,9 @@ public:
     // untagged or tagged sRGB, and within the pixel limit.
     bool appendPngPage(const QByteArray& pngFile);
     int pageCount() const { return int(pages_.size()); }
+    // The error number with which the document's own file could not be made, written or put at
+    // its destination (ENOSPC, EROFS...); 0 while none. Once set, no page can be added.
+    int outputError() const;
 
     // Finishes the document and puts it at the destination. A document without pages is not
     // written. Pages cannot be added afterwards.
@@ -46,4 +49,5 @@ private:
     int pageTree_ = 0;
     QList<int> pages_;
     bool finished_ = false;
+    int outputError_ = 0;  // of the spool's open or commit; the writer keeps its own
 };

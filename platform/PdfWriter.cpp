@@ -1,5 +1,7 @@
 #include "PdfWriter.h"
 
+#include <cerrno>
+
 PdfWriter::PdfWriter(QIODevice& out) : out_(out)
 {
     // The comment of high bytes tells file tools the document holds binary data.
@@ -15,8 +17,10 @@ void PdfWriter::writeStreamData(const char* data, qint64 length)
 {
     if (failed_ || length == 0)
         return;
-    if (out_.write(data, length) != length)
+    if (out_.write(data, length) != length) {
         failed_ = true;
+        error_ = errno != 0 ? errno : EIO;
+    }
     offset_ += length;
 }
 

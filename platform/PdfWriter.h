@@ -26,6 +26,8 @@ public:
     // failed or an object reserved was never written.
     bool finish(int root);
     bool failed() const { return failed_; }
+    // The error number of the first write that failed; 0 while none has.
+    int error() const { return error_; }
 
 private:
     void write(const QByteArray& bytes);
@@ -37,4 +39,5 @@ private:
     int streamLengthObject_ = 0;   // the object that takes the stream's length, 0 if none
     qint64 streamStart_ = 0;
     bool failed_ = false;
+    int error_ = 0;
 };

@@ -4,6 +4,8 @@
 #include "BatchFixture.h"
 #include "MountedFolder.h"
 
+#include <QCheckBox>
+
 using namespace batchtest;
 
 namespace {
@@ -75,6 +77,15 @@ TEST_F(BatchFailuresTest, AReadOnlyDestinationGetsNothingAndEveryOperationSaysSo
         EXPECT_TRUE(windowIsIdle());
     }
     EXPECT_EQ(namesIn(disk->path()), QStringList{});
+
+    // The merge's one PDF is what cannot be written; its images are not to blame.
+    savePanel->answer = disk->filePath("merged.pdf");
+    window->mergeIntoOnePDF()->setChecked(true);
+    startEach([&] { QTest::mouseClick(window->convertButton(5), Qt::LeftButton); });
+    ASSERT_EQ(alerts->shown.size(), 1);
+    EXPECT_EQ(alerts->shown[0].messageText, "The PDF was not written");
+    EXPECT_EQ(alerts->shown[0].informativeText, "merged.pdf could not be written: the destination is read-only.");
+    EXPECT_TRUE(windowIsIdle());
 }
 
 TEST_F(BatchFailuresTest, UnreadableAndMissingSourcesAreNamedWithTheirReasons)
