@@ -1,5 +1,6 @@
 #include "OutputPlacing.h"
 
+#include "BoundedCopy.h"
 #include "PlacingCalls.h"
 #include "FailureReason.h"
 #include "FileTrees.h"
@@ -37,16 +38,27 @@ int unnamedDescriptor(const QString& staged)
     return staged.startsWith(unnamedPrefix) ? staged.mid(unnamedPrefix.size()).toInt() : -1;
 }
 
+// Whether a rename can carry a file between the two folders: they stand on one mount. A folder
+// mounted a second time (a bind mount) shares its disk, yet refuses renames from the first.
+bool onOneMount(const QString& a, const QString& b)
+{
+    struct statx first {}, second {};
+    const unsigned wanted = STATX_MNT_ID;
+    if (::statx(AT_FDCWD, QFile::encodeName(a).constData(), 0, wanted, &first) != 0
+        || ::statx(AT_FDCWD, QFile::encodeName(b).constData(), 0, wanted, &second) != 0)
+        return false;
+    // A kernel that tells no mount leaves the disk to decide.
+    if ((first.stx_mask & second.stx_mask & STATX_MNT_ID) != 0)
+        return first.stx_mnt_id == second.stx_mnt_id;
+    return first.stx_dev_major == second.stx_dev_major && first.stx_dev_minor == second.stx_dev_minor;
+}
+
 // The work folder when a rename can carry a file from there to the folder: a run killed midway
 // then leaves its temporary files where the next start empties them, not among the user's files.
 QString stagingFolderFor(const QString& folder)
 {
     const QString work = Utils::createTempFileOperationsFolderIfneeded();
-    struct stat workInfo {}, folderInfo {};
-    const bool sameDevice = !work.isEmpty() && ::stat(QFile::encodeName(work).constData(), &workInfo) == 0
-                            && ::stat(QFile::encodeName(folder).constData(), &folderInfo) == 0
-                            && workInfo.st_dev == folderInfo.st_dev;
-    return sameDevice ? work : folder;
+    return !work.isEmpty() && onOneMount(work, folder) ? work : folder;
 }
 
 QString newStagingName()
@@ -178,45 +190,46 @@ QString stageBytes(const QString& folder, const QByteArray& bytes, QString* fail
 
 QString stageCopy(const QString& folder, const QString& source, QString* failure)
 {
-    QFile input(source);
-    if (!input.open(QIODevice::ReadOnly)) {
-        if (failure)
-            *failure = FailureReason::forSource(source);
-        return {};
-    }
     int descriptor = -1;
     const QString path = createStagingFile(folder, &descriptor, failure);
     if (path.isEmpty())
         return {};
-    // A copy keeps its source's permissions.
-    struct stat info {};
-    if (::fstat(input.handle(), &info) == 0)
-        ::fchmod(descriptor, info.st_mode & 0777);
-    bool copied = true;
-    int error = 0;
-    while (copied && !input.atEnd()) {
-        const QByteArray chunk = input.read(1 << 20);
-        copied = !chunk.isEmpty() && PlacingCalls::writeAll(descriptor, chunk.constData(), chunk.size());
-        error = errno;
+    using Ending = BoundedCopy::Result::Ending;
+    const BoundedCopy::Result copied = BoundedCopy::copyFile(QFile::encodeName(source), descriptor);
+    if (copied.ending == Ending::Copied) {
+        // A copy keeps its source's permissions and times.
+        ::fchmod(descriptor, copied.source.st_mode & 0777);
+        const timespec times[2] = {copied.source.st_atim, copied.source.st_mtim};
+        ::futimens(descriptor, times);
     }
-    if (input.error() != QFileDevice::NoError) {
-        finishStaging(path, descriptor, false, 0, nullptr);
-        if (failure)
-            *failure = QStringLiteral("the file could not be read");
-        return {};
+    if (copied.ending == Ending::Copied || copied.ending == Ending::WriteFailed)
+        return finishStaging(path, descriptor, copied.ending == Ending::Copied, copied.error, failure);
+    finishStaging(path, descriptor, false, 0, nullptr);
+    if (failure) {
+        switch (copied.ending) {
+        case Ending::NotOpened: *failure = FailureReason::forSource(source); break;
+        case Ending::ReadFailed: *failure = QStringLiteral("the file could not be read"); break;
+        // Worded as the batch workers word an image that never came.
+        case Ending::ReadStalled: *failure = QStringLiteral("it took too long to read"); break;
+        default: *failure = QStringLiteral("it took too long to write"); break;
+        }
     }
-    return finishStaging(path, descriptor, copied, error, failure);
+    return {};
 }
 
 QString stageItemCopy(const QString& folder, const QString& source, QString* failure)
 {
     // A link is copied as a link: only a file's bytes need reading.
-    if (!QFileInfo(source).isSymLink()
-        && ::faccessat(AT_FDCWD, QFile::encodeName(source).constData(), R_OK, AT_EACCESS) != 0) {
+    const bool link = QFileInfo(source).isSymLink();
+    if (!link && ::faccessat(AT_FDCWD, QFile::encodeName(source).constData(), R_OK, AT_EACCESS) != 0) {
         if (failure)
             *failure = FailureReason::forSource(source);
         return {};
     }
+    // A file's copy is staged as every output is, so a copy cut short leaves nothing named.
+    if (!link)
+        return stageCopy(folder, source, failure);
+    // A link is made in one call: there is no part of it to be cut short.
     const QString staging = stagingFolderFor(folder);
     removeStaleStagingFiles(staging);
     const QString path = QDir(staging).filePath(newStagingName());

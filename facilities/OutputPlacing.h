@@ -3,7 +3,7 @@
 // Pictures output folder) reach their folder: each is first finished in a file without a name in the
 // destination folder, then linked under its free name there, a link that never replaces a file.
 // Where the file system has no unnamed files, it is finished under a hidden temporary name in the
-// work folder (or the destination folder, when it is on another file system), then given its
+// work folder (or the destination folder, when it is on another mount), then given its
 // free name in one rename that never replaces a file (where the file system has no such rename:
 // a hard link, else a copy into a file no other may stand at). A failed encode or copy thus
 // leaves nothing behind, and no output overwrites anything.
@@ -25,12 +25,13 @@ struct Staged {
 
 // The bytes in a temporary file for the folder; empty path when nothing could be written.
 QString stageBytes(const QString& folder, const QByteArray& bytes, QString* failure = nullptr);
-// A copy of the file, with its permissions, in a temporary file for the folder; empty path when
-// the copy failed.
+// A copy of the regular file, with its permissions and times, in a temporary file for the folder;
+// empty path when the copy failed. A read that hangs (a stalled mount) ends the copy after
+// BoundedCopy's patience: "it took too long to read".
 QString stageCopy(const QString& folder, const QString& source, QString* failure = nullptr);
 
 // A copy of the item (a file, or a link kept as a link) with its permissions and times, staged
-// under a hidden name for the folder; empty path when the copy failed.
+// for the folder as stageCopy stages (a link under a hidden name); empty path when the copy failed.
 QString stageItemCopy(const QString& folder, const QString& source, QString* failure = nullptr);
 
 // The file a writer makes at the path it is given (in the work folder), staged for the folder;

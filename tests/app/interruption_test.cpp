@@ -9,8 +9,10 @@
 #include <QCryptographicHash>
 #include <QDirIterator>
 #include <QProcess>
+#include <QTemporaryDir>
 #include <QThread>
 #include <csignal>
+#include <unistd.h>
 #include <vips/vips8>
 
 namespace {
@@ -193,4 +195,54 @@ TEST_F(InterruptionTest, AKilledRunIntoAnotherFileSystemLeavesNothingThereButWho
     }
     EXPECT_FALSE(QDir(outputs).isEmpty()) << "some rounds finished before a kill";
     QDir(outputs).removeRecursively();
+}
+
+TEST_F(InterruptionTest, AMoveKilledWhileCopyingToAnotherFileSystemLeavesNothingNamedThere)
+{
+    // The file moves to /dev/shm, another file system than the home's and its work folder, so it
+    // is copied there.
+    QTemporaryDir memory("/dev/shm/tavrik-move-XXXXXX");
+    ASSERT_TRUE(memory.isValid());
+    QByteArray bytes(64 << 20, '\0');
+    for (qsizetype i = 0; i < bytes.size(); i += 4096)
+        bytes[i] = char(i / 4096);
+    const QString source = home.filePath("film.bin");
+    {
+        QFile file(source);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    }
+    const QString moved = memory.path();
+    QProcess driver;
+    driver.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    driver.start(TAVRIK_INTERRUPT_DRIVER, {"move", moved, source});
+    ASSERT_TRUE(driver.waitForStarted());
+    ASSERT_TRUE(driver.waitForReadyRead(20000));
+    const pid_t pid = pid_t(driver.processId());
+    // A descriptor open on a file of the destination that is not yet one of its files: the copy under way.
+    const auto copying = [&] {
+        const QString descriptors = QString("/proc/%1/fd").arg(pid);
+        for (const QString& entry : QDir(descriptors).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot)) {
+            char link[4096];
+            const ssize_t length = ::readlink(QFile::encodeName(descriptors + "/" + entry).constData(), link, sizeof link);
+            const QString target = QFile::decodeName(QByteArray(link, length > 0 ? length : 0));
+            if (target.startsWith(moved + "/") && (target.endsWith(" (deleted)") || QFileInfo(target).fileName().startsWith('.')))
+                return true;
+        }
+        return false;
+    };
+    bool caught = false;
+    for (int waited = 0; !caught && waited < 30000; ++waited) {
+        caught = copying();
+        if (!caught)
+            QThread::msleep(1);
+    }
+    ::kill(pid, SIGKILL);
+    ASSERT_TRUE(driver.waitForFinished(20000));
+    ASSERT_TRUE(caught) << "no copy was seen under way";
+    for (const QFileInfo& file : QDir(moved).entryInfoList(QDir::Files | QDir::Hidden | QDir::System)) {
+        SCOPED_TRACE(file.fileName().toStdString());
+        EXPECT_FALSE(file.fileName().startsWith('.'));
+        EXPECT_EQ(file.size(), bytes.size()) << "only whole files";
+    }
 }

@@ -3,6 +3,7 @@
 // played through the file-system calls, and on real mounts.
 
 #include "BatchConvert.h"
+#include "BoundedCopy.h"
 #include "PlacingCalls.h"
 #include "OutputPlacing.h"
 #include "BatchImages.h"
@@ -160,4 +161,93 @@ TEST_F(BatchPlacingTest, TheCleanUpAfterAWakeLeavesOutputsStagedInTheWorkFolderF
     Utils::cleanUPTepmFileOperationsFolderKeepingHeldFiles();
     EXPECT_EQ(OutputPlacing::place({staged, "photo", "jpg"}, out), out + "/photo.jpg");
     EXPECT_EQ(contentOf(out + "/photo.jpg"), "whole output");
+}
+
+TEST_F(BatchPlacingTest, OnABindMountOutputsLandAndAReadOnlyOneSaysSo)
+{
+    // A bind mount shares the work folder's disk, yet takes no rename from it.
+    const QString mirrored = home.filePath("mirrored");
+    QDir().mkpath(mirrored);
+    {
+        const auto mount = MountedFolder::bind(home.path(), mirrored, false);
+        SKIP_UNLESS_MOUNTED(mount);
+        expectEveryOperationPlacesWithoutReplacing(mount->path());
+    }
+    const QString refusing = home.filePath("refusing");
+    QDir().mkpath(refusing);
+    const auto readOnly = MountedFolder::bind(home.path(), refusing, true);
+    SKIP_UNLESS_MOUNTED(readOnly);
+    const QString out = readOnly->path();
+    const QString photo = writeImage(home.filePath("in/photo.jpg"), photoPixels(1200, 900));
+    struct Case {
+        const char* what;
+        std::function<BatchOutcome()> run;
+    };
+    const Case cases[] = {
+        {"pdf per image", [&] { return BatchConvert::run({photo}, out, {BatchConvert::pdfTag, 0}); }},
+        {"convert", [&] { return BatchConvert::run({photo}, out, {2, 20}); }},
+        {"renamed copy", [&] { return BatchRename::run({photo}, out, {"copy_", "", "", false}); }},
+        {"renamed move", [&] { return BatchRename::run({photo}, out, {"moved_", "", "", true}); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const BatchOutcome outcome = c.run();
+        EXPECT_TRUE(outcome.written.isEmpty());
+        ASSERT_EQ(outcome.failures.size(), 1);
+        EXPECT_EQ(outcome.failures[0].reason, "the destination is read-only");
+    }
+    EXPECT_TRUE(QFile::exists(photo)) << "a move that could not copy keeps its source";
+    EXPECT_EQ(QDir(refusing).entryList(QDir::Files | QDir::Hidden), QStringList{});
+}
+
+TEST_F(BatchPlacingTest, AMergeIntoAFullOrReadOnlyFolderBlamesItsPdfNotItsImages)
+{
+    const QStringList images = {writeImage(home.filePath("in/a.jpg"), photoPixels(1200, 900)),
+                                writeImage(home.filePath("in/b.png"), photoPixels(1000, 800, 4))};
+    const QString mirrored = home.filePath("mirrored");
+    QDir().mkpath(mirrored);
+    const auto full = MountedFolder::tmpfs(home.path(), 64);
+    const auto readOnly = MountedFolder::bind(home.path(), mirrored, true);
+    SKIP_UNLESS_MOUNTED(full && readOnly);
+    struct Case {
+        QString folder;
+        const char* reason;
+    };
+    for (const Case& c : {Case{full->path(), "the disk is full"}, Case{readOnly->path(), "the destination is read-only"}}) {
+        SCOPED_TRACE(c.reason);
+        const MergedPdf merged = BatchConvert::merge(images, c.folder + "/all.pdf");
+        EXPECT_FALSE(merged.written);
+        EXPECT_EQ(merged.reason, c.reason);
+        EXPECT_TRUE(merged.failures.isEmpty()) << merged.failures[0].reason.toStdString();
+        EXPECT_EQ(QDir(c.folder).entryList(QDir::Files | QDir::Hidden), QStringList{});
+    }
+}
+
+TEST_F(BatchPlacingTest, ACopyFromAStalledMountEndsNamingTheFileThatTookTooLong)
+{
+    const QString mirrored = home.filePath("mirrored");
+    writeBytes(mirrored + "/stalled.jpg", QByteArray(3 << 20, 's'));
+    const QString other = writeBytes(home.filePath("in/other.jpg"), "whole");
+    const auto mount = MountedFolder::stallable(home.path(), mirrored);
+    SKIP_UNLESS_MOUNTED(mount);
+    const QString stalled = mount->filePath("stalled.jpg");
+    ASSERT_TRUE(QFileInfo(stalled).isFile()) << "looked up before the stall";
+    const std::chrono::milliseconds patience = BoundedCopy::readPatience();
+    BoundedCopy::setReadPatience(std::chrono::milliseconds(300));
+    mount->stall(true);
+    for (const bool move : {false, true}) {
+        SCOPED_TRACE(move ? "move" : "copy");
+        const QString out = home.filePath(move ? "moved" : "copied");
+        QDir().mkpath(out);
+        const BatchOutcome outcome = BatchRename::run({stalled, other}, out, {"", "", "", move});
+        ASSERT_EQ(outcome.failures.size(), 1);
+        EXPECT_EQ(outcome.failures[0].path, stalled);
+        EXPECT_EQ(outcome.failures[0].reason, "it took too long to read");
+        EXPECT_EQ(QDir(out).entryList(QDir::Files | QDir::Hidden), QStringList{"other.jpg"});
+        if (move)
+            writeBytes(other, "whole");
+    }
+    mount->stall(false);
+    BoundedCopy::setReadPatience(patience);
+    EXPECT_EQ(QFileInfo(stalled).size(), 3 << 20) << "the source stays";
 }

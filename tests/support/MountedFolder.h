@@ -9,6 +9,7 @@
 #include <QString>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <csignal>
 #include <memory>
 #include <sys/mount.h>
 
@@ -33,6 +34,19 @@ public:
         folder->mounted_ = true;
         return folder;
     }
+    // The folder `mirrored` mounted a second time (a bind mount: the same disk, another mount), on
+    // a new folder under `parent`; read-only when asked.
+    static std::unique_ptr<MountedFolder> bind(const QString& parent, const QString& mirrored, bool readOnly)
+    {
+        auto folder = std::unique_ptr<MountedFolder>(new MountedFolder(parent));
+        const QByteArray path = folder->path().toUtf8();
+        if (::mount(mirrored.toUtf8().constData(), path.constData(), nullptr, MS_BIND, nullptr) != 0)
+            return nullptr;
+        folder->mounted_ = true;
+        if (readOnly && ::mount(nullptr, path.constData(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr) != 0)
+            return nullptr;
+        return folder;
+    }
     // The folder `mirrored` seen through a FUSE mount (bindfs), on a new folder under `parent`.
     static std::unique_ptr<MountedFolder> fuse(const QString& parent, const QString& mirrored)
     {
@@ -43,8 +57,32 @@ public:
         folder->fuse_ = true;
         return folder;
     }
+    // The same FUSE mount served by a process of the test's own, which stall() stops: from then on
+    // every open and read there waits, as on a network folder whose server went silent. Names and
+    // sizes looked up before stay known (held for an hour), as a kernel keeps them.
+    static std::unique_ptr<MountedFolder> stallable(const QString& parent, const QString& mirrored)
+    {
+        auto folder = std::unique_ptr<MountedFolder>(new MountedFolder(parent));
+        folder->server_ = std::make_unique<QProcess>();
+        folder->server_->start("bindfs", {"-f", "-o", "attr_timeout=3600,entry_timeout=3600", mirrored, folder->path()});
+        if (!folder->server_->waitForStarted())
+            return nullptr;
+        folder->mounted_ = true;
+        folder->fuse_ = true;
+        for (int waited = 0; waited < 10000; waited += 20) {
+            if (QProcess::execute("mountpoint", {"-q", folder->path()}) == 0)
+                return folder;
+            if (folder->server_->waitForFinished(20))
+                return nullptr;
+        }
+        return nullptr;
+    }
+    void stall(bool stalled) const { ::kill(pid_t(server_->processId()), stalled ? SIGSTOP : SIGCONT); }
+
     ~MountedFolder()
     {
+        if (server_)
+            stall(false);
         if (!mounted_)
             return;
         if (fuse_)
@@ -70,6 +108,7 @@ private:
     QString path_;
     bool mounted_ = false;
     bool fuse_ = false;
+    std::unique_ptr<QProcess> server_;  // of a stallable mount
 };
 
 // Skips the test when the folder could not be mounted.

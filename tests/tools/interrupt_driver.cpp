@@ -5,10 +5,12 @@
 //   interrupt_driver resize <folder> <image>...    batch resize to 1200 px wide, in worker processes
 //   interrupt_driver merge <pdf> <image>...        batch merge into one PDF, replacing it
 //   interrupt_driver editor <folder> <image>       editor save, PNG conversion and PDF export
+//   interrupt_driver move <folder> <file>          batch rename moving a fresh copy of the file
 //
 // "ready" goes to standard output once the program is started, each finished round after it.
 
 #include "BatchConvert.h"
+#include "BatchRename.h"
 #include "BatchResize.h"
 #include "BitmapEncoding.h"
 #include "EditorOutput.h"
@@ -17,6 +19,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <cstdio>
@@ -32,6 +35,11 @@ void round(const QString& operation, const QString& target, const QStringList& i
         BatchResize::run(images, target, {"1200", "", false, false});
     } else if (operation == "merge") {
         BatchConvert::merge(images, target);
+    } else if (operation == "move") {
+        const QString file = images.first();
+        const QString moving = QFileInfo(file).dir().filePath(QString("moving %1.bin").arg(count));
+        QFile::copy(file, moving);
+        BatchRename::run({moving}, target, {"", "", "", true});
     } else if (operation == "editor") {
         const QString image = images.first();
         const QString name = QFileInfo(image).completeBaseName();
