@@ -53,17 +53,20 @@ void DesktopWorkspace::showItems(const QStringList& paths, QObject* context,
                                                        "org.freedesktop.FileManager1", "ShowItems");
     call << uris << QString();
 
-    auto* watcher = new QDBusPendingCallWatcher(QDBusConnection::sessionBus().asyncCall(call), context);
-    connect(watcher, &QDBusPendingCallWatcher::finished, context,
-            [this, paths, context, done = std::move(done)](QDBusPendingCallWatcher* w) {
+    auto* watcher = new QDBusPendingCallWatcher(QDBusConnection::sessionBus().asyncCall(call), this);
+    const QPointer<QObject> asker(context);
+    connect(watcher, &QDBusPendingCallWatcher::finished, this,
+            [this, paths, asker, done = std::move(done)](QDBusPendingCallWatcher* w) {
                 w->deleteLater();
+                if (!asker)
+                    return;
                 if (!w->isError()) {
                     done(QString());
                     return;
                 }
                 // Without a file manager on the bus the files' folder is the closest thing to a selection.
                 logLine("file manager unavailable (%s), opening the folder", qPrintable(w->error().message()));
-                openURLThen(QUrl::fromLocalFile(commonParentFolder(paths)), context, done);
+                openURLThen(QUrl::fromLocalFile(commonParentFolder(paths)), asker, done);
             });
 }
 

@@ -162,7 +162,10 @@ TEST(MXButton, DrawsItsImageBesideTheTitle)
         EXPECT_GE(button.sizeHint().height(), 16 + 4);
         button.resize(140, 30);
 
-        const auto shown = imagePixels(shotOf(button), imageColour);
+        const QImage shot = shotOf(button);
+        // Left for a person to look at.
+        shot.save(QDir::temp().filePath(title.isEmpty() ? "tavrik_mxbutton_image.png" : "tavrik_mxbutton_image_title.png"));
+        const auto shown = imagePixels(shot, imageColour);
         EXPECT_EQ(shown.count, 16 * 16);
         EXPECT_GE(shown.left, 13) << "inside the padding";
         const QSizeF pair = MXButtonCell::cellSize(button);
