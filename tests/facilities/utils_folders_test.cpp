@@ -164,6 +164,12 @@ TEST_F(FoldersTest, PanelFoldersAreTheRememberedOneTheDesktopOrTheHome)
     EXPECT_EQ(Utils::getOpenPanelURL(), QUrl::fromLocalFile(desktop));
     Utils::overWriteOpenPanelLastSaveURL(home.filePath("opened"));
     EXPECT_EQ(Defaults::standard().stringForKey("lastOpenPaneUrlKEY"), home.filePath("opened"));
+
+    // The Desktop is the one the user's XDG folders name.
+    writeFile(home.filePath(".config/user-dirs.dirs"), "XDG_DESKTOP_DIR=\"$HOME/Schreibtisch\"\n");
+    QDir().mkpath(home.filePath("Schreibtisch"));
+    Defaults::standard().removeValue("lastSavePaneUrlKEY");
+    EXPECT_EQ(Utils::getSavePanelURL(), QUrl::fromLocalFile(home.filePath("Schreibtisch")));
 }
 
 TEST_F(FoldersTest, ScratchFilesAreWrittenInTheWorkFolder)
