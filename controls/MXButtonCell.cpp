@@ -3,6 +3,14 @@
 #include <QAbstractButton>
 #include <QPainter>
 #include <QPainterPath>
+#include <algorithm>
+
+namespace {
+
+// Between a button's image and its title, in points.
+constexpr double imageTitleGap = 4;
+
+} // namespace
 
 void MXButtonCell::drawWithFrame(QPainter& painter, const QRectF& frame, const QAbstractButton& view) const
 {
@@ -29,11 +37,28 @@ void MXButtonCell::drawBezelWithFrame(QPainter& painter, const QRectF& frame) co
 
 void MXButtonCell::drawInteriorWithFrame(QPainter& painter, const QRectF& frame, const QAbstractButton& view) const
 {
-    drawTitle(painter, titleRectForBounds(frame), view);
+    const QRectF title = drawImage(painter, titleRectForBounds(frame), view);
+    drawTitle(painter, title, view);
     if (!view.isDown())
         return;
     fillRounded(painter, frame, highlightColor_);
-    drawTitleText(painter, titleRectForBounds(frame), view);
+    drawTitleText(painter, title, view);
+}
+
+QRectF MXButtonCell::drawImage(QPainter& painter, const QRectF& frame, const QAbstractButton& view)
+{
+    if (view.icon().isNull())
+        return frame;
+    const QSizeF image = view.iconSize();
+    const double titleWidth = view.text().isEmpty() ? 0 : QFontMetricsF(painter.font()).horizontalAdvance(view.text());
+    const double gap = view.text().isEmpty() ? 0 : imageTitleGap;
+    // A pair wider than the frame starts at its left edge, as the title alone would be cut.
+    const double left = std::max(frame.left(), frame.center().x() - (image.width() + gap + titleWidth) / 2);
+    const QRectF imageRect(QPointF(left, frame.center().y() - image.height() / 2), image);
+    view.icon().paint(&painter, imageRect.toAlignedRect(), Qt::AlignCenter,
+                      view.isEnabled() ? QIcon::Normal : QIcon::Disabled);
+    const double titleLeft = imageRect.right() + gap;
+    return {titleLeft, frame.top(), std::clamp(frame.right() - titleLeft, 0.0, titleWidth), frame.height()};
 }
 
 QRectF MXButtonCell::drawTitle(QPainter& painter, const QRectF& frame, const QAbstractButton& view) const
@@ -63,7 +88,12 @@ QRectF MXButtonCell::titleRectForBounds(const QRectF& bounds) const
 QSizeF MXButtonCell::cellSize(const QAbstractButton& view)
 {
     const QFontMetricsF metrics(view.font());
-    return {metrics.horizontalAdvance(view.text()), metrics.height()};
+    const QSizeF title(metrics.horizontalAdvance(view.text()), metrics.height());
+    if (view.icon().isNull())
+        return title;
+    const QSize image = view.iconSize();
+    const double gap = view.text().isEmpty() ? 0 : imageTitleGap;
+    return {image.width() + gap + title.width(), std::max(double(image.height()), title.height())};
 }
 
 QSizeF MXButtonCell::cellSizeForBounds(const QAbstractButton& view) const

@@ -1,6 +1,7 @@
 #pragma once
-// How an MXButton draws: a rounded, colour-filled bezel, the title inside the padding, and while
-// pressed a rounded highlight fill with the title again on top.
+// How an MXButton draws: a rounded, colour-filled bezel, the image and the title inside the
+// padding (side by side, image first, centred together), and while pressed a rounded highlight
+// fill over them with the title again on top.
 
 #include <QColor>
 #include <QRectF>
@@ -41,8 +42,11 @@ public:
     // drawn in, empty when nothing was drawn.
     QRectF drawTitle(QPainter& painter, const QRectF& frame, const QAbstractButton& view) const;
 
+    // Draws the button's image, when it has one, and answers where its title goes beside it.
+    static QRectF drawImage(QPainter& painter, const QRectF& frame, const QAbstractButton& view);
+
     QRectF titleRectForBounds(const QRectF& bounds) const;
-    // The title's own size, then the same grown by the padding.
+    // The size of the image and the title side by side, then the same grown by the padding.
     static QSizeF cellSize(const QAbstractButton& view);
     QSizeF cellSizeForBounds(const QAbstractButton& view) const;
 

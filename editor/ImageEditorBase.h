@@ -23,6 +23,7 @@
 #include <QPointer>
 #include <QWidget>
 #include <functional>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -196,8 +197,8 @@ public:
     void showSaveProgress(bool show);
     void showShareProgress(bool show);
     void showProcessingProgress(bool show);
-    // Whether a save, conversion, export or share file is being written; Save, Convert and Share
-    // wait for it.
+    // Whether a save, conversion, export or share file is being written, for this image or one
+    // shown before it; Save, Convert and Share wait for it.
     bool isWriting() const;
 
     // Presets and resize.
@@ -292,8 +293,8 @@ private:
     void connectTransformControls();
     void connectOutputControls();
     void rotate(bool clockwise);
-    // Shows or hides a write's indicator, and lets the output buttons be pressed only while no
-    // write runs.
+    // A write of the indicator's kind started (busy) or ended: the indicator shows while one of
+    // its writes runs, and the output buttons can be pressed only while none runs.
     void setBusy(ProgressIndicator* indicator, bool busy);
     // One step of the size or brush field in focus, up or down.
     void stepFieldInFocus(int delta);
@@ -301,9 +302,10 @@ private:
     // (when `report`) or its failure alert, and the window closed after a written file when
     // `mayClose` and the user's switch say so.
     void writeThenFinish(std::function<EditorOutput::WriteResult()> write, bool report, bool mayClose);
-    // Writes the share file off the main thread, then `then` on the main thread with the result;
-    // nothing runs when the window went away or the image changed meanwhile.
-    void writeShareFile(std::function<void(const EditorOutput::WriteResult&)> then);
+    // Writes the share file off the main thread under the share indicator, then `then` on the
+    // main thread with the file written. A failure is said instead; `then` does not run either
+    // when the window went away or the image changed meanwhile, though the busy state ends.
+    void writeShareFile(std::function<void(const QString& written)> then);
 
     // Presets and resize.
     void connectPresetControls();
@@ -325,6 +327,8 @@ private:
     float stepValue_ = 0;
     float stepForBrushValue_ = 0;
     quint64 imageGeneration_ = 0;
+    // The writes running, by their indicator.
+    std::map<const ProgressIndicator*, int> runningWrites_;
     bool fromAnotherApp_ = false;
     bool imgIsAttachment_ = false;
     std::vector<QPointer<QLineEdit>> observedFields_;

@@ -21,6 +21,7 @@
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QPointer>
+#include <algorithm>
 
 namespace {
 
@@ -56,8 +57,9 @@ AKPaintSnapshot ImageEditorBase::strokesForOutput()
 
 // The compression pop-over.
 
-void ImageEditorBase::writeShareFile(std::function<void(const EditorOutput::WriteResult&)> then)
+void ImageEditorBase::writeShareFile(std::function<void(const QString& written)> then)
 {
+    showShareProgress(true);
     const std::shared_ptr<Image> edited = ui->imgToRotateOrCrop->image();
     const AKPaintSnapshot strokes = strokesForOutput();
     const QString source = sourcePath();
@@ -67,13 +69,19 @@ void ImageEditorBase::writeShareFile(std::function<void(const EditorOutput::Writ
         const EditorOutput::WriteResult result =
             EditorOutput::writeShareFile(EditorOutput::outputImage(edited, strokes), source);
         // The application carries the call: the window may be gone by the time it runs.
-        // Nor on another image: the file was written for the one shown when it started.
         dispatch::mainAsync(qApp, [self, result, generation, then] {
+            // The write is over whatever image is shown now: Save, Convert and Share wait no more.
+            if (self)
+                self->showShareProgress(false);
+            if (!result.written) {
+                EditorSaveReport::alertNotShared(result.path, result.failure);
+                return;
+            }
+            // The file was written for the image shown when it started: not one to offer for another.
             if (!self || self->imageGeneration_ != generation)
                 return;
-            if (result.written)
-                self->sharePath_ = result.path;
-            then(result);
+            self->sharePath_ = result.path;
+            then(result.path);
         });
     });
 }
@@ -217,14 +225,17 @@ void ImageEditorBase::saveCropRotateResult()
 
 bool ImageEditorBase::isWriting() const
 {
-    return ui->saveProgrIndic->isAnimating() || ui->conversionInProgressIndic->isAnimating()
-           || ui->shareProgressIndic->isAnimating();
+    return std::any_of(runningWrites_.begin(), runningWrites_.end(), [](const auto& kind) { return kind.second > 0; });
 }
 
 void ImageEditorBase::setBusy(ProgressIndicator* indicator, bool busy)
 {
-    indicator->setVisible(busy);
-    if (busy)
+    // Counted, not switched: a write of the image shown before ends on its own time, and must
+    // neither leave the buttons disabled nor enable them while another write still runs.
+    int& running = runningWrites_[indicator];
+    running = busy ? running + 1 : std::max(0, running - 1);
+    indicator->setVisible(running > 0);
+    if (running > 0)
         indicator->startAnimation();
     else
         indicator->stopAnimation();

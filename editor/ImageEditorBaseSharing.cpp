@@ -27,14 +27,7 @@ void ImageEditorBase::showShareMenu()
 {
     if (isWriting())
         return;
-    showShareProgress(true);
-    writeShareFile([this](const EditorOutput::WriteResult& result) {
-        showShareProgress(false);
-        if (result.written)
-            showShareOverlayPanel(ui->shareImgVC);
-        else
-            EditorSaveReport::alertNotShared(result.path, result.failure);
-    });
+    writeShareFile([this](const QString&) { showShareOverlayPanel(ui->shareImgVC); });
 }
 
 void ImageEditorBase::showShareOverlayPanel(QWidget* controller)
@@ -51,16 +44,10 @@ void ImageEditorBase::showShareOverlayPanel(QWidget* controller)
 void ImageEditorBase::showMoreSharingOptionsLocationObj(QWidget* view)
 {
     const QPointer<QWidget> anchor(view);
-    showShareProgress(true);
-    writeShareFile([this, anchor](const EditorOutput::WriteResult& result) {
-        showShareProgress(false);
-        if (!result.written) {
-            EditorSaveReport::alertNotShared(result.path, result.failure);
-            return;
-        }
+    writeShareFile([this, anchor](const QString& written) {
         delete sharingPicker_;
         // Mail chosen here goes the way of the panel's mail button.
-        sharingPicker_ = new SharingServicePicker({result.path}, this, [this](const QString& service, const QStringList& paths) {
+        sharingPicker_ = new SharingServicePicker({written}, this, [this](const QString& service, const QStringList& paths) {
             if (service == Sharing::composeEmailService)
                 mailSharedFile(paths.first());
             else

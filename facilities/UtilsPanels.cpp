@@ -17,8 +17,12 @@ namespace {
 
 QUrl rememberedFolder(const QString& key)
 {
-    const QString path = Defaults::standard().stringForKey(key);
-    return QUrl::fromLocalFile(path.isEmpty() ? getDesktopFolderPath() : path);
+    // A panel asked to open in a folder that is not there opens in its parent with the missing
+    // name filled in, and will not choose until another is typed: such a folder is passed over.
+    for (const QString& folder : {Defaults::standard().stringForKey(key), getDesktopFolderPath()})
+        if (!folder.isEmpty() && isThisAFolderHere(folder))
+            return QUrl::fromLocalFile(folder);
+    return QUrl::fromLocalFile(checkAndReturnHomeFolderPath());
 }
 
 std::optional<QStringList> allowedTypesForKind(const QString& kind, const QString& path)

@@ -7,7 +7,8 @@
 
 namespace Utils {
 
-// The remembered folder; the Desktop when none is remembered.
+// The remembered folder; the Desktop when none is remembered, or when the remembered one is gone;
+// the home folder when there is no Desktop folder either.
 QUrl getSavePanelURL();
 void overWriteSavePanelLastSaveURL(const QString& folderPath);
 QUrl getOpenPanelURL();

@@ -4,8 +4,10 @@
 #include "Defaults.h"
 #include "UtilsFolders.h"
 #include "UtilsNames.h"
+#include "UtilsReports.h"
 #include "Workspace.h"
 
+#include <QCoreApplication>
 #include <QUrl>
 
 namespace Utils {
@@ -19,7 +21,12 @@ void setSaveImgsToPics(bool on)
 
 void openTavrikPicturesFolder()
 {
-    Workspace::shared().openURL(QUrl::fromLocalFile(tavrikFolderInsidePictures()));
+    const QString folder = tavrikFolderInsidePictures();
+    // The application hears the answer: the window that asked may be gone by then.
+    Workspace::shared().openURLThen(QUrl::fromLocalFile(folder), qApp, [folder](const QString& failure) {
+        if (!failure.isEmpty())
+            showNoFileManagerAlert(QStringLiteral("The Tavrik folder is %1").arg(folder), failure);
+    });
 }
 
 void showAccessDeclinedByUserAlert()

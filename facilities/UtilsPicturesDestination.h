@@ -6,6 +6,7 @@ namespace Utils {
 
 // Stores the save-to-Pictures choice; the folder is made first so a later save finds it.
 void setSaveImgsToPics(bool on);
+// Where no file manager can be opened, an alert says why and where the folder is.
 void openTavrikPicturesFolder();
 void showAccessDeclinedByUserAlert();
 

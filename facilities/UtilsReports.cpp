@@ -3,7 +3,7 @@
 #include "UserNotifications.h"
 #include "UtilsNames.h"
 #include "UtilsPreferences.h"
-#include "Workspace.h"
+#include "UtilsWorkFolder.h"
 
 namespace Utils {
 
@@ -23,7 +23,12 @@ void postSimpleNotificationWithTitle_body_actionTitle_userInfo(const QString& ti
 
 void revealInFinder(const QString& path)
 {
-    Workspace::shared().activateFileViewerSelectingURLs({path});
+    revealMultiFilesInFinder({path});
+}
+
+void showNoFileManagerAlert(const QString& whereTitle, const QString& failure)
+{
+    showBasicAlertwithTitle_andInformText(whereTitle, QStringLiteral("No file manager could be opened: %1.").arg(failure));
 }
 
 void triggerTotalImgsEditedNotificationIfNeeded()

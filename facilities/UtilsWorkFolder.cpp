@@ -3,13 +3,16 @@
 #include "Alert.h"
 #include "Bundle.h"
 #include "Defaults.h"
+#include "DesktopWorkspace.h"
 #include "LoginItems.h"
 #include "Log.h"
 #include "StandardPaths.h"
 #include "UtilsFolders.h"
 #include "UtilsNames.h"
+#include "UtilsReports.h"
 #include "Workspace.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QMutex>
@@ -156,7 +159,17 @@ void revealMultiFilesInFinder(const QStringList& paths)
 {
     if (paths.isEmpty())
         return;
-    Workspace::shared().activateFileViewerSelectingURLs(paths);
+    // The application hears the answer: the window that saved may be gone by then.
+    Workspace::shared().activateFileViewerSelectingURLs(paths, qApp, [paths](const QString& failure) {
+        if (failure.isEmpty())
+            return;
+        const QString where = paths.size() == 1 ? QStringLiteral("%1 is in %2").arg(QFileInfo(paths[0]).fileName(),
+                                                                                   QFileInfo(paths[0]).absolutePath())
+                                                : QStringLiteral("The %1 files are in %2")
+                                                      .arg(paths.size())
+                                                      .arg(DesktopWorkspace::commonParentFolder(paths));
+        showNoFileManagerAlert(where, failure);
+    });
 }
 
 } // namespace Utils

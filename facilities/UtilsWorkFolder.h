@@ -31,6 +31,7 @@ void addLoginItem();
 void removeLoginItem();
 bool isLogInAtLaunch();
 
+// Where no file manager can be opened, an alert says why and, in its title, where the files are.
 void revealMultiFilesInFinder(const QStringList& paths);
 
 } // namespace Utils

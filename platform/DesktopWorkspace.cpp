@@ -12,6 +12,7 @@
 #include <QDBusPendingCallWatcher>
 #include <QDir>
 #include <QFileInfo>
+#include <QPointer>
 #include <QProcess>
 
 namespace {
@@ -31,13 +32,19 @@ DesktopWorkspace::DesktopWorkspace(QDBusConnection sleepBus)
                          "PrepareForSleep", this, SLOT(prepareForSleep(bool)));
 }
 
-void DesktopWorkspace::activateFileViewerSelectingURLs(const QStringList& paths)
+void DesktopWorkspace::activateFileViewerSelectingURLs(const QStringList& paths, QObject* context,
+                                                       std::function<void(const QString& failure)> done)
 {
     // Completion reports come from worker threads too; the reply needs the main event loop.
-    dispatch::mainAsync(this, [this, paths] { showItems(paths); });
+    const QPointer<QObject> asker(context);
+    dispatch::mainAsync(this, [this, paths, asker, done = std::move(done)] {
+        if (asker)
+            showItems(paths, asker, done);
+    });
 }
 
-void DesktopWorkspace::showItems(const QStringList& paths)
+void DesktopWorkspace::showItems(const QStringList& paths, QObject* context,
+                                 std::function<void(const QString& failure)> done)
 {
     QStringList uris;
     for (const QString& path : paths)
@@ -47,14 +54,20 @@ void DesktopWorkspace::showItems(const QStringList& paths)
     call << uris << QString();
 
     auto* watcher = new QDBusPendingCallWatcher(QDBusConnection::sessionBus().asyncCall(call), this);
-    connect(watcher, &QDBusPendingCallWatcher::finished, this, [this, paths](QDBusPendingCallWatcher* w) {
-        w->deleteLater();
-        if (!w->isError())
-            return;
-        // Without a file manager on the bus the files' folder is the closest thing to a selection.
-        logLine("file manager unavailable (%s), opening the folder", qPrintable(w->error().message()));
-        openURL(QUrl::fromLocalFile(commonParentFolder(paths)));
-    });
+    const QPointer<QObject> asker(context);
+    connect(watcher, &QDBusPendingCallWatcher::finished, this,
+            [this, paths, asker, done = std::move(done)](QDBusPendingCallWatcher* w) {
+                w->deleteLater();
+                if (!asker)
+                    return;
+                if (!w->isError()) {
+                    done(QString());
+                    return;
+                }
+                // Without a file manager on the bus the files' folder is the closest thing to a selection.
+                logLine("file manager unavailable (%s), opening the folder", qPrintable(w->error().message()));
+                openURLThen(QUrl::fromLocalFile(commonParentFolder(paths)), asker, done);
+            });
 }
 
 QString DesktopWorkspace::commonParentFolder(const QStringList& paths)

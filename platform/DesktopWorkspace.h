@@ -13,7 +13,8 @@ public:
     // `sleepBus` carries logind's sleep signal: the system bus, unless a test stands in for it.
     explicit DesktopWorkspace(QDBusConnection sleepBus = QDBusConnection::systemBus());
 
-    void activateFileViewerSelectingURLs(const QStringList& paths) override;
+    void activateFileViewerSelectingURLs(const QStringList& paths, QObject* context,
+                                         std::function<void(const QString& failure)> done) override;
     bool openURL(const QUrl& url) override;
     void openURLThen(const QUrl& url, QObject* context, std::function<void(const QString& failure)> done) override;
     bool isApplicationRunning(const QString& bundleIdentifier) override;
@@ -26,5 +27,5 @@ private Q_SLOTS:
     void prepareForSleep(bool goingToSleep);
 
 private:
-    void showItems(const QStringList& paths);
+    void showItems(const QStringList& paths, QObject* context, std::function<void(const QString& failure)> done);
 };

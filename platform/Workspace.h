@@ -16,8 +16,11 @@ class Workspace {
 public:
     virtual ~Workspace() = default;
 
-    // Shows the file manager with all these files selected, in one call.
-    virtual void activateFileViewerSelectingURLs(const QStringList& paths) = 0;
+    // Shows the file manager with all these files selected, in one call, and tells `done` (on the
+    // main thread, while `context` lives) why no file manager could be opened, or an empty string
+    // when one was.
+    virtual void activateFileViewerSelectingURLs(const QStringList& paths, QObject* context,
+                                                 std::function<void(const QString& failure)> done) = 0;
     virtual bool openURL(const QUrl& url) = 0;
     // Opens the URL and tells `done` (on the main thread, while `context` lives) why it could not
     // be opened, or an empty string when it was; the window is not blocked meanwhile.

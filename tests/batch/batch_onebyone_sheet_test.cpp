@@ -4,6 +4,7 @@
 #include "OneByOneFixture.h"
 #include "ReadOnlyFolder.h"
 
+#include "Dispatch.h"
 #include "FailureReason.h"
 #include "CropImgWC.h"
 #include "CropView.h"
@@ -19,6 +20,8 @@
 
 #include <QComboBox>
 #include <QLineEdit>
+#include <QThread>
+#include <future>
 #include <cerrno>
 #include <cmath>
 #include <unistd.h>
@@ -159,6 +162,33 @@ TEST_F(OneByOneSheetTest, NothingOfOneImageReachesTheNext)
     ASSERT_TRUE(waitShown(list[2]));
     QTest::qWait(1500);
     EXPECT_FALSE(sheet->compressSinglePopOver()->isShown());
+}
+
+// A share file still being written when the user moves on: its end frees Save, Convert and
+// Share for the next image, opens no panel over it, and the next image saves.
+TEST_F(OneByOneSheetTest, AShareEndingOnTheNextImageFreesItsSave)
+{
+    const QStringList list = threeImages();
+    Defaults::standard().setBool(Utils::saveImgsToPicsKey, true);
+    open(list);
+    // Every worker of the queue the share file is written on is kept busy until released.
+    std::promise<void> release;
+    const std::shared_future<void> released = release.get_future().share();
+    for (int i = 0; i < QThread::idealThreadCount(); ++i)
+        dispatch::globalAsync(dispatch::Priority::High, [released] { released.wait(); });
+    QTest::mouseClick(sheet->shareBtn(), Qt::LeftButton);
+    ASSERT_TRUE(sheet->isWriting());
+    skip();
+    ASSERT_TRUE(waitShown(list[1]));
+    release.set_value();
+
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !sheet->isWriting(); }, 20000));
+    QTest::qWait(100);  // time for a panel, had one been offered
+    EXPECT_FALSE(sheet->modalOverlay()->isShown());
+    ASSERT_TRUE(sheet->saveBtn()->isEnabled());
+    saveAndWait();
+    EXPECT_EQ(decode(pictures() + "/shade.png").width, 1000);
+    EXPECT_TRUE(waitShown(list[2]));
 }
 
 TEST_F(OneByOneSheetTest, TheToolsWorkOnTheCurrentItemAndTheSaveMovesOn)

@@ -106,16 +106,24 @@ TEST_F(BatchWindowTest, ValidationHelpStartsNothing)
     EXPECT_TRUE(windowIsIdle());
 }
 
+// The panel starts on the Desktop folder, or in the home folder where there is none: told to
+// start in a missing folder it would fill its name in and choose nothing.
 TEST_F(BatchWindowTest, FolderPanelStartsOnTheDesktopRemembersTheChoiceAndCancelRestoresTheCount)
 {
     window->setImgsToResConvrt(mixedList());
-    window->emptyContviewLbl()->clear();
-    QTest::mouseClick(window->convertButton(2), Qt::LeftButton);  // convert enters the busy state first
-    ASSERT_EQ(panel->shown.size(), 1);
-    EXPECT_EQ(panel->shown[0].title, "Save result to...");
-    EXPECT_EQ(panel->shown[0].directory, Utils::getDesktopFolderPath());
-    EXPECT_TRUE(windowIsIdle());
-    EXPECT_EQ(window->emptyContviewLbl()->text(), "3 images to process");
+    for (const bool desktopThere : {false, true}) {
+        SCOPED_TRACE(desktopThere ? "a Desktop folder" : "no Desktop folder");
+        if (desktopThere)
+            QDir().mkpath(Utils::getDesktopFolderPath());
+        panel->shown.clear();
+        window->emptyContviewLbl()->clear();
+        QTest::mouseClick(window->convertButton(2), Qt::LeftButton);  // convert enters the busy state first
+        ASSERT_EQ(panel->shown.size(), 1);
+        EXPECT_EQ(panel->shown[0].title, "Save result to...");
+        EXPECT_EQ(panel->shown[0].directory, desktopThere ? Utils::getDesktopFolderPath() : home.path());
+        EXPECT_TRUE(windowIsIdle());
+        EXPECT_EQ(window->emptyContviewLbl()->text(), "3 images to process");
+    }
 
     panel->answer = file("chosen");
     QDir().mkpath(panel->answer);

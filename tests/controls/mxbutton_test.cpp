@@ -2,7 +2,9 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QIcon>
 #include <QImage>
+#include <QPixmap>
 #include <QtTest/QTest>
 #include <gtest/gtest.h>
 
@@ -125,6 +127,64 @@ TEST(MXButton, FontSmoothingOffKeepsTitlesSmoothed)
     EXPECT_GT(shades, 50) << "a title without smoothed edges";
     // Left for a person to look at.
     shot.save(QDir::temp().filePath("tavrik_mxbutton_smoothing_off.png"));
+}
+
+// The button's image is drawn inside the padding, before its title and centred with it; the size
+// makes room for both, and a press covers the image with the highlight rather than dropping it.
+TEST(MXButton, DrawsItsImageBesideTheTitle)
+{
+    const QColor background(200, 40, 40), highlight(40, 200, 40, 128), imageColour(20, 40, 250);
+    QPixmap square(16, 16);
+    square.fill(imageColour);
+    // The image's pixels: their count and their left- and rightmost columns (-1 when none).
+    const auto imagePixels = [&](const QImage& shot, const QColor& colour) {
+        struct Found { int count = 0, left = -1, right = -1; } found;
+        for (int y = 0; y < shot.height(); ++y)
+            for (int x = 0; x < shot.width(); ++x)
+                if (const QColor c = shot.pixelColor(x, y);
+                    std::abs(c.red() - colour.red()) + std::abs(c.green() - colour.green()) + std::abs(c.blue() - colour.blue()) < 12) {
+                    ++found.count;
+                    found.left = found.left < 0 ? x : std::min(found.left, x);
+                    found.right = std::max(found.right, x);
+                }
+        return found;
+    };
+    for (const QString title : {QString(), QStringLiteral("Save")}) {
+        SCOPED_TRACE(title.isEmpty() ? "image alone" : "image and title");
+        MXButton button;
+        button.setBackgroundColor(background);
+        button.setHighlightColor(highlight);
+        button.setText(title);
+        const int bare = button.sizeHint().width();
+        button.setIcon(QIcon(square));
+        button.setIconSize({16, 16});
+        EXPECT_GE(button.sizeHint().width(), bare + 16) << "room for the image";
+        EXPECT_GE(button.sizeHint().height(), 16 + 4);
+        button.resize(140, 30);
+
+        const QImage shot = shotOf(button);
+        // Left for a person to look at.
+        shot.save(QDir::temp().filePath(title.isEmpty() ? "tavrik_mxbutton_image.png" : "tavrik_mxbutton_image_title.png"));
+        const auto shown = imagePixels(shot, imageColour);
+        EXPECT_EQ(shown.count, 16 * 16);
+        EXPECT_GE(shown.left, 13) << "inside the padding";
+        const QSizeF pair = MXButtonCell::cellSize(button);
+        EXPECT_NEAR(shown.left, (140 - pair.width()) / 2, 1) << "the image and the title centred together";
+        if (!title.isEmpty()) {
+            QImage beside = shotOf(button);
+            for (int y = 0; y < beside.height(); ++y)
+                for (int x = 0; x <= shown.right + 2; ++x)
+                    beside.setPixelColor(x, y, background);
+            EXPECT_TRUE(hasTitlePixels(beside, background)) << "the title right of the image";
+        }
+
+        button.setDown(true);
+        QColor covered = imageColour;
+        covered.setRed((imageColour.red() + highlight.red()) / 2);
+        covered.setGreen((imageColour.green() + highlight.green()) / 2);
+        covered.setBlue((imageColour.blue() + highlight.blue()) / 2);
+        EXPECT_EQ(imagePixels(shotOf(button), covered).count, 16 * 16) << "under the half-clear highlight";
+    }
 }
 
 TEST(MXButton, KeyboardFocusDrawsARing)

@@ -399,4 +399,26 @@ TEST_F(CropImgWCOutputTest, AFailedWriteIsSaidOnceNeverCountedAndKeepsTheWindow)
     AlertPresenter::setShared(nullptr);
 }
 
+
+// With no file manager to show it, a save revealed and the Open folder button each say where the
+// file or the folder is, and why it is not shown.
+TEST_F(CropImgWCOutputTest, WithoutAFileManagerTheAlertSaysWhereTheFileWent)
+{
+    ScriptedAlerts::Record& alerts = ScriptedAlerts::install();
+    workspace->noFileManager = "xdg-open could not be started";
+    Defaults::standard().setBool(Utils::revealImgsInFinderSwitchKey, true);
+    open("photo.png", true);
+    saveAndWait();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !alerts.shown.isEmpty(); }, 5000));
+    QTest::mouseClick(editor.findChild<QAbstractButton*>("revealPicsFolderBtn"), Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return alerts.shown.size() == 2; }, 5000));
+
+    EXPECT_EQ(alerts.shown[0].messageText, "photo.png is in " + Utils::tavrikFolderInsidePictures());
+    EXPECT_EQ(alerts.shown[1].messageText, "The Tavrik folder is " + Utils::tavrikFolderInsidePictures());
+    for (const AlertSpec& alert : alerts.shown)
+        EXPECT_EQ(alert.informativeText, "No file manager could be opened: xdg-open could not be started.");
+    EXPECT_TRUE(QFile::exists(inPictures("photo.png")));
+    AlertPresenter::setShared(nullptr);
+}
+
 } // namespace

@@ -5,7 +5,9 @@
 
 #include "ColorWell.h"
 #include "Defaults.h"
+#include "Dispatch.h"
 #include "HelperScripts.h"
+#include "MXButton.h"
 #include "ITSwitch.h"
 #include "JMModalOverlay.h"
 #include "ProgressIndicator.h"
@@ -21,6 +23,9 @@
 #include <QFile>
 #include <QMenu>
 #include <QPushButton>
+#include <QThread>
+#include <future>
+#include <optional>
 #include <gtest/gtest.h>
 
 using namespace cropimgwc;
@@ -206,6 +211,51 @@ TEST_F(CropImgWCSharingTest, AGifIsMailedAsAGifThatOutlivesTheWindow)
     editor.close();
     EXPECT_FALSE(QFile::exists(shareFile()));
     EXPECT_TRUE(QFile::exists(mailed)) << "the mail program may read it later";
+}
+
+// A share still writing when another image opens: its end frees Save, Convert and Share, offers
+// nothing for the new image, and a failure is still said under the name it was written for.
+TEST_F(CropImgWCSharingTest, AShareEndingOnAnotherImageEndsItsBusyState)
+{
+    ScriptedAlerts::Record& alerts = ScriptedAlerts::install();
+    Defaults::standard().setBool(Utils::saveImgsToPicsKey, true);
+    for (const bool refused : {false, true}) {
+        SCOPED_TRACE(refused ? "share file refused" : "share file written");
+        alerts.shown.clear();
+        open("photo.png");
+        std::optional<ReadOnlyFolder> workFolder;
+        if (refused) {
+            workFolder.emplace(Utils::createTempFileOperationsFolderIfneeded());
+            if (!workFolder->refusesFiles())
+                GTEST_SKIP() << "no folder can be made read-only here";
+        }
+        // Every worker of the queue the share file is written on is kept busy until released.
+        std::promise<void> release;
+        const std::shared_future<void> released = release.get_future().share();
+        for (int i = 0; i < QThread::idealThreadCount(); ++i)
+            dispatch::globalAsync(dispatch::Priority::High, [released] { released.wait(); });
+        QTest::mouseClick(editor.shareBtn(), Qt::LeftButton);
+        ASSERT_TRUE(editor.isWriting());
+        const QString second = makeImageFile(home, "second.png", 1000, 800, 72);
+        openImage(editor, second);
+        release.set_value();
+
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !editor.isWriting(); }, kWaitMs));
+        workFolder.reset();
+        QTest::qWait(100);  // time for a panel, had one been offered
+        EXPECT_FALSE(editor.modalOverlay()->isShown());
+        EXPECT_FALSE(editor.shareProgressIndic()->isVisible());
+        ASSERT_EQ(alerts.shown.size(), refused ? 1 : 0);
+        if (refused)
+            EXPECT_EQ(alerts.shown[0].messageText, "photo.png could not be shared");
+        ASSERT_TRUE(editor.saveBtn()->isEnabled());
+        QTest::mouseClick(editor.saveBtn(), Qt::LeftButton);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !editor.isWriting(); }, kWaitMs));
+        const QString saved = Utils::tavrikFolderInsidePictures() + (refused ? "/second 1.png" : "/second.png");
+        const auto written = Image::fromFile(saved);
+        ASSERT_TRUE(written) << saved.toStdString();
+        EXPECT_EQ(written->pixelSize(), (Size{1000, 800}));
+    }
 }
 
 TEST_F(CropImgWCSharingTest, WhatCannotBeSharedIsSaidOnce)

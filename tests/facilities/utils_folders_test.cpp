@@ -116,20 +116,60 @@ TEST_F(FoldersTest, PresetFileIsMadeOnAFreshAccountAndAnExistingOneIsLeftAlone)
     EXPECT_EQ(contentOf(path), "damaged <plist");
 }
 
-TEST_F(FoldersTest, PanelFoldersDefaultToTheDesktop)
+// A panel told to open in a folder that is not there opens in its parent with the missing name
+// filled in, and chooses nothing until another is typed: the panels open in the remembered
+// folder, else the Desktop, else the home folder, whichever is there first.
+TEST_F(FoldersTest, PanelFoldersAreTheRememberedOneTheDesktopOrTheHome)
 {
-    const QUrl desktop = QUrl::fromLocalFile(Utils::getDesktopFolderPath());
-    EXPECT_EQ(Utils::getSavePanelURL(), desktop);
-    EXPECT_EQ(Utils::getOpenPanelURL(), desktop);
+    const QString desktop = Utils::getDesktopFolderPath();
+    ASSERT_FALSE(desktop.isEmpty());
+    const QString remembered = home.filePath("saved");
+    const struct {
+        const char* what;
+        bool desktopThere;
+        QString stored;
+        bool storedThere;
+        QString opensIn;
+    } cases[] = {
+        {"nothing remembered, no Desktop", false, {}, false, home.path()},
+        {"nothing remembered", true, {}, false, desktop},
+        {"an empty value", true, "", false, desktop},
+        {"a remembered folder", true, remembered, true, remembered},
+        {"a remembered folder since removed", true, remembered, false, desktop},
+        {"a remembered folder since removed, no Desktop", false, remembered, false, home.path()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QDir(desktop).removeRecursively();
+        QDir(remembered).removeRecursively();
+        if (c.desktopThere)
+            QDir().mkpath(desktop);
+        if (c.storedThere)
+            QDir().mkpath(remembered);
+        Defaults::standard().removeValue("lastSavePaneUrlKEY");
+        Defaults::standard().removeValue("lastOpenPaneUrlKEY");
+        if (!c.stored.isNull()) {
+            Utils::overWriteSavePanelLastSaveURL(c.stored);
+            Utils::overWriteOpenPanelLastSaveURL(c.stored);
+        }
+        EXPECT_EQ(Utils::getSavePanelURL(), QUrl::fromLocalFile(c.opensIn));
+        EXPECT_EQ(Utils::getOpenPanelURL(), QUrl::fromLocalFile(c.opensIn));
+    }
 
-    Utils::overWriteSavePanelLastSaveURL(home.filePath("saved"));
-    EXPECT_EQ(Utils::getSavePanelURL(), QUrl::fromLocalFile(home.filePath("saved")));
-    EXPECT_EQ(Utils::getOpenPanelURL(), desktop);
+    // Each panel remembers its own folder.
+    QDir().mkpath(desktop);
+    QDir().mkpath(remembered);
+    Utils::overWriteSavePanelLastSaveURL(remembered);
+    Defaults::standard().removeValue("lastOpenPaneUrlKEY");
+    EXPECT_EQ(Utils::getOpenPanelURL(), QUrl::fromLocalFile(desktop));
     Utils::overWriteOpenPanelLastSaveURL(home.filePath("opened"));
     EXPECT_EQ(Defaults::standard().stringForKey("lastOpenPaneUrlKEY"), home.filePath("opened"));
 
-    Utils::overWriteSavePanelLastSaveURL("");
-    EXPECT_EQ(Utils::getSavePanelURL(), desktop);
+    // The Desktop is the one the user's XDG folders name.
+    writeFile(home.filePath(".config/user-dirs.dirs"), "XDG_DESKTOP_DIR=\"$HOME/Schreibtisch\"\n");
+    QDir().mkpath(home.filePath("Schreibtisch"));
+    Defaults::standard().removeValue("lastSavePaneUrlKEY");
+    EXPECT_EQ(Utils::getSavePanelURL(), QUrl::fromLocalFile(home.filePath("Schreibtisch")));
 }
 
 TEST_F(FoldersTest, ScratchFilesAreWrittenInTheWorkFolder)
@@ -201,7 +241,7 @@ TEST_F(FoldersTest, SavePanelMovesTheFinishedFile)
     ASSERT_EQ(panel.shown.size(), 1);
     EXPECT_EQ(panel.shown[0].allowedFileTypes, QStringList{"jpg"});
     EXPECT_EQ(panel.shown[0].nameFieldValue, "holiday.jpg");
-    EXPECT_EQ(panel.shown[0].directory, Utils::getDesktopFolderPath());
+    EXPECT_EQ(panel.shown[0].directory, home.path()) << "no Desktop folder in a fresh home";
     EXPECT_TRUE(QFileInfo::exists(source));
     EXPECT_FALSE(Defaults::standard().contains("lastSavePaneUrlKEY"));
 

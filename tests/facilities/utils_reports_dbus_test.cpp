@@ -1,5 +1,6 @@
 #include "Defaults.h"
 #include "HostedNotificationServer.h"
+#include "ScriptedAlerts.h"
 #include "FakeWorkspace.h"
 #include "TestHome.h"
 #include "UserNotifications.h"
@@ -8,6 +9,7 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QThread>
+#include <functional>
 
 namespace {
 
@@ -114,8 +116,42 @@ TEST_F(ReportsTest, MilestonesAtExactlyFiftyHundredHundredFiftyAndTwoHundred)
 TEST_F(ReportsTest, RevealShowsTheOneFile)
 {
     FakeWorkspace::Record& workspace = FakeWorkspace::install();
+    ScriptedAlerts::Record& alerts = ScriptedAlerts::install();
     Utils::revealInFinder("/p/a.png");
     EXPECT_EQ(workspace.reveals, (QList<QStringList>{{"/p/a.png"}}));
+    QTest::qWait(50);
+    EXPECT_TRUE(alerts.shown.isEmpty());
     Workspace::setShared(nullptr);
+    AlertPresenter::setShared(nullptr);
+}
+
+// Without a file manager, what was to be shown is said to be where it is, and why it is not shown.
+TEST_F(ReportsTest, WithoutAFileManagerTheAlertSaysWhereTheFilesAre)
+{
+    const struct {
+        const char* what;
+        std::function<void()> ask;
+        QString title;
+    } cases[] = {
+        {"a saved file", [] { Utils::revealInFinder("/p/q/a.png"); }, "a.png is in /p/q"},
+        {"a run's files", [] { Utils::revealMultiFilesInFinder({"/p/q/a.png", "/p/q/b.png", "/p/q/r/c.png"}); },
+         "The 3 files are in /p/q"},
+        {"the Pictures folder", [] { Utils::openTavrikPicturesFolder(); },
+         "The Tavrik folder is " + Utils::tavrikFolderInsidePictures()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        FakeWorkspace::install().noFileManager = "no program on this computer is set up to handle it";
+        ScriptedAlerts::Record& alerts = ScriptedAlerts::install();
+        c.ask();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !alerts.shown.isEmpty(); }, 5000));
+        QTest::qWait(50);
+        ASSERT_EQ(alerts.shown.size(), 1);
+        EXPECT_EQ(alerts.shown[0].messageText, c.title);
+        EXPECT_EQ(alerts.shown[0].informativeText,
+                  "No file manager could be opened: no program on this computer is set up to handle it.");
+    }
+    Workspace::setShared(nullptr);
+    AlertPresenter::setShared(nullptr);
 }
 

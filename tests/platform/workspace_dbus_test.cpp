@@ -78,25 +78,44 @@ TEST_F(WorkspaceTest, RevealSendsEveryFileToTheFileManagerInOneCall)
     ASSERT_TRUE(service.isRegistered());
 
     DesktopWorkspace workspace;
-    workspace.activateFileViewerSelectingURLs({"/tmp/out/a b.png", "/tmp/out/c#1.jpg"});
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !fake->calls().isEmpty(); }, 5000));
+    QStringList answers;
+    workspace.activateFileViewerSelectingURLs({"/tmp/out/a b.png", "/tmp/out/c#1.jpg"}, &workspace,
+                                              [&](const QString& failure) { answers << failure; });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !answers.isEmpty(); }, 5000));
     QTest::qWait(100);
     ASSERT_EQ(fake->calls().size(), 1);
     EXPECT_EQ(fake->calls().first(), (QStringList{"file:///tmp/out/a%20b.png", "file:///tmp/out/c%231.jpg"}));
+    EXPECT_EQ(answers, QStringList{QString()});
 }
 
+// Without a file manager on the bus the files' folder is opened, and the answer says whether
+// anything could open it.
 TEST_F(WorkspaceTest, WithoutAFileManagerTheFilesFolderIsOpened)
 {
     // xdg-open is looked up on PATH: a recording stand-in answers first.
     const QString bin = home.filePath("bin");
     const QString record = home.filePath("opened.txt");
-    writeFile(bin + "/xdg-open", recordingScript(record), true);
     const QByteArray oldPath = qgetenv("PATH");
     qputenv("PATH", bin.toUtf8() + ":" + oldPath);
-
-    DesktopWorkspace workspace;
-    workspace.activateFileViewerSelectingURLs({"/tmp/shots/2024/a.png", "/tmp/shots/b.png", "/tmp/shots/2024/x/c.png"});
-    EXPECT_EQ(readWhenWritten(record), "file:///tmp/shots");
+    const struct {
+        const char* status;
+        QString failure;
+    } cases[] = {
+        {"0", {}},
+        {"3", "no program on this computer is set up to handle it"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.status);
+        QFile::remove(record);
+        writeFile(bin + "/xdg-open", recordingScript(record) + "exit " + c.status + "\n", true);
+        DesktopWorkspace workspace;
+        QStringList answers;
+        workspace.activateFileViewerSelectingURLs({"/tmp/shots/2024/a.png", "/tmp/shots/b.png", "/tmp/shots/2024/x/c.png"},
+                                                  &workspace, [&](const QString& failure) { answers << failure; });
+        EXPECT_EQ(readWhenWritten(record), "file:///tmp/shots");
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !answers.isEmpty(); }, 5000));
+        EXPECT_EQ(answers, QStringList{c.failure});
+    }
     qputenv("PATH", oldPath);
 }
 

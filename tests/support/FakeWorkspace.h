@@ -15,6 +15,8 @@ public:
         QStringList launched;
         QStringList running;
         int offTheMainThread = 0;  // reveals and opened links asked for from another thread
+        // Why no file manager could be opened, for reveals and opened folders; empty while one can.
+        QString noFileManager;
     };
 
     // Installs a fake as the shared workspace and returns what it records; the record lives as
@@ -22,16 +24,24 @@ public:
     static Record& install();
 
     explicit FakeWorkspace(Record& record) : record_(record) {}
-    void activateFileViewerSelectingURLs(const QStringList& paths) override
+    void activateFileViewerSelectingURLs(const QStringList& paths, QObject* context,
+                                         std::function<void(const QString& failure)> done) override
     {
         countThread();
         record_.reveals.append(paths);
+        QMetaObject::invokeMethod(context, [done, failure = record_.noFileManager] { done(failure); },
+                                  Qt::QueuedConnection);
     }
     bool openURL(const QUrl& url) override
     {
         countThread();
         record_.openedUrls.append(url);
-        return true;
+        return record_.noFileManager.isEmpty() || !url.isLocalFile();
+    }
+    void openURLThen(const QUrl& url, QObject* context, std::function<void(const QString& failure)> done) override
+    {
+        const QString failure = openURL(url) ? QString() : record_.noFileManager;
+        QMetaObject::invokeMethod(context, [done, failure] { done(failure); }, Qt::QueuedConnection);
     }
     bool isApplicationRunning(const QString& id) override { return record_.running.contains(id); }
     bool launchApplication(const QString& bundlePath) override
