@@ -357,6 +357,7 @@ void MultiResizeConvrtWC::showSkippedAlertForCrop(int tag)
                        "Please change width or height values, or just click Continue to proceed")
             .arg(skippedImgNames_.join('\n') + QStringLiteral("\n\n"), ui->cropWidthTxtFld->text(), ui->cropHightTxtFld->text());
     alert.buttons = {QStringLiteral("Continue"), QStringLiteral("Back")};
+    alert.harmlessButton = 1;
     if (AlertPresenter::shared().runModal(alert) == AlertFirstButtonReturn)
         continueCrop(tag);
 }

@@ -56,7 +56,8 @@ bool confirmReplacing(const QString& path, const SavePanelSpec& panel)
         {AlertSpec::Style::Warning,
          QStringLiteral("\u201C%1\u201D already exists. Do you want to replace it?").arg(QFileInfo(path).fileName()),
          informative,
-         {QStringLiteral("Cancel"), QStringLiteral("Replace")}});
+         {QStringLiteral("Cancel"), QStringLiteral("Replace")},
+         0});
     return answer == AlertSecondButtonReturn;
 }
 
