@@ -1,6 +1,7 @@
 #include "SavePanel.h"
 
 #include "Alert.h"
+#include "SameFile.h"
 
 #include <QFileDialog>
 #include <QFileInfo>
@@ -37,11 +38,6 @@ public:
     }
 };
 
-bool sameFile(const QString& a, const QString& b)
-{
-    return !a.isEmpty() && !b.isEmpty() && QFileInfo(a).canonicalFilePath() == QFileInfo(b).canonicalFilePath();
-}
-
 QMutex installedMutex;
 std::unique_ptr<SavePanelPresenter> installed;
 
@@ -50,7 +46,7 @@ std::unique_ptr<SavePanelPresenter> installed;
 bool confirmReplacing(const QString& path, const SavePanelSpec& panel)
 {
     QString informative = QStringLiteral("A file with the same name already exists. Replacing it will overwrite its contents.");
-    if (sameFile(path, panel.cautionPath) && !panel.cautionText.isEmpty())
+    if (isSameFile(path, panel.cautionPath) && !panel.cautionText.isEmpty())
         informative += QStringLiteral("\n\n") + panel.cautionText;
     const int answer = AlertPresenter::shared().runModal(
         {AlertSpec::Style::Warning,
