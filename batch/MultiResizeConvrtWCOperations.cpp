@@ -103,7 +103,7 @@ void MultiResizeConvrtWC::runThenFinish(std::function<Result()> work, std::funct
                 self->showProcessingProgressLabelTxt_showNumOfImgs({}, false);
                 // A run cut short may have left images unwritten that no list names.
                 if (stopped)
-                    Utils::showBasicAlertwithTitle_andInformText(
+                    Utils::showFailureAlertwithTitle_andInformText(
                         QStringLiteral("The operation stopped before its end"),
                         QStringLiteral("Some images may not have been written."));
                 finish(result);

@@ -393,6 +393,7 @@ TEST_F(CropImgWCOutputTest, AFailedWriteIsSaidOnceNeverCountedAndKeepsTheWindow)
                                    "chosen.png could not be saved"}));
     // The reason and the folder, as the batch window gives them.
     for (const AlertSpec& alert : alerts.shown) {
+        EXPECT_EQ(alert.style, AlertSpec::Style::Warning);
         EXPECT_TRUE(alert.informativeText.startsWith("Nothing could be written in " + refusing.path() + ": "
                                                      + FailureReason::forError(::geteuid() == 0 ? EROFS : EACCES)))
             << alert.informativeText.toStdString();
