@@ -161,7 +161,8 @@ void AppDelegate::launchAtLogInAlertIfNeeded()
         {AlertSpec::Style::Question, "Launch Tavrik at LogIn? (recommended)",
          "The app will appear in your panel as login or restart your computer. \n You can always change this in "
          "Tavrik's Preferences",
-         {"YES", "No"}});
+         {"YES", "No"},
+         1});
     if (answer == AlertFirstButtonReturn)
         Utils::setLogInAtLaunch(true);
     else if (answer == AlertSecondButtonReturn)

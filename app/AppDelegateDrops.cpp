@@ -207,7 +207,7 @@ void AppDelegate::openEditorWithImage(const QString& path, const std::shared_ptr
     // meaningless size: say so instead and leave any open editor as it is.
     if (!image || picture.isNull() || !(image->pixelSize().width >= 1) || !(image->pixelSize().height >= 1)) {
         logLine("Could not open image %s", qPrintable(path));
-        Utils::showBasicAlertwithTitle_andInformText(
+        Utils::showFailureAlertwithTitle_andInformText(
             QString("\u201c%1\u201d could not be opened").arg(QFileInfo(path).fileName()),
             "The file is damaged or is not an image Tavrik can read.");
         return;

@@ -72,7 +72,7 @@ void openLink(const QString& link)
     Workspace::shared().openURLThen(url, qApp, [mail](const QString& failure) {
         if (failure.isEmpty())
             return;
-        Utils::showBasicAlertwithTitle_andInformText(
+        Utils::showFailureAlertwithTitle_andInformText(
             QStringLiteral("The link could not be opened"),
             (mail ? QStringLiteral("No mail program could be opened: %1.") : QStringLiteral("No web browser could be opened: %1."))
                 .arg(failure));

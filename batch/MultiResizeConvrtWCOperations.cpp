@@ -103,7 +103,7 @@ void MultiResizeConvrtWC::runThenFinish(std::function<Result()> work, std::funct
                 self->showProcessingProgressLabelTxt_showNumOfImgs({}, false);
                 // A run cut short may have left images unwritten that no list names.
                 if (stopped)
-                    Utils::showBasicAlertwithTitle_andInformText(
+                    Utils::showFailureAlertwithTitle_andInformText(
                         QStringLiteral("The operation stopped before its end"),
                         QStringLiteral("Some images may not have been written."));
                 finish(result);
@@ -357,6 +357,7 @@ void MultiResizeConvrtWC::showSkippedAlertForCrop(int tag)
                        "Please change width or height values, or just click Continue to proceed")
             .arg(skippedImgNames_.join('\n') + QStringLiteral("\n\n"), ui->cropWidthTxtFld->text(), ui->cropHightTxtFld->text());
     alert.buttons = {QStringLiteral("Continue"), QStringLiteral("Back")};
+    alert.harmlessButton = 1;
     if (AlertPresenter::shared().runModal(alert) == AlertFirstButtonReturn)
         continueCrop(tag);
 }

@@ -12,8 +12,8 @@ namespace BatchReport {
 // "..parent/folder" of a destination folder.
 QString folderBody(const QString& folder);
 
-// The alert's message and text for the images not written (grouped by reason), among
-// `attempted` outputs.
+// The alert's message and text for the images not written (grouped by reason, each said of all
+// the images it names), among `attempted` outputs.
 QString failureMessage(int failed, int attempted);
 QString failureText(const QList<BatchFailure>& failures);
 

@@ -48,14 +48,14 @@ void finishWrite(const EditorOutput::WriteResult& result, ReportSwitches switche
 
 void alertNotSaved(const EditorOutput::WriteResult& result)
 {
-    Utils::showBasicAlertwithTitle_andInformText(
+    Utils::showFailureAlertwithTitle_andInformText(
         QStringLiteral("%1 could not be saved").arg(QFileInfo(result.path).fileName()), result.failure);
 }
 
 void alertNotShared(const QString& path, const QString& reason)
 {
-    Utils::showBasicAlertwithTitle_andInformText(QStringLiteral("%1 could not be shared").arg(QFileInfo(path).fileName()),
-                                                 reason);
+    Utils::showFailureAlertwithTitle_andInformText(QStringLiteral("%1 could not be shared").arg(QFileInfo(path).fileName()),
+                                                   reason);
 }
 
 } // namespace EditorSaveReport

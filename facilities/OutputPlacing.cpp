@@ -4,6 +4,7 @@
 #include "PlacingCalls.h"
 #include "FailureReason.h"
 #include "FileTrees.h"
+#include "SameFile.h"
 #include "UtilsFileNames.h"
 #include "UtilsWorkFolder.h"
 
@@ -167,13 +168,6 @@ QString nameStaged(const QString& staged, const QString& folder, const QString& 
     return {};
 }
 
-bool isSameFolder(const QString& a, const QString& b)
-{
-    struct stat first {}, second {};
-    return ::stat(QFile::encodeName(a).constData(), &first) == 0 && ::stat(QFile::encodeName(b).constData(), &second) == 0
-           && first.st_dev == second.st_dev && first.st_ino == second.st_ino;
-}
-
 } // namespace
 
 QString stageBytes(const QString& folder, const QByteArray& bytes, QString* failure)
@@ -287,7 +281,7 @@ QString moveToFreeName(const QString& source, const QString& folder, const QStri
 {
     // Moved onto its own name, a file would otherwise take the next free one ("photo 1.jpg").
     const QString ownName = baseName + (extension.isEmpty() ? QString() : "." + extension);
-    if (const QFileInfo item(source); item.fileName() == ownName && isSameFolder(item.absolutePath(), folder))
+    if (const QFileInfo item(source); item.fileName() == ownName && isSameFile(item.absolutePath(), folder))
         return source;
     const QString moved = nameStaged(source, folder, baseName, extension);
     if (!moved.isEmpty())

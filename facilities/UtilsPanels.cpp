@@ -4,6 +4,7 @@
 #include "BitmapEncoding.h"
 #include "Defaults.h"
 #include "Log.h"
+#include "SameFile.h"
 #include "SavePanel.h"
 #include "UtilsFolders.h"
 #include "UtilsNames.h"
@@ -79,7 +80,9 @@ void openSavePanelWithCurrentFilePath_allowedFileType_defFileName(const QString&
     if (chosen.isEmpty())
         return;
     overWriteSavePanelLastSaveURL(QFileInfo(chosen).absolutePath());
-    if (QFileInfo(chosen).absoluteFilePath() == QFileInfo(path).absoluteFilePath())
+    // Picked as its own destination (its name, or a link to it), the file is already in place:
+    // moving it there would remove the only copy.
+    if (isSameFile(chosen, path))
         return;
     if (!copyWhole(path, chosen)) {
         AlertPresenter::shared().runModal({AlertSpec::Style::Warning,

@@ -109,6 +109,11 @@ void showBasicAlertwithTitle_andInformText(const QString& title, const QString& 
     AlertPresenter::shared().runModal({AlertSpec::Style::Informational, title, informText, {"OK"}});
 }
 
+void showFailureAlertwithTitle_andInformText(const QString& title, const QString& informText)
+{
+    AlertPresenter::shared().runModal({AlertSpec::Style::Warning, title, informText, {"OK"}});
+}
+
 void showLoginAtLaunchSetUserDefVal(bool value)
 {
     Defaults::standard().setBool(showLoginAtLaunchKey, value);

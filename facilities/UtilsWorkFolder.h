@@ -22,6 +22,9 @@ void releaseWorkFile(const QString& path);
 bool isWorkFileHeld(const QString& path);
 
 void showBasicAlertwithTitle_andInformText(const QString& title, const QString& informText);
+// The same for a failure of Tavrik's own, with the warning icon: something the user asked for
+// did not happen.
+void showFailureAlertwithTitle_andInformText(const QString& title, const QString& informText);
 
 void showLoginAtLaunchSetUserDefVal(bool value);
 bool showLoginAtLaunchUserDefaultsValue();

@@ -3,6 +3,7 @@
 #include <QAbstractButton>
 #include <QMessageBox>
 #include <QPushButton>
+#include <algorithm>
 
 namespace {
 
@@ -18,15 +19,17 @@ public:
         box.setText(alert.messageText);
         box.setInformativeText(alert.informativeText);
         const QStringList titles = alert.buttons.isEmpty() ? QStringList{"OK"} : alert.buttons;
+        const int harmless = std::clamp(alert.harmlessButton, 0, int(titles.size()) - 1);
         QList<QAbstractButton*> buttons;
         for (const QString& title : titles)
-            buttons.append(box.addButton(title, buttons.isEmpty() ? QMessageBox::AcceptRole : QMessageBox::RejectRole));
+            buttons.append(box.addButton(title, buttons.size() == harmless ? QMessageBox::RejectRole : QMessageBox::AcceptRole));
         box.setDefaultButton(qobject_cast<QPushButton*>(buttons.first()));
+        // Escape and the window's close button take the harmless answer, never the one that replaces or discards.
+        box.setEscapeButton(buttons[harmless]);
         box.setWindowFlag(Qt::WindowStaysOnTopHint);
         box.exec();
         const qsizetype index = buttons.indexOf(box.clickedButton());
-        // Closing the alert without a button answers like no button at all.
-        return index < 0 ? 0 : AlertFirstButtonReturn + int(index);
+        return AlertFirstButtonReturn + int(index < 0 ? harmless : index);
     }
 };
 

@@ -11,6 +11,8 @@ struct AlertSpec {
     QString messageText;
     QString informativeText;
     QStringList buttons;  // first is the default; none means a single "OK"
+    // The button Escape and closing the window answer with: the harmless one (Cancel, No, Back).
+    int harmlessButton = 0;
 };
 
 // Return codes of runModal: the first button answers 1000, the second 1001, and so on.

@@ -1,6 +1,7 @@
 #include "SavePanel.h"
 
 #include "Alert.h"
+#include "SameFile.h"
 
 #include <QFileDialog>
 #include <QFileInfo>
@@ -37,11 +38,6 @@ public:
     }
 };
 
-bool sameFile(const QString& a, const QString& b)
-{
-    return !a.isEmpty() && !b.isEmpty() && QFileInfo(a).canonicalFilePath() == QFileInfo(b).canonicalFilePath();
-}
-
 QMutex installedMutex;
 std::unique_ptr<SavePanelPresenter> installed;
 
@@ -50,13 +46,14 @@ std::unique_ptr<SavePanelPresenter> installed;
 bool confirmReplacing(const QString& path, const SavePanelSpec& panel)
 {
     QString informative = QStringLiteral("A file with the same name already exists. Replacing it will overwrite its contents.");
-    if (sameFile(path, panel.cautionPath) && !panel.cautionText.isEmpty())
+    if (isSameFile(path, panel.cautionPath) && !panel.cautionText.isEmpty())
         informative += QStringLiteral("\n\n") + panel.cautionText;
     const int answer = AlertPresenter::shared().runModal(
         {AlertSpec::Style::Warning,
          QStringLiteral("\u201C%1\u201D already exists. Do you want to replace it?").arg(QFileInfo(path).fileName()),
          informative,
-         {QStringLiteral("Cancel"), QStringLiteral("Replace")}});
+         {QStringLiteral("Cancel"), QStringLiteral("Replace")},
+         0});
     return answer == AlertSecondButtonReturn;
 }
 

@@ -340,6 +340,7 @@ TEST_F(DropRoutingTest, AnUnreadableImageIsReportedAndOpensNoEditor)
             const AlertSpec& alert = alerts.shown.first();
             EXPECT_EQ(alert.messageText, QString("\u201c%1\u201d could not be opened").arg(QFileInfo(path).fileName()));
             EXPECT_EQ(alert.informativeText, "The file is damaged or is not an image Tavrik can read.");
+            EXPECT_EQ(alert.style, AlertSpec::Style::Warning);
             EXPECT_FALSE(log.empty()) << "the reason goes to the log";
             if (editorOpen) {
                 EXPECT_EQ(delegate->cropRotateWC()->imgPathToProcess(), good) << "the open editor keeps its image";

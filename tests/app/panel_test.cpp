@@ -236,6 +236,7 @@ TEST_F(PanelTest, ALinkNoProgramCouldOpenIsSaid)
         EXPECT_TRUE(alerts.shown.isEmpty()) << "the window is not held while xdg-open runs";
         ASSERT_TRUE(QTest::qWaitFor([&] { return !alerts.shown.isEmpty(); }, 10000));
         EXPECT_EQ(alerts.shown[0].messageText, "The link could not be opened");
+        EXPECT_EQ(alerts.shown[0].style, AlertSpec::Style::Warning);
         EXPECT_EQ(alerts.shown[0].informativeText, said + ": no program on this computer is set up to handle it.");
     }
     qputenv("PATH", path);

@@ -56,7 +56,7 @@ TEST_F(BatchWindowTest, TheClosingAlertOfARunWithFailures)
     finish();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !shot.isEmpty(); }, 20000));
     std::fprintf(stderr, "batch failures screenshot: %s\n", qPrintable(shot));
-    EXPECT_EQ(alertText, "3 of 6 images were not written\nIt could not be read as an image:\nnotes.png\ncut.jpg\n\n"
+    EXPECT_EQ(alertText, "3 of 6 images were not written\nThey could not be read as images:\nnotes.png\ncut.jpg\n\n"
                          "The file is missing:\nmoved away.jpg");
     EXPECT_EQ(window->revealInFinderPaths().size(), 3);
 }

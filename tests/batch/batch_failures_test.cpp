@@ -103,7 +103,7 @@ TEST_F(BatchFailuresTest, UnreadableAndMissingSourcesAreNamedWithTheirReasons)
     window->setImgsToResConvrt(QStringList{bad[0], bad[1], good} + bad.mid(2) + QStringList{missing, notUtf8});
     usePictures(true);
     window->widthTextField()->setText("400");
-    const QString reasons = "It could not be read as an image:\nempty.png\nnotes.png\ncut.jpg\ndamaged.png\nrandom.png\n\n"
+    const QString reasons = "They could not be read as images:\nempty.png\nnotes.png\ncut.jpg\ndamaged.png\nrandom.png\n\n"
                             "The file is missing:\ngone.jpg\n\n"
                             "Its name is not valid UTF-8:\ncaf\uFFFD.jpg";
     struct Case {

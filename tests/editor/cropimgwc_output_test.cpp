@@ -302,7 +302,11 @@ TEST_F(CropImgWCOutputTest, ReplacingAnAnimatedGifSaysItsOtherFramesAreLost)
         int dialogue;  // which of the two save dialogues
         bool cautioned;
     };
-    const Case cases[] = {{animated, 0, true}, {source, 1, false}, {home.filePath("other.gif"), 0, false}};
+    // Another name of the animated file is that file.
+    const QString hardLink = home.filePath("same frames.gif");
+    ASSERT_EQ(::link(QFile::encodeName(animated).constData(), QFile::encodeName(hardLink).constData()), 0);
+    const Case cases[] = {
+        {animated, 0, true}, {hardLink, 0, true}, {source, 1, false}, {home.filePath("other.gif"), 0, false}};
     editorfiles::write(frame, home.filePath("other.gif"));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path.toStdString());
@@ -389,6 +393,7 @@ TEST_F(CropImgWCOutputTest, AFailedWriteIsSaidOnceNeverCountedAndKeepsTheWindow)
                                    "chosen.png could not be saved"}));
     // The reason and the folder, as the batch window gives them.
     for (const AlertSpec& alert : alerts.shown) {
+        EXPECT_EQ(alert.style, AlertSpec::Style::Warning);
         EXPECT_TRUE(alert.informativeText.startsWith("Nothing could be written in " + refusing.path() + ": "
                                                      + FailureReason::forError(::geteuid() == 0 ? EROFS : EACCES)))
             << alert.informativeText.toStdString();

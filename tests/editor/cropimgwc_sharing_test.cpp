@@ -284,6 +284,7 @@ TEST_F(CropImgWCSharingTest, WhatCannotBeSharedIsSaidOnce)
         QTest::qWait(100);
         ASSERT_EQ(alerts.shown.size(), 1);
         EXPECT_EQ(alerts.shown[0].messageText, "photo.png could not be shared");
+        EXPECT_EQ(alerts.shown[0].style, AlertSpec::Style::Warning);
         EXPECT_TRUE(alerts.shown[0].informativeText.contains(mail.said)) << alerts.shown[0].informativeText.toStdString();
     }
     qputenv("PATH", path);

@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTest>
+#include <unistd.h>
 
 namespace {
 
@@ -262,11 +263,21 @@ TEST_F(FoldersTest, SavePanelMovesTheFinishedFile)
     EXPECT_TRUE(QFileInfo::exists(source));
     EXPECT_EQ(alerts.shown.size(), 1);
 
-    // Choosing the file itself must not delete it.
-    panel.answer = source;
-    Utils::openSavePanelWithCurrentFilePath_allowedFileType_defFileName(source, "other", "x");
-    EXPECT_TRUE(panel.shown.last().allowedFileTypes.isEmpty());
-    EXPECT_EQ(contentOf(source), "jpeg bytes");
+    // Choosing the file itself, under its name or another that leads to it, must not delete it.
+    QByteArray photo(3 << 20, '\0');
+    for (qsizetype i = 0; i < photo.size(); ++i)
+        photo[i] = char(i * 7919 % 251);
+    writeFile(source, photo);
+    ASSERT_TRUE(QFile::link(source, home.filePath("out/symbolic.jpg")));
+    ASSERT_EQ(::link(QFile::encodeName(source).constData(), QFile::encodeName(home.filePath("out/hard.jpg")).constData()), 0);
+    for (const QString& itself : {source, home.filePath("out/symbolic.jpg"), home.filePath("out/hard.jpg")}) {
+        SCOPED_TRACE(itself.toStdString());
+        panel.answer = itself;
+        Utils::openSavePanelWithCurrentFilePath_allowedFileType_defFileName(source, "other", "x");
+        EXPECT_TRUE(panel.shown.last().allowedFileTypes.isEmpty());
+        EXPECT_TRUE(contentOf(source) == photo);
+        EXPECT_TRUE(contentOf(itself) == photo);
+    }
 
     const qsizetype shown = panel.shown.size();
     Utils::openSavePanelWithCurrentFilePath_allowedFileType_defFileName(home.filePath("missing.png"), "img", "x");
