@@ -164,17 +164,20 @@ void AppDelegate::showMultiWindow()
     batch->comprFactorLbl()->setText(QString("%1%").arg(batch->compressFactorSlider()->value()));
     batch->saveImgsToPicsSwitch()->setOn(Utils::saveImgsToPicsValue());
     batch->emptyContviewLbl()->setText(QString("%1 images to process").arg(imgsOnlyPathsArr_.size()));
-    batch->show();
-    batch->raise();
-    batch->activateWindow();
+    // The pop-ups are filled before the window shows, rather than just after: the window is
+    // sized with them filled (they take their widest item's width), and placed before it is
+    // mapped, where the window manager takes the place asked for.
     batch->multiResizePopUpBtn()->clear();
     batch->multiResizePopUpBtn()->addItems(CropImgWC::sizePresetTitles());
     batch->cropFrameAllignmentPopBtn()->clear();
     batch->cropFrameAllignmentPopBtn()->addItems({"Center", "Bottom left", "Bottom right", "Top left", "Top right"});
-    // Placed with its pop-ups filled, which take their widest item's width; inside the screen's
-    // work area below the drop target, as the editor is, or controls would be out of reach.
+    // Inside the screen's work area below the drop target, as the editor is: controls out of
+    // reach otherwise.
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         batch->placeInside(windowArea(*screen));
+    batch->show();
+    batch->raise();
+    batch->activateWindow();
 }
 
 CropImgWC* AppDelegate::cropRotateWC() const

@@ -12,7 +12,11 @@ void WindowFit::setMinimumSizes(QSize designedMinimum, QSize compact)
 
 void WindowFit::fitMinimumSizeTo(const QRect& area)
 {
-    window_->setMinimumSize(designedMinimum_.boundedTo(roomForWindowInside(window_, area)).expandedTo(compact_));
+    const QSize room = roomForWindowInside(window_, area);
+    // The compact layout counts only where the designed one does not fit: it may be wider where
+    // it is lower.
+    const bool designedFits = designedMinimum_.width() <= room.width() && designedMinimum_.height() <= room.height();
+    window_->setMinimumSize(designedFits ? designedMinimum_ : designedMinimum_.boundedTo(room).expandedTo(compact_));
 }
 
 void WindowFit::placeInside(const QRect& area, bool centre)

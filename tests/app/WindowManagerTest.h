@@ -11,6 +11,7 @@
 #include "WindowFrame.h"
 #include "X11Connection.h"
 
+#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QProcess>
 #include <QScreen>
@@ -18,6 +19,7 @@
 #include <QtTest/QTest>
 #include <cstring>
 #include <memory>
+#include <utility>
 
 class UnderWindowManager : public StartedAppTest {
 protected:
@@ -116,14 +118,19 @@ protected:
                 },
                 20000))
             return false;
-        QRect last = onScreen(window);
-        int still = 0;
+        // At rest: the frame and the window inside it unchanged for a while, however busy the
+        // machine is.
+        const auto place = [&] { return std::make_pair(onScreen(window), window->geometry()); };
+        auto last = place();
+        QElapsedTimer still;
+        still.start();
         return QTest::qWaitFor(
             [&] {
-                const QRect now = onScreen(window);
-                still = now == last ? still + 1 : 0;
+                const auto now = place();
+                if (now != last)
+                    still.restart();
                 last = now;
-                return still >= 10;
+                return still.hasExpired(400);
             },
             20000);
     }

@@ -14,6 +14,7 @@
 #include "oneByOneModeWC.h"
 
 #include <QPointer>
+#include <cstdlib>
 
 namespace {
 
@@ -54,6 +55,8 @@ TEST_F(BatchUnderWindowManager, TheBatchWindowAndItsSheetsLieInsideTheWorkArea)
     {
         SCOPED_TRACE("batch window");
         expectInsideTheWorkArea(batch);
+        // Centred across the work area, as the editor is.
+        EXPECT_LE(std::abs(onScreen(batch).center().x() - workArea().center().x()), 4);
     }
     saveScreen("batch");
 
