@@ -23,8 +23,15 @@ void WindowFit::placeInside(const QRect& area, bool centre)
 {
     fitMinimumSizeTo(area);
     keepWindowInside(window_, area, centre);
-    // The frame drawn may not be the one asked for or remembered: fitted again to the real one.
-    whenFramed(window_, [this, area] {
+    const QSize placed = window_->size();
+    const quint64 placement = ++placements_;
+    // The frame drawn may not be the one asked for or remembered, and a busy window manager may
+    // frame the window at the size it had when it was made rather than the one asked for since:
+    // sized and fitted again once framed, unless placed anew meanwhile.
+    whenFramed(window_, [this, area, placed, placement] {
+        if (placement != placements_)
+            return;
+        window_->resize(placed);
         fitMinimumSizeTo(area);
         keepWindowInside(window_, area, false);
     });

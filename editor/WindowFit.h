@@ -7,6 +7,7 @@
 // when it gets less than its designed minimum.
 
 #include <QRect>
+#include <QtGlobal>
 #include <QSize>
 
 class QWidget;
@@ -30,4 +31,5 @@ private:
     QWidget* window_;
     QSize designedMinimum_;
     QSize compact_;
+    quint64 placements_ = 0;
 };

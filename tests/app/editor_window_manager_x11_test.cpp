@@ -35,9 +35,10 @@ TEST_F(EditorUnderWindowManager, TheFramedEditorLiesInsideTheWorkAreaClearOfTheD
 {
     SCOPED_TRACE(qPrintable(screenName()));
     const QRect work = workArea();
-    const QRect target = onScreen(delegate->statusItemPopup()->statusItem()->window());
-    ASSERT_TRUE(target.isValid());
-    ASSERT_TRUE(work.contains(target));
+    // The window manager places the drop target a while after it is shown.
+    const QWidget* targetWindow = delegate->statusItemPopup()->statusItem()->window();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return work.contains(onScreen(targetWindow)); }, 20000));
+    const QRect target = onScreen(targetWindow);
 
     const struct {
         const char* name;
