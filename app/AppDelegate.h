@@ -85,8 +85,9 @@ private:
     void openWindowForImages(const QStringList& paths);
     void openEditorWithImage(const QString& path, const std::shared_ptr<Image>& image, const QImage& picture,
                              EditorImageOrigin origin);
-    // The screen's work area below the drop target, which stays on top of every window.
-    QRect editorArea(const QScreen& screen) const;
+    // The screen's work area below the drop target, which stays on top of every window: where
+    // the editor and the batch window are placed.
+    QRect windowArea(const QScreen& screen) const;
     void stopImport();
 
     // The promised-file import under way: its own paths and folder, and a generation that

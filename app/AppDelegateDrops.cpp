@@ -164,13 +164,20 @@ void AppDelegate::showMultiWindow()
     batch->comprFactorLbl()->setText(QString("%1%").arg(batch->compressFactorSlider()->value()));
     batch->saveImgsToPicsSwitch()->setOn(Utils::saveImgsToPicsValue());
     batch->emptyContviewLbl()->setText(QString("%1 images to process").arg(imgsOnlyPathsArr_.size()));
-    batch->show();
-    batch->raise();
-    batch->activateWindow();
+    // The pop-ups are filled before the window shows, rather than just after: the window is
+    // sized with them filled (they take their widest item's width), and placed before it is
+    // mapped, where the window manager takes the place asked for.
     batch->multiResizePopUpBtn()->clear();
     batch->multiResizePopUpBtn()->addItems(CropImgWC::sizePresetTitles());
     batch->cropFrameAllignmentPopBtn()->clear();
     batch->cropFrameAllignmentPopBtn()->addItems({"Center", "Bottom left", "Bottom right", "Top left", "Top right"});
+    // Inside the screen's work area below the drop target, as the editor is: controls out of
+    // reach otherwise.
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        batch->placeInside(windowArea(*screen));
+    batch->show();
+    batch->raise();
+    batch->activateWindow();
 }
 
 CropImgWC* AppDelegate::cropRotateWC() const
@@ -217,22 +224,22 @@ void AppDelegate::openEditorWithImage(const QString& path, const std::shared_ptr
     CropImgWC* editor = cropRotateWC();
     const QScreen* screen = QGuiApplication::primaryScreen();
     if (screen)
-        editor->fitMinimumSizeTo(editorArea(*screen));
+        editor->fitMinimumSizeTo(windowArea(*screen));
     editor->openImage(path, image, picture, origin);
     const Rect frame = properWindowFrameToFit(image);
     editor->resize(int(frame.width()), int(frame.height()));
     // Inside the screen's available area, whatever the sizing asked for: the bars must stay in reach.
     if (screen)
-        editor->placeInside(editorArea(*screen));
+        editor->placeInside(windowArea(*screen));
     editor->show();
     editor->raise();
     editor->activateWindow();
 }
 
-QRect AppDelegate::editorArea(const QScreen& screen) const
+QRect AppDelegate::windowArea(const QScreen& screen) const
 {
-    // Where the drop target stands at the top of the area, the editor keeps below it: the target
-    // would cover the title bar's buttons or the controls at the editor's top right.
+    // Where the drop target stands at the top of the area, a window keeps below it: the target
+    // would cover the title bar's buttons or the controls at the window's top right.
     QRect area = screen.availableGeometry();
     const QWidget* target = statusItemPopup_ ? statusItemPopup_->statusItem()->window() : nullptr;
     if (target && target->isVisible() && target->frameGeometry().intersects(area))
@@ -275,3 +282,4 @@ Rect AppDelegate::properWindowFrameToFit(const std::shared_ptr<Image>& image)
     const double height = h > screenSize.height() ? minimum.height + 150 : std::max(minimum.height, h);
     return {current.origin, {width, height}};
 }
+

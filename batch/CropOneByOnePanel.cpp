@@ -3,7 +3,6 @@
 #include "CropView.h"
 #include "ITSwitch.h"
 #include "ImageView.h"
-#include "Sheet.h"
 
 #include <QComboBox>
 
@@ -15,7 +14,7 @@ CropOneByOnePanel::CropOneByOnePanel(QWidget* batchWindow) : oneByOneModeWC(batc
                              "brushSizeSlider", "brusSizeLbl", "undoBtn", "redoBtn", "clearDrawingBtn", "convertBtn",
                              "shareBtn"})
         findChild<QWidget*>(tool)->hide();
-    setMinimumSize(760, 560);
+    setDesignedMinimumSize(QSize(760, 560));
 }
 
 void CropOneByOnePanel::fillPresets(const QStringList& titles)
@@ -24,12 +23,12 @@ void CropOneByOnePanel::fillPresets(const QStringList& titles)
     cropFramesPopUpBtn()->addItems(titles);
 }
 
-void CropOneByOnePanel::beginSheet(const QString& batchWidthText, const QString& batchHeightText, bool saveToPics,
-                                   Completion completion)
+void CropOneByOnePanel::beginSheet(const QRect& area, const QString& batchWidthText, const QString& batchHeightText,
+                                   bool saveToPics, Completion completion)
 {
     setCurrentImgIndex(0);
     saveToPicsSwitch()->setOn(saveToPics);
-    ::beginSheet(this, parentWidget(), std::move(completion));
+    beginSheetInside(parentWidget(), area, std::move(completion));
     showCurrentImage();
     applyOpeningCropSize(batchWidthText, batchHeightText);
 }

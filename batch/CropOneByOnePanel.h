@@ -21,10 +21,11 @@ public:
     // The preset pop-up's entries, "select size" first.
     void fillPresets(const QStringList& titles);
 
-    // Opens the sheet on the first image, shown at once, with the batch window's crop sides when
-    // they fit it (an empty side is the image's own), else with the frame over the whole image.
-    // `completion` runs once, on the batch window's next turn of the event loop after the end.
-    void beginSheet(const QString& batchWidthText, const QString& batchHeightText, bool saveToPics,
+    // Opens the sheet inside `area` on the first image, shown at once, with the batch window's
+    // crop sides when they fit it (an empty side is the image's own), else with the frame over
+    // the whole image. `completion` runs once, on the batch window's next turn of the event loop
+    // after the end.
+    void beginSheet(const QRect& area, const QString& batchWidthText, const QString& batchHeightText, bool saveToPics,
                     Completion completion);
     // The index whose screen picture is ready for the next step, or -1.
     qint64 preparedImgIndex() const;

@@ -32,7 +32,7 @@ const QString sizeFieldsHint = QStringLiteral(
 } // namespace
 
 MultiResizeConvrtWC::MultiResizeConvrtWC(QWidget* parent)
-    : QWidget(parent, Qt::Window), ui(std::make_unique<Ui::MultiResizeConvrtWC>())
+    : QWidget(parent, Qt::Window), ui(std::make_unique<Ui::MultiResizeConvrtWC>()), fit_(this)
 {
     ui->setupUi(this);
     windowDidLoad();

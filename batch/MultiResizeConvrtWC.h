@@ -12,6 +12,7 @@
 // shows it again with each new list.
 
 #include "Geometry.h"
+#include "WindowFit.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -29,6 +30,7 @@ class ITSwitch;
 class Popover;
 class ProgressIndicator;
 class QAbstractButton;
+class QBoxLayout;
 class QCheckBox;
 class QLineEdit;
 class QListWidget;
@@ -119,10 +121,15 @@ public:
 
     void showAccessDeclinedByUserAlert();
 
+    // Sized and placed inside a screen's work area (the window manager's frame included) and
+    // centred in it; the sheets it opens keep inside the same area.
+    void placeInside(const QRect& area);
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void windowDidLoad();
@@ -139,6 +146,16 @@ private:
     // Crop goes on into the Pictures output folder or a chosen one.
     void continueCrop(int tag);
     void openCropSheet();
+    // The group of each operation, whose two rows go side by side when the window is too short
+    // for them one under the other.
+    QList<QBoxLayout*> operationRows() const;
+    // True when that changed them; the window is laid out anew when it is next activated.
+    bool setOperationRowsSideBySide(bool sideBySide);
+    QSize minimumSizeWithOperationRowsSideBySide(bool sideBySide);
+    // The least the window needs with the rows one under the other and side by side.
+    void measureLayouts();
+    // Where the sheets fit: the area the window was placed inside, else its screen's.
+    QRect sheetArea() const;
 
     std::unique_ptr<Ui::MultiResizeConvrtWC> ui;
     QStringList imgsToResConvrt_;
@@ -152,4 +169,7 @@ private:
     float stepValue_ = 0;
     // The one-by-one editing sheet's controller while the sheet is open.
     QPointer<oneByOneModeWC> oneByOneModeWC_;
+    WindowFit fit_;
+    QRect placedArea_;
+    int stackedMinimumHeight_ = 0;
 };

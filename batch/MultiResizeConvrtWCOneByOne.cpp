@@ -7,7 +7,6 @@
 #include "ITSwitch.h"
 #include "Log.h"
 #include "SegmentedControl.h"
-#include "Sheet.h"
 #include "Utils.h"
 #include "oneByOneModeWC.h"
 #include "ui_MultiResizeConvrtWC.h"
@@ -30,7 +29,7 @@ void MultiResizeConvrtWC::oneByoneModeAction()
     sheet->paintView()->setEraser(false);
     sheet->brusSizeLbl()->setText(QString::number(sheet->brushSizeSlider()->value()));
 
-    beginSheet(sheet->sheetWindow(), this, [this](int returnCode) {
+    sheet->beginSheetInside(this, sheetArea(), [this](int returnCode) {
         if (returnCode == 0)
             logLine("Cancel button tapped");
         else if (returnCode == 1)

@@ -396,7 +396,7 @@ void MultiResizeConvrtWC::openCropSheet()
     CropOneByOnePanel* sheet = cropOnebyOnePanel_;
     sheet->fillPresets(SizePresets::readPresets(Utils::cropFramesPlistPath()));
     sheet->setImgPathsToProcess(imgsToResConvrt_);
-    sheet->beginSheet(BatchCrop::givenSideText(ui->cropWidthTxtFld->text()),
+    sheet->beginSheet(sheetArea(), BatchCrop::givenSideText(ui->cropWidthTxtFld->text()),
                       BatchCrop::givenSideText(ui->cropHightTxtFld->text()), Utils::saveImgsToPicsValue(),
                       [this, sheet](int returnCode) {
                           logLine(returnCode == 0 ? "Cancel button tapped" : "Done button tapped");

@@ -1,6 +1,7 @@
 #include "oneByOneModeWC.h"
 
 #include "AKPaintView.h"
+#include "CropImgWC.h"
 #include "EditorOutlets.h"
 #include "ITSwitch.h"
 #include "ImageView.h"
@@ -16,9 +17,11 @@
 #include <QSignalBlocker>
 
 oneByOneModeWC::oneByOneModeWC(QWidget* parentWindow)
-    : ImageEditorBase(parentWindow, Qt::Dialog), form_(std::make_unique<Ui::oneByOneModeWC>())
+    : ImageEditorBase(parentWindow, Qt::Dialog), form_(std::make_unique<Ui::oneByOneModeWC>()), fit_(this)
 {
     form_->setupUi(this);
+    designedSize_ = size();
+    setDesignedMinimumSize(minimumSize());
     takeOutlets(EditorOutlets::of(*form_));
     loader_ = new ListImageLoader(this);
 
@@ -30,6 +33,23 @@ oneByOneModeWC::oneByOneModeWC(QWidget* parentWindow)
 }
 
 oneByOneModeWC::~oneByOneModeWC() = default;
+
+void oneByOneModeWC::setDesignedMinimumSize(QSize size)
+{
+    setMinimumSize(size);
+    // The editor's controls with each bar on two rows, the image area still of use, and the
+    // sheet's own buttons below.
+    const QSize compact = CropImgWC::compactSize + QSize(0, form_->sheetNavLayout->sizeHint().height() + layout()->spacing());
+    fit_.setMinimumSizes(size, compact);
+}
+
+void oneByOneModeWC::beginSheetInside(QWidget* batchWindow, const QRect& area, std::function<void(int)> completion)
+{
+    fit_.fitMinimumSizeTo(area);
+    resize(designedSize_);
+    ::beginSheet(this, batchWindow, std::move(completion));
+    fit_.placeInside(area, false);
+}
 
 QAbstractButton* oneByOneModeWC::skipBtn() const { return form_->skipBtn; }
 QAbstractButton* oneByOneModeWC::backBtn() const { return form_->backBtn; }

@@ -9,6 +9,7 @@
 // from the sheet's completion handler. The crop sheet is a crop-only form of it.
 
 #include "ImageEditorBase.h"
+#include "WindowFit.h"
 
 #include <QStringList>
 
@@ -26,6 +27,10 @@ public:
 
     // The window begun as a sheet: the controller itself.
     QWidget* sheetWindow() { return this; }
+    // Begins the sheet on the batch window: at its designed size where `area` has room for it
+    // (the window manager's frame included), else compacted to what the area leaves, hung from
+    // the batch window's top and kept inside the area.
+    void beginSheetInside(QWidget* batchWindow, const QRect& area, std::function<void(int returnCode)> completion);
     QAbstractButton* skipBtn() const;
     QAbstractButton* backBtn() const;
     QAbstractButton* cancelBtn() const;
@@ -90,6 +95,8 @@ protected:
     virtual bool showsUnpreparedItemsAtOnce() const { return false; }
     // The window closed by the user ends the sheet.
     void closeEvent(QCloseEvent* event) override;
+    // The least the sheet asks for where there is room.
+    void setDesignedMinimumSize(QSize size);
 
 private:
     void moveBy(qint64 step);
@@ -100,6 +107,9 @@ private:
     void saveFinished(const EditorOutput::WriteResult& result, bool intoPictures, quint64 generation);
 
     std::unique_ptr<Ui::oneByOneModeWC> form_;
+    WindowFit fit_;
+    // The size the interface file gives the sheet.
+    QSize designedSize_;
     ListImageLoader* loader_ = nullptr;
     QStringList imgPathsToProcess_;
     qint64 currentImgIndex_ = 0;

@@ -10,10 +10,11 @@
 #include <QCloseEvent>
 #include <QFileInfo>
 
-CropImgWC::CropImgWC(QWidget* parent) : ImageEditorBase(parent, Qt::Window), form_(std::make_unique<Ui::CropImgWC>())
+CropImgWC::CropImgWC(QWidget* parent)
+    : ImageEditorBase(parent, Qt::Window), form_(std::make_unique<Ui::CropImgWC>()), fit_(this)
 {
     form_->setupUi(this);
-    designedMinimum_ = minimumSize();
+    fit_.setMinimumSizes(minimumSize(), compactSize);
     takeOutlets(EditorOutlets::of(*form_));
 }
 
@@ -61,35 +62,23 @@ Size CropImgWC::minContentSize() const
 
 Rect CropImgWC::imgToRotateOrCropFrame()
 {
+    // A window not shown yet has its controls at their unstyled sizes, and its bars on the rows
+    // they had, until it is polished and its bars are fitted to its width as showing it does:
+    // measured otherwise, the bars would take less height than they will.
+    ensurePolished();
+    wrapBarsToWidth();
     layOutNow(this);
     return convertRect(boundsOf(ui->imgToRotateOrCrop), ui->imgToRotateOrCrop, this);
 }
 
 void CropImgWC::fitMinimumSizeTo(const QRect& area)
 {
-    // The controls with each bar on two rows, and the image area still of use.
-    const QSize compact(720, 440);
-    setMinimumSize(designedMinimum_.boundedTo(roomForWindowInside(this, area)).expandedTo(compact));
+    fit_.fitMinimumSizeTo(area);
 }
 
 void CropImgWC::placeInside(const QRect& area)
 {
-    keepWindowInside(this, area, true);
-    // The frame drawn may not be the one asked for or remembered: fitted again to the real one.
-    whenFramed(this, [this, area] {
-        fitMinimumSizeTo(area);
-        keepWindowInside(this, area, false);
-    });
-}
-
-void CropImgWC::resizeEvent(QResizeEvent* event)
-{
-    // A bar too wide for the window puts its second group on a row of its own; the image area
-    // takes what the bars leave.
-    const bool toolbarChanged = wrapBarToWidth(form_->toolbarLayout, width());
-    if (wrapBarToWidth(form_->bottomBarLayout, width()) || toolbarChanged)
-        layOutNow(this);
-    ImageEditorBase::resizeEvent(event);
+    fit_.placeInside(area, true);
 }
 
 void CropImgWC::closeEvent(QCloseEvent* event)

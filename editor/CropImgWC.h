@@ -5,6 +5,7 @@
 // Closing the window posts "cropWindowClosed" on the default notification centre.
 
 #include "ImageEditorBase.h"
+#include "WindowFit.h"
 
 namespace Ui {
 class CropImgWC;
@@ -37,6 +38,8 @@ public:
     // the window to an image starts from.
     Size minContentSize() const;
     Rect imgToRotateOrCropFrame();
+    // The controls with each bar on two rows, and the image area still of use.
+    static constexpr QSize compactSize{720, 440};
     // Fits the window to a screen's available area: the minimum size is the designed one where
     // the area has room for it (the window manager's frame included), else what the area leaves,
     // never less than the controls need with each bar on two rows. Sent before the window is
@@ -49,11 +52,10 @@ public:
 protected:
     void closeRequested() override { close(); }
     void closeEvent(QCloseEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
 
 private:
     std::unique_ptr<Ui::CropImgWC> form_;
     QString imgPathToProcess_;
-    // The minimum size the interface file gives the window.
-    QSize designedMinimum_;
+    // From the minimum size the interface file gives the window.
+    WindowFit fit_;
 };

@@ -1,6 +1,6 @@
 #pragma once
-// The widgets an editing window hands its editing core, by the names its interface file gives
-// them. The editor window and the one-by-one sheet each load their own file; both name these
+// The widgets an editing window hands its editing core, and the two bars that hold most of them,
+// by the names its interface file gives them. The editor window and the one-by-one sheet each load their own file; both name these
 // widgets alike, so one list serves to take them from either.
 
 #include "AKPaintView.h"
@@ -14,6 +14,7 @@
 #include "SegmentedControl.h"
 #include "ShareModVC.h"
 
+#include <QBoxLayout>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -25,6 +26,7 @@
     X(QToolButton, addCropFrameBtn) \
     X(QWidget, addCropFrameView) \
     X(QWidget, addSizePopoverView) \
+    X(QHBoxLayout, bottomBarLayout) \
     X(QPushButton, addUserSizeBtn) \
     X(QToolButton, alignBottomLeftBtn) \
     X(QToolButton, alignBottomRightBtn) \
@@ -78,6 +80,7 @@
     X(QPushButton, shareBtn) \
     X(ShareModVC, shareImgVC) \
     X(ProgressIndicator, shareProgressIndic) \
+    X(QHBoxLayout, toolbarLayout) \
     X(QToolButton, undoBtn) \
     X(ITSwitch, useImgSrcAsSaveDest) \
     X(CropSuper, windBckgrView)

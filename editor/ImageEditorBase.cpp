@@ -286,8 +286,18 @@ void ImageEditorBase::resizeImgView()
     fitCropViewToShownImage(false);
 }
 
+void ImageEditorBase::wrapBarsToWidth()
+{
+    // A bar too wide for the window puts its second group on a row of its own; the image area
+    // takes what the bars leave.
+    const bool toolbarChanged = wrapBarToWidth(ui->toolbarLayout, width());
+    if (wrapBarToWidth(ui->bottomBarLayout, width()) || toolbarChanged)
+        layOutNow(this);
+}
+
 void ImageEditorBase::resizeEvent(QResizeEvent* event)
 {
+    wrapBarsToWidth();
     QWidget::resizeEvent(event);
     makeCropViewFitImgBounds();
     // The frame covers the whole image again; the fields say so rather than keep the old size.

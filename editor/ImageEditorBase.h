@@ -269,6 +269,8 @@ protected:
     // share file.
     void clearForClose();
 
+    // Each bar on one row where the window is wide enough for it, else on two.
+    void wrapBarsToWidth();
     void resizeEvent(QResizeEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;

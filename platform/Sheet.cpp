@@ -46,7 +46,6 @@ void beginSheet(QWidget* sheet, QWidget* parentWindow, std::function<void(int)> 
     sheet->setParent(parentWindow, sheet->windowFlags());
     sheet->setWindowModality(Qt::WindowModal);
     new SheetSession(sheet, parentWindow, std::move(completionHandler));
-    sheet->adjustSize();
     placeSheet(sheet, parentWindow);
     sheet->show();
 }

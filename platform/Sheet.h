@@ -9,7 +9,8 @@
 // Hangs `sheet` from the top of `parentWindow`, centred on it, and on the screen even when wider.
 void placeSheet(QWidget* sheet, const QWidget* parentWindow);
 
-// Shows `sheet` window-modal on `parentWindow` (which becomes its parent).
+// Shows `sheet` window-modal on `parentWindow` (which becomes its parent), at the size the caller
+// gave it; one never sized takes its layout's.
 void beginSheet(QWidget* sheet, QWidget* parentWindow, std::function<void(int returnCode)> completionHandler);
 
 // The window a sheet was begun on; null for a window that is not a sheet.

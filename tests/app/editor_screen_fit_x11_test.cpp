@@ -12,15 +12,10 @@
 #include "CropImgWC.h"
 #include "CropSuper.h"
 #include "CropView.h"
-#include "ITSwitch.h"
-#include "SegmentedControl.h"
+#include "WindowControls.h"
 
-#include <QAbstractButton>
-#include <QComboBox>
 #include <QGuiApplication>
-#include <QLineEdit>
 #include <QScreen>
-#include <QSlider>
 #include <QtTest/QTest>
 #include <vips/vips8>
 
@@ -56,28 +51,6 @@ protected:
     }
 };
 
-// The window's controls a user works with, shown ones only.
-QList<QWidget*> controlsOf(QWidget* window)
-{
-    QList<QWidget*> controls;
-    for (QWidget* child : window->findChildren<QWidget*>()) {
-        const bool control = qobject_cast<QAbstractButton*>(child) || qobject_cast<QLineEdit*>(child)
-                             || qobject_cast<QComboBox*>(child) || qobject_cast<QSlider*>(child)
-                             || qobject_cast<ITSwitch*>(child) || qobject_cast<SegmentedControl*>(child);
-        // Inside a combo box or another control: part of it, not a control of its own.
-        const bool part = child->parentWidget() && (qobject_cast<QComboBox*>(child->parentWidget())
-                                                    || qobject_cast<QLineEdit*>(child->parentWidget()));
-        if (control && !part && child->window() == window && child->isVisibleTo(window))
-            controls.append(child);
-    }
-    return controls;
-}
-
-QRect rectInWindow(QWidget* widget)
-{
-    return QRect(widget->mapTo(widget->window(), QPoint(0, 0)), widget->size());
-}
-
 // Every control lies inside the window, at its full size, covering no other; the image area
 // takes what the bars leave: the whole width, and most of the height.
 void expectEveryControlInReach(CropImgWC* editor)
@@ -88,8 +61,7 @@ void expectEveryControlInReach(CropImgWC* editor)
     for (QWidget* control : controls) {
         const QRect at = rectInWindow(control);
         EXPECT_TRUE(inside.contains(at)) << qPrintable(control->objectName()) << " is cut off";
-        EXPECT_GE(control->width(), std::min(control->minimumSizeHint().width(), control->maximumWidth()))
-            << qPrintable(control->objectName()) << " is squeezed";
+        EXPECT_FALSE(isSqueezed(control)) << qPrintable(control->objectName()) << " is squeezed";
         for (QWidget* other : controls) {
             if (other != control && !other->isAncestorOf(control) && !control->isAncestorOf(other)) {
                 EXPECT_FALSE(at.intersects(rectInWindow(other)))

@@ -1,11 +1,12 @@
-// The editor under a real window manager (openbox) on the X server, on the screens people have
+// The editor under a real window manager (openbox) with a top panel, on the screens people have
 // (a laptop's 1366×768, a desktop's 1920×1080 at twice the scale): the frame the window manager
 // draws, title bar included, lies inside the work area and clear of the always-on-top drop
-// target, and the window manager's close (Alt+F4) with the share panel up ends the panel's modal
-// session with the window. A grab of the screen with the framed editor is left in the temporary
-// folder (tavrik_editor_openbox_<screen>.png) for a person to look at.
+// target, with every control in reach and whole, also when the open editor takes the next image;
+// and the window manager's close (Alt+F4) with the share panel up ends the panel's modal session
+// with the window. A grab of the screen with the framed editor is left in the temporary folder
+// (tavrik_editor_openbox_<screen>.png) for a person to look at.
 
-#include "StartedAppTest.h"
+#include "WindowManagerTest.h"
 
 #include "AXStatusItemPopup.h"
 #include "CropImgWC.h"
@@ -14,89 +15,18 @@
 #include "Popover.h"
 #include "ShareSteps.h"
 #include "StatusItem.h"
-#include "WindowFrame.h"
-#include "X11Connection.h"
 
-#include <QGuiApplication>
 #include <QPointer>
-#include <QProcess>
-#include <QScreen>
-#include <QStandardPaths>
-#include <QtTest/QTest>
-#include <memory>
 
 namespace {
 
-// The window manager's frame around a window, or the window itself when it has none, in the
-// server's pixels: what the user sees of it on screen.
-QRect onScreen(const X11Connection& x, xcb_window_t window)
-{
-    for (;;) {
-        std::unique_ptr<xcb_query_tree_reply_t, decltype(&free)> tree(
-            xcb_query_tree_reply(x.c, xcb_query_tree(x.c, window), nullptr), &free);
-        if (!tree)
-            return {};
-        if (tree->parent == x.root)
-            break;
-        window = tree->parent;
-    }
-    std::unique_ptr<xcb_get_geometry_reply_t, decltype(&free)> geometry(
-        xcb_get_geometry_reply(x.c, xcb_get_geometry(x.c, window), nullptr), &free);
-    if (!geometry)
-        return {};
-    const int border = geometry->border_width;
-    return QRect(geometry->x, geometry->y, geometry->width + 2 * border, geometry->height + 2 * border);
-}
-
-class EditorUnderWindowManager : public StartedAppTest {
+class EditorUnderWindowManager : public UnderWindowManager {
 protected:
-    void SetUp() override
-    {
-        ASSERT_FALSE(QStandardPaths::findExecutable("openbox").isEmpty()) << "openbox is not installed";
-        windowManager.setProgram("openbox");
-        windowManager.setArguments({"--sm-disable"});
-        windowManager.start();
-        ASSERT_TRUE(windowManager.waitForStarted(5000));
-        // The window manager is up once it names itself on the root window.
-        const bool managing = QTest::qWaitFor(
-            [&] { return !x.cardinals(x.root, "_NET_SUPPORTING_WM_CHECK", XCB_ATOM_WINDOW).empty(); }, 10000);
-        ASSERT_TRUE(managing) << "openbox did not start managing the screen";
-        QTest::qWait(200);  // the toolkit hears of the work area and the supported hints
-        StartedAppTest::SetUp();
-    }
-    void TearDown() override
-    {
-        StartedAppTest::TearDown();
-        windowManager.terminate();
-        if (!windowManager.waitForFinished(5000)) {
-            windowManager.kill();
-            windowManager.waitForFinished(5000);
-        }
-    }
     CropImgWC* open(const QString& path)
     {
         CropImgWC* editor = dropIntoEditor(path);
-        if (!editor || !QTest::qWaitFor([&] { return isFramed(editor); }, 10000))
-            return nullptr;
-        QTest::qWait(500);  // fitted again to the frame drawn, and the window manager's answer
-        return editor;
+        return editor && framedAndAtRest(editor) ? editor : nullptr;
     }
-    QRect workArea() const
-    {
-        const std::vector<uint32_t> area = x.cardinals(x.root, "_NET_WORKAREA", XCB_ATOM_CARDINAL);
-        return area.size() >= 4 ? QRect(int(area[0]), int(area[1]), int(area[2]), int(area[3])) : QRect();
-    }
-    static QString screenName()
-    {
-        const QScreen* screen = QGuiApplication::primaryScreen();
-        return QStringLiteral("%1x%2_scale%3")
-            .arg(screen->geometry().width() * screen->devicePixelRatio())
-            .arg(screen->geometry().height() * screen->devicePixelRatio())
-            .arg(screen->devicePixelRatio());
-    }
-
-    X11Connection x;
-    QProcess windowManager;
 };
 
 } // namespace
@@ -105,10 +35,10 @@ TEST_F(EditorUnderWindowManager, TheFramedEditorLiesInsideTheWorkAreaClearOfTheD
 {
     SCOPED_TRACE(qPrintable(screenName()));
     const QRect work = workArea();
-    ASSERT_TRUE(work.isValid());
-    const QRect target = onScreen(x, xcb_window_t(delegate->statusItemPopup()->statusItem()->window()->winId()));
-    ASSERT_TRUE(target.isValid());
-    ASSERT_TRUE(work.contains(target));
+    // The window manager places the drop target a while after it is shown.
+    const QWidget* targetWindow = delegate->statusItemPopup()->statusItem()->window();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return work.contains(onScreen(targetWindow)); }, 20000));
+    const QRect target = onScreen(targetWindow);
 
     const struct {
         const char* name;
@@ -118,22 +48,41 @@ TEST_F(EditorUnderWindowManager, TheFramedEditorLiesInsideTheWorkAreaClearOfTheD
         SCOPED_TRACE(photo.name);
         CropImgWC* editor = open(writeImage(home.filePath(photo.name), photo.size));
         ASSERT_NE(editor, nullptr);
-        const QRect frame = onScreen(x, xcb_window_t(editor->winId()));
-        const qreal ratio = editor->devicePixelRatioF();
-        EXPECT_GT(frame.height(), editor->height() * ratio + 10) << "no title bar around the editor";
-        EXPECT_TRUE(work.contains(frame)) << "frame " << frame.x() << "," << frame.y() << " " << frame.width() << "x"
-                                          << frame.height() << " outside the work area " << work.width() << "x"
-                                          << work.height();
-        EXPECT_FALSE(frame.intersects(target)) << "the drop target covers the editor";
-        // Even at its smallest, the framed window fits the work area.
-        const QSize smallest = (editor->minimumSize().grownBy(windowFrameExtents(editor)) * ratio);
-        EXPECT_TRUE(smallest.width() <= work.width() && smallest.height() <= work.height())
-            << "minimum " << smallest.width() << "x" << smallest.height();
+        expectInsideTheWorkArea(editor);
+        EXPECT_FALSE(onScreen(editor).intersects(target)) << "the drop target covers the editor";
     }
+    saveScreen("editor");
+}
 
-    const QString file = QDir::temp().filePath(QStringLiteral("tavrik_editor_openbox_%1.png").arg(screenName()));
-    EXPECT_TRUE(QGuiApplication::primaryScreen()->grabWindow(0).save(file));
-    std::fprintf(stderr, "screenshot: %s\n", qPrintable(file));
+// A second image in the open editor gets the window a first open would give it: sized to the
+// image, not left at the size the last image had.
+TEST_F(EditorUnderWindowManager, AReusedEditorIsSizedAsAFreshOne)
+{
+    SCOPED_TRACE(qPrintable(screenName()));
+    const struct {
+        QSize first, next;
+    } pairs[] = {{{3000, 4500}, {800, 600}}, {{800, 600}, {8000, 2000}}, {{6000, 4000}, {1200, 1800}}};
+    for (const auto& pair : pairs) {
+        SCOPED_TRACE(QStringLiteral("%1x%2 then %3x%4")
+                         .arg(pair.first.width())
+                         .arg(pair.first.height())
+                         .arg(pair.next.width())
+                         .arg(pair.next.height())
+                         .toStdString());
+        const QString next = writeImage(home.filePath("next.png"), pair.next);
+        QPointer<CropImgWC> editor = open(writeImage(home.filePath("first.png"), pair.first));
+        ASSERT_TRUE(editor);
+        ASSERT_EQ(open(next), editor.data()) << "the open editor shows the next image";
+        const QSize reused = editor->size();
+        expectInsideTheWorkArea(editor);
+        editor->close();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !editor; }, 5000));
+        CropImgWC* fresh = open(next);
+        ASSERT_NE(fresh, nullptr);
+        EXPECT_EQ(reused, fresh->size());
+        fresh->close();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return delegate->cropRotateWC() == nullptr; }, 5000));
+    }
 }
 
 // Alt+F4 pressed as the user does, through the window manager, with the share panel up.

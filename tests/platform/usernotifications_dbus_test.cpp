@@ -1,5 +1,6 @@
 #include "HostedNotificationServer.h"
 #include "Log.h"
+#include "PrivateSessionBus.h"
 #include "UserNotifications.h"
 
 #include <QSignalSpy>
@@ -7,6 +8,10 @@
 #include <gtest/gtest.h>
 
 namespace {
+
+// On a developer's desktop the bus could start the notification service installed there, which
+// the test without a server must not meet, and the one running there holds the service's name.
+const PrivateSessionBus privateBus;
 
 // Answers clicks the way the application does: looks, then takes the notification off the list.
 class RecordingDelegate : public UserNotificationCenterDelegate {
@@ -142,6 +147,7 @@ TEST_F(UserNotificationsTest, ANotificationClosedByTheDesktopIsForgotten)
 
 TEST(UserNotificationsWithoutServer, DeliveryLogsAndCarriesOn)
 {
+    ASSERT_TRUE(privateBus.isRunning());
     QStringList lines;
     setLogSink([&](const std::string& line) { lines << QString::fromStdString(line); });
     QSignalSpy delivered(&UserNotificationCenter::defaultCenter(), &UserNotificationCenter::notificationDelivered);
