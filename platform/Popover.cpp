@@ -1,6 +1,7 @@
 #include "Popover.h"
 
 #include "QtGeometry.h"
+#include "WindowPlaceKeeper.h"
 
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -25,6 +26,8 @@ Popover::Popover()
     layout->setContentsMargins(1, 1, 1, 1);
     window_->setStyleSheet("#popover { border: 1px solid palette(mid); background: palette(window); }");
     window_->installEventFilter(this);
+    // Menus of its content open where the toolkit believes the pop-over stands.
+    new WindowPlaceKeeper(window_.get());
 }
 
 Popover::~Popover() = default;
