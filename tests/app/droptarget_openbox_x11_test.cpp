@@ -167,7 +167,7 @@ TEST_F(ReturningUserUnderOpenbox, EveryStartTakesDropsOverTheWholeTargetAndHangs
     for (int run = 1; run <= 5; ++run) {
         SCOPED_TRACE(run);
         ASSERT_TRUE(start()) << "the drop target did not show in the top right of the work area";
-        expectDropsTakenAndThePanelUnderTheTarget();
+        expectDropsTakenAndThePanelUnderTheTarget(run == 1 ? "tavrik_panel_openbox_returning" : nullptr);
         quit();
     }
 }
