@@ -1,5 +1,5 @@
 // Tavrik started as a returning user (its intro turned off, the login question answered) under
-// a reparenting window manager: files dragged by another program onto any point of the drop
+// a reparenting window manager, and with none: files dragged by another program onto any point of the drop
 // target's face, where it truly stands on the screen, are taken and open the editor or the
 // batch window, and a click on it opens the panel right under it; also after a top panel takes
 // the top of the screen and the target moves down. Everything is measured on the X server, in
@@ -18,6 +18,7 @@
 #include <QScreen>
 #include <QStandardPaths>
 #include <gtest/gtest.h>
+#include <optional>
 
 namespace {
 
@@ -28,12 +29,11 @@ QString describe(const QRect& r)
     return QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
 }
 
-class ReturningUserUnderOpenbox : public FreshHomeTest {
+class ReturningUser : public FreshHomeTest {
 protected:
     void SetUp() override
     {
         ASSERT_FALSE(QStandardPaths::findExecutable("xdotool").isEmpty()) << "xdotool is not installed";
-        ASSERT_TRUE(openbox.ok()) << "openbox did not start managing the screen";
         Defaults::standard().setBool("showLoginAtLaunchBoolKey", true);
         Defaults::standard().setBool("kDontShowIntroSlider", true);
         one = writeImage("one.png");
@@ -151,29 +151,44 @@ protected:
         }
     }
 
-    Openbox openbox;
+    bool startWindowManager()
+    {
+        openbox.emplace();
+        return openbox->ok();
+    }
+
+    std::optional<Openbox> openbox;
     X11Connection x;
     QProcess tavrik;
     xcb_window_t target = XCB_WINDOW_NONE;
     QString one, two;
 };
 
+// Under openbox, or with no window manager at all.
+class ReturningUserAtEveryStart : public ReturningUser, public ::testing::WithParamInterface<bool> {};
+
 } // namespace
 
 // Several starts: how the window manager's placing and the toolkit's reading of it interleave
 // differs from one start to the next.
-TEST_F(ReturningUserUnderOpenbox, EveryStartTakesDropsOverTheWholeTargetAndHangsThePanelUnderIt)
+TEST_P(ReturningUserAtEveryStart, TheWholeTargetTakesDropsAndThePanelHangsUnderIt)
 {
+    if (GetParam())
+        ASSERT_TRUE(startWindowManager()) << "openbox did not start managing the screen";
     for (int run = 1; run <= 5; ++run) {
         SCOPED_TRACE(run);
         ASSERT_TRUE(start()) << "the drop target did not show in the top right of the work area";
-        expectDropsTakenAndThePanelUnderTheTarget(run == 1 ? "tavrik_panel_openbox_returning" : nullptr);
+        expectDropsTakenAndThePanelUnderTheTarget(run == 1 && GetParam() ? "tavrik_panel_openbox_returning" : nullptr);
         quit();
     }
 }
 
-TEST_F(ReturningUserUnderOpenbox, AfterATopPanelAppearsTheMovedTargetStillTakesDropsAndHangsThePanelUnderIt)
+INSTANTIATE_TEST_SUITE_P(WindowManager, ReturningUserAtEveryStart, ::testing::Values(true, false),
+                         [](const auto& info) { return info.param ? "Openbox" : "None"; });
+
+TEST_F(ReturningUser, UnderOpenboxAfterATopPanelAppearsTheMovedTargetStillTakesDropsAndHangsThePanelUnderIt)
 {
+    ASSERT_TRUE(startWindowManager()) << "openbox did not start managing the screen";
     ASSERT_TRUE(start());
     const QRect before = x11::placeOf(x, target);
     const int panelHeight = 40;

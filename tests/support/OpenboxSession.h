@@ -1,7 +1,7 @@
 #pragma once
 // A real reparenting window manager (openbox) on the test's X server, and what tests read of the
-// screen under it, in the server's pixels: the work area, the windows a program has mapped and
-// where they truly stand, and a top panel that takes a strip of the screen.
+// screen with or without it, in the server's pixels: the work area, the windows a program has
+// shown and where they truly stand, and a top panel that takes a strip of the screen.
 
 #include "RunningTavrik.h"
 #include "X11Connection.h"
@@ -20,10 +20,14 @@ namespace x11 {
 template <typename T>
 using Reply = std::unique_ptr<T, decltype(&free)>;
 
+// What the window manager publishes as free of panels and docks; the whole screen without one.
 inline QRect workArea(const X11Connection& x)
 {
     const std::vector<uint32_t> area = x.cardinals(x.root, "_NET_WORKAREA", XCB_ATOM_CARDINAL);
-    return area.size() >= 4 ? QRect(int(area[0]), int(area[1]), int(area[2]), int(area[3])) : QRect();
+    if (area.size() >= 4)
+        return QRect(int(area[0]), int(area[1]), int(area[2]), int(area[3]));
+    const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(x.c)).data;
+    return QRect(0, 0, screen->width_in_pixels, screen->height_in_pixels);
 }
 
 // Where the window itself lies on the screen (inside any frame), as the server has it.
@@ -58,14 +62,31 @@ inline QString nameOf(const X11Connection& x, xcb_window_t window)
                              xcb_get_property_value_length(reply.get()));
 }
 
-// The windows of that process the window manager manages and shows, oldest first.
+inline std::vector<xcb_window_t> childrenOf(const X11Connection& x, xcb_window_t window)
+{
+    Reply<xcb_query_tree_reply_t> tree(xcb_query_tree_reply(x.c, xcb_query_tree(x.c, window), nullptr), &free);
+    if (!tree)
+        return {};
+    const xcb_window_t* children = xcb_query_tree_children(tree.get());
+    return {children, children + xcb_query_tree_children_length(tree.get())};
+}
+
+// The top-level windows of that process on the screen, bottom to top: on the root, or in a
+// window manager's frame.
 inline std::vector<xcb_window_t> shownWindowsOf(const X11Connection& x, qint64 pid)
 {
-    std::vector<xcb_window_t> windows;
-    for (const uint32_t window : x.cardinals(x.root, "_NET_CLIENT_LIST", XCB_ATOM_WINDOW)) {
+    const auto ownedBy = [&](xcb_window_t window) {
         const std::vector<uint32_t> owner = x.cardinals(window, "_NET_WM_PID", XCB_ATOM_CARDINAL);
-        if (!owner.empty() && owner.front() == uint32_t(pid) && isViewable(x, window))
-            windows.push_back(window);
+        return !owner.empty() && owner.front() == uint32_t(pid);
+    };
+    std::vector<xcb_window_t> windows;
+    for (const xcb_window_t top : childrenOf(x, x.root)) {
+        std::vector<xcb_window_t> candidates{top};
+        if (!ownedBy(top))
+            candidates = childrenOf(x, top);
+        for (const xcb_window_t window : candidates)
+            if (ownedBy(window) && isViewable(x, window))
+                windows.push_back(window);
     }
     return windows;
 }
@@ -85,7 +106,7 @@ public:
             return;
         ok_ = waitFor([&] {
             return !x_.cardinals(x_.root, "_NET_SUPPORTING_WM_CHECK", XCB_ATOM_WINDOW).empty() &&
-                   x11::workArea(x_).isValid();
+                   !x_.cardinals(x_.root, "_NET_WORKAREA", XCB_ATOM_CARDINAL).empty();
         });
     }
     ~Openbox()
