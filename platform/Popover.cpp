@@ -1,7 +1,6 @@
 #include "Popover.h"
 
 #include "QtGeometry.h"
-#include "WindowPlaceKeeper.h"
 
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -68,8 +67,6 @@ Popover::Popover()
     layout->addWidget(scroller_);
     window_->setStyleSheet("#popover { border: 1px solid palette(mid); background: palette(window); }");
     window_->installEventFilter(this);
-    // Menus of its content open where the toolkit believes the pop-over stands.
-    new WindowPlaceKeeper(window_.get());
 }
 
 Popover::~Popover() = default;
