@@ -29,22 +29,14 @@ public:
         setWidgetResizable(true);
         setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     }
-    void setContent(QWidget* content)
-    {
-        QWidgetItem item(content);
-        QSizePolicy policy = content->sizePolicy();
-        if (item.expandingDirections() & Qt::Horizontal)
-            policy.setHorizontalPolicy(QSizePolicy::Expanding);
-        if (item.expandingDirections() & Qt::Vertical)
-            policy.setVerticalPolicy(QSizePolicy::Expanding);
-        setSizePolicy(policy);
-        setWidget(content);
-    }
     QSize sizeHint() const override { return widget() ? withScrollBar(QWidgetItem(widget()).sizeHint()) : QSize(); }
     QSize minimumSizeHint() const override
     {
         return widget() ? withScrollBar(QWidgetItem(widget()).minimumSize()) : QSize();
     }
+    // Wrapped text is as tall as its width makes it.
+    bool hasHeightForWidth() const override { return widget() && QWidgetItem(widget()).hasHeightForWidth(); }
+    int heightForWidth(int width) const override { return widget() ? QWidgetItem(widget()).heightForWidth(width) : -1; }
 
 private:
     QSize withScrollBar(QSize content) const
@@ -77,7 +69,15 @@ void Popover::setContentWidget(QWidget* content)
     if (QWidget* earlier = scroller_->takeWidget())
         earlier->setParent(window_.get());
     content_ = content;
-    static_cast<ContentScroller*>(scroller_)->setContent(content);
+    // The pop-over grows with its content the way it would with the content in it directly.
+    QWidgetItem item(content);
+    QSizePolicy policy = content->sizePolicy();
+    if (item.expandingDirections() & Qt::Horizontal)
+        policy.setHorizontalPolicy(QSizePolicy::Expanding);
+    if (item.expandingDirections() & Qt::Vertical)
+        policy.setVerticalPolicy(QSizePolicy::Expanding);
+    scroller_->setSizePolicy(policy);
+    scroller_->setWidget(content);
 }
 
 void Popover::showRelativeToRect(const Rect& anchor, QWidget* view, Edge edge)
