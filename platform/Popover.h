@@ -9,6 +9,8 @@
 #include <QWidget>
 #include <memory>
 
+class QScrollArea;
+
 class Popover : public QObject {
     Q_OBJECT
 public:
@@ -23,7 +25,9 @@ public:
     void setAnimates(bool animates) { animates_ = animates; }
     bool animates() const { return animates_; }
 
-    // Shows the pop-over next to `anchor` (a rectangle in `view`'s own y-up coordinates).
+    // Shows the pop-over next to `anchor` (a rectangle in `view`'s own y-up coordinates). Where
+    // neither above nor below the anchor has room for all of the content, it takes the room on
+    // the roomier side and its content scrolls.
     void showRelativeToRect(const Rect& anchor, QWidget* view, Edge edge);
     void close();
     bool isShown() const;
@@ -37,6 +41,7 @@ protected:
 
 private:
     std::unique_ptr<QWidget> window_;
+    QScrollArea* scroller_;
     QPointer<QWidget> content_;
     bool animates_ = true;
 };

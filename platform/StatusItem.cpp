@@ -1,6 +1,7 @@
 #include "StatusItem.h"
 
 #include "StatusItemWorkArea.h"
+#include "WindowPlaceKeeper.h"
 
 #include <QGuiApplication>
 #include <QPainter>
@@ -33,6 +34,8 @@ protected:
 
 StatusItem::StatusItem() : window_(std::make_unique<StatusWindow>()), workArea_(new StatusItemWorkArea(this))
 {
+    // Drops are taken, and the panel hangs, where the toolkit believes the window stands.
+    new WindowPlaceKeeper(window_.get());
     auto* layout = new QVBoxLayout(window_.get());
     layout->setContentsMargins(0, 0, 0, 0);
     if (QSystemTrayIcon::isSystemTrayAvailable()) {

@@ -49,3 +49,20 @@ TEST(Popover, HangsOnItsEdgeTurnsWhereThereIsNoRoomAndStaysOnScreen)
     const QRect above = middle.shownAt(Popover::Edge::MaxY);
     EXPECT_LT(above.bottom(), middle.anchor.geometry().top());
 }
+
+TEST(Popover, TakesItsContentsSizeAndScrollsWhereNeitherSideHasRoomForIt)
+{
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    Anchored item(QPoint(screen.right() - 22, screen.top() + 40));
+    EXPECT_EQ(item.shownAt(Popover::Edge::MinY).size(), QSize(222, 112)) << "the content and the edge";
+    item.popover.close();
+
+    // A panel taller than the screen under a status item: it keeps clear of the item and on the
+    // screen, and its content keeps its height, scrolling.
+    item.content->setFixedSize(220, screen.height());
+    const QRect shown = item.shownAt(Popover::Edge::MinY);
+    EXPECT_GT(shown.top(), item.anchor.geometry().bottom()) << "laid over the item";
+    EXPECT_TRUE(screen.contains(shown));
+    EXPECT_EQ(item.content->height(), screen.height());
+    EXPECT_GT(shown.width(), 222) << "no room for the scroll bar";
+}
