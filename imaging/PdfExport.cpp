@@ -1,41 +1,29 @@
 #include "PdfExport.h"
 
-#include "BitmapEncoding.h"
 #include "LRHMPagesManager.h"
 #include "Log.h"
 #include "PdfDocument.h"
 #include "UtilsImageLists.h"
-#include "UtilsOwnFormat.h"
 
-#include <QFile>
 #include <QFileInfo>
 #include <algorithm>
+#include <optional>
 
 namespace PdfExport {
 
 namespace {
 
-// A JPEG file nobody transformed keeps its bytes, so the page loses no quality, and a PNG file
-// its compressed pixels, so they are not compressed again; the rest is decoded and stored
-// losslessly. Which of these a file is, its first bytes tell, whatever its name.
+// A file nobody transformed keeps its bytes where it can; the rest is decoded here.
 bool appendPage(PdfDocument& document, const LRHMPageItem& item)
 {
-    const QString path = item.filePath();
-    if (item.transform() == AffineTransform::identity()) {
-        QFile file(path);
-        if (file.open(QIODevice::ReadOnly)) {
-            const unsigned type = Utils::ownFileTypeOfHead(path, file.peek(64));
-            if (type == BitmapFileType::JPEG && document.appendJpegPage(file.readAll()))
-                return true;
-            if (type == BitmapFileType::PNG && document.appendPngPage(file.readAll()))
-                return true;
-        }
-    }
+    if (item.transform() == AffineTransform::identity())
+        if (const std::optional<PageFile> kept = keptPageFile(item.filePath()))
+            return appendPageFile(document, *kept);
     const std::shared_ptr<Image> image = item.pageImage();
     return image && document.appendPage(*image);
 }
 
-Exported exportPages(const QStringList& paths, const QString& destPath)
+Exported exportPages(const QStringList& paths, const QString& destPath, const PageReader& read)
 {
     Exported exported;
     PdfDocument document(destPath);
@@ -45,9 +33,20 @@ Exported exportPages(const QStringList& paths, const QString& destPath)
     for (const QString& path : paths)
         if (!loadPageImageWith(path))
             exported.skipped << path;
-    for (qsizetype i = 0; i < pages.pageImageCount(); ++i)
-        if (const std::shared_ptr<LRHMPageItem> item = pages.pageItemAt(i); item && !appendPage(document, *item))
-            exported.skipped << item->filePath();
+    if (read) {
+        QStringList files;
+        for (qsizetype i = 0; i < pages.pageImageCount(); ++i)
+            if (const std::shared_ptr<LRHMPageItem> item = pages.pageItemAt(i))
+                files << item->filePath();
+        read(files, [&](qsizetype i, const PageFile& page) {
+            if (!appendPageFile(document, page))
+                exported.skipped << files[i];
+        });
+    } else {
+        for (qsizetype i = 0; i < pages.pageImageCount(); ++i)
+            if (const std::shared_ptr<LRHMPageItem> item = pages.pageItemAt(i); item && !appendPage(document, *item))
+                exported.skipped << item->filePath();
+    }
     // In the list's order, as the user reads them.
     std::stable_sort(exported.skipped.begin(), exported.skipped.end(),
                      [&paths](const QString& a, const QString& b) { return paths.indexOf(a) < paths.indexOf(b); });
@@ -63,12 +62,22 @@ Exported exportPages(const QStringList& paths, const QString& destPath)
 
 Exported exportImagesInFileNameOrder(const QStringList& imagePaths, const QString& destPath)
 {
-    return exportPages(Utils::sortArrayInAlphabeticalOrderByFileName(imagePaths), destPath);
+    return exportPages(Utils::sortArrayInAlphabeticalOrderByFileName(imagePaths), destPath, nullptr);
 }
 
 Exported exportImage(const QString& imagePath, const QString& destPath)
 {
-    return exportPages({imagePath}, destPath);
+    return exportPages({imagePath}, destPath, nullptr);
+}
+
+Exported exportImagesInFileNameOrder(const QStringList& imagePaths, const QString& destPath, const PageReader& read)
+{
+    return exportPages(Utils::sortArrayInAlphabeticalOrderByFileName(imagePaths), destPath, read);
+}
+
+Exported exportImage(const QString& imagePath, const QString& destPath, const PageReader& read)
+{
+    return exportPages({imagePath}, destPath, read);
 }
 
 bool doExportAsPDF_toDestPath(const QString& imagePath, const QString& destPath)

@@ -30,6 +30,10 @@ public:
     // take, unless the file is whole, 8-bit grey or RGB, not interlaced, without transparency,
     // untagged or tagged sRGB, and within the pixel limit.
     bool appendPngPage(const QByteArray& pngFile);
+    // Whether appendJpegPage and appendPngPage would take the file's bytes as they are: a read of
+    // its header, no pixel decoded.
+    static bool carriesJpeg(const QByteArray& jpegFile);
+    static bool carriesPng(const QByteArray& pngFile);
     int pageCount() const { return int(pages_.size()); }
 
     // Finishes the document and puts it at the destination. A document without pages is not
