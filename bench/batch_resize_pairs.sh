@@ -28,7 +28,7 @@ timed() {
     side=$1; shift
     rm -rf "$work/out"; mkdir "$work/out"
     sync
-    # The peak is the whole process tree's: Tavrik with its resize workers, all the peer's processes.
+    # The peak is the whole process tree's: Tavrik with its batch workers, all the peer's processes.
     "$here/tree_memory.sh" "$work/peak" /usr/bin/time -f "%e %U %S" -o "$work/time" "$@" >/dev/null 2>"$work/err" \
         || { cat "$work/err" >&2; exit 1; }
     read -r wall user sys < "$work/time"
