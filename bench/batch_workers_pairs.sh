@@ -4,7 +4,7 @@
 # one, this build, …) so that a busy moment of the machine falls on both sides alike; and the merge
 # beside img2pdf, which also keeps JPEG bytes as they are. Cases: 100 photos of 3000 x 2000 to
 # PNG, to JPEG, and cropped to their centre 1500 x 1000; 40 photos of 4000 x 3000 into one PDF.
-# Prints each side's median wall time and the median of the per-round ratios (this build / the
+# Prints each side's median wall time and peak memory (of the whole process tree) and the median of the per-round ratios (this build / the
 # other side) with their lowest and highest, and the machine's load before and after each case.
 # Usage: bench/batch_workers_pairs.sh BUILD_DIR BASELINE_BATCH_RUN [ROUNDS]
 #   (BUILD_DIR configured with -DTAVRIK_BENCH=ON, batch_run built; BASELINE_BATCH_RUN the
@@ -24,17 +24,7 @@ trap 'rm -rf "$work"' EXIT
 
 here=$(dirname "$0")
 . "$here/make_photos.sh"
-
-# One timed run into a fresh output folder; appends "side wall" to $work/runs.
-timed() {
-    side=$1; shift
-    rm -rf "$work/out"; mkdir "$work/out"
-    sync
-    /usr/bin/time -f "%e" -o "$work/time" "$@" >/dev/null 2>"$work/err" || { cat "$work/err" >&2; exit 1; }
-    echo "$side $(cat "$work/time")" >> "$work/runs"
-}
-
-median() { sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
+. "$here/timed_runs.sh"
 
 load() { cut -d' ' -f1-3 /proc/loadavg; }
 
@@ -43,7 +33,9 @@ report() {
     label=$1 other=$2
     echo "== $label ($rounds rounds, $(nproc) cores; load before: $load_before, after: $(load))"
     for side in tavrik "$other"; do
-        printf '  %-10s %8.2f s\n' "$side" "$(awk -v s="$side" '$1 == s { print $2 }' "$work/runs" | median)"
+        wall=$(awk -v s="$side" '$1 == s { print $2 }' "$work/runs" | median)
+        peak=$(awk -v s="$side" '$1 == s { print $4 }' "$work/runs" | median)
+        printf '  %-10s %8.2f s %8d MiB peak\n' "$side" "$wall" $((${peak%.*} / 1024))
     done
     ratios=$(awk -v o="$other" '$1 == "tavrik" { a[++n] = $2 } $1 == o { b[++m] = $2 }
                  END { for (i = 1; i <= n; i++) print a[i] / b[i] }' "$work/runs")
