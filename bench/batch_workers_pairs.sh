@@ -4,8 +4,9 @@
 # one, this build, …) so that a busy moment of the machine falls on both sides alike; and the merge
 # beside img2pdf, which also keeps JPEG bytes as they are. Cases: 100 photos of 3000 x 2000 to
 # PNG, to JPEG, and cropped to their centre 1500 x 1000; 40 photos of 4000 x 3000 into one PDF.
-# Prints each side's median wall time and peak memory (of the whole process tree) and the median of the per-round ratios (this build / the
-# other side) with their lowest and highest, and the machine's load before and after each case.
+# Prints each side's median wall time and peak memory (of the whole process tree), the median of
+# the per-round ratios (this build / the other side) with their lowest and highest, and the
+# machine's load before and after each case.
 # Usage: bench/batch_workers_pairs.sh BUILD_DIR BASELINE_BATCH_RUN [ROUNDS]
 #   (BUILD_DIR configured with -DTAVRIK_BENCH=ON, batch_run built; BASELINE_BATCH_RUN the
 #   bench/batch_run of the earlier build, built from this bench/batch_run.cpp)
