@@ -30,9 +30,15 @@ Exported exportPages(const QStringList& paths, const QString& destPath, const Pa
     LRHMPagesManager& pages = LRHMPagesManager::shareImagesManager();
     const auto exclusive = pages.exclusiveUse();
     pages.cleanUpCache();
-    for (const QString& path : paths)
-        if (!loadPageImageWith(path))
+    for (const QString& path : paths) {
+        // A reader reads each file away from this process, where even a look at a file on a
+        // network folder whose server went away is bounded: whether it is a regular file is its
+        // page's to say.
+        if (read)
+            pages.addPageItemWith(path);
+        else if (!loadPageImageWith(path))
             exported.skipped << path;
+    }
     if (read) {
         QStringList files;
         for (qsizetype i = 0; i < pages.pageImageCount(); ++i)

@@ -30,7 +30,8 @@ Exported exportImage(const QString& imagePath, const QString& destPath);
 // Reads the pages of the files, handing each to `add` with its index, in their order.
 using PageReader =
     std::function<void(const QStringList& paths, const std::function<void(qsizetype index, const PageFile& page)>& add)>;
-// The same PDFs with the pages the reader gives for the files in the page list.
+// The same PDFs with the pages the reader gives for the files, every one of which goes into the
+// page list: whether it is a regular file, and an image, its page says.
 Exported exportImagesInFileNameOrder(const QStringList& imagePaths, const QString& destPath, const PageReader& read);
 Exported exportImage(const QString& imagePath, const QString& destPath, const PageReader& read);
 
