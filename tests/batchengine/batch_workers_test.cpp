@@ -3,6 +3,8 @@
 #include "BatchResize.h"
 #include "Log.h"
 #include "BatchWorkers.h"
+#include "CropAlignment.h"
+#include "WorkerMessages.h"
 
 #include <QDirIterator>
 #include <QThread>
@@ -81,23 +83,26 @@ protected:
     }
 };
 
-// Each source through a worker gives what this process gives, byte for byte, for requests that
-// scale, fit twice, skip and cannot make an image.
+// Each source through a worker gives what this process gives, byte for byte, for resizes that
+// scale, fit twice, skip and cannot make an image, and for a convert, a crop and a PDF page.
 TEST_F(BatchWorkersTest, AWorkerMakesWhatThisProcessMakes)
 {
     ASSERT_FALSE(qgetenv("TAVRIK_BATCH_WORKER").isEmpty()) << "run through ctest, which names the worker";
     const QStringList paths = sources();
-    const BatchResize::Request requests[] = {{"600", "", false, false},
-                                             {"500", "500", true, false},
-                                             {"3000", "", false, true},
-                                             {"", "0.4", false, false}};
-    for (const BatchResize::Request& request : requests) {
-        BatchWorkers workers(2, resizing(request));
+    const WorkerJob jobs[] = {resizing({"600", "", false, false}),
+                              resizing({"500", "500", true, false}),
+                              resizing({"3000", "", false, true}),
+                              resizing({"", "0.4", false, false}),
+                              {WorkerJob::Kind::Convert, {}, {2, 35}, {}},
+                              {WorkerJob::Kind::Crop, {}, {}, {600, 450, CropAlignTopRight}},
+                              {WorkerJob::Kind::PdfPage, {}, {}, {}}};
+    for (const WorkerJob& job : jobs) {
+        BatchWorkers workers(2, job);
         for (const QString& path : paths) {
-            SCOPED_TRACE(path.toStdString() + " at " + request.widthText.toStdString() + " x " + request.heightText.toStdString());
+            SCOPED_TRACE(path.toStdString() + " for " + WorkerMessages::fromJob(job).toHex().toStdString());
             const std::optional<MadeImage> made = workers.make(path);
             ASSERT_TRUE(made.has_value()) << "the worker did not start";
-            expectSame(*made, BatchResize::resizeImage(path, BatchSource::read(path), request));
+            expectSame(*made, makeImage(job, path, BatchSource::read(path)));
         }
     }
 }
