@@ -9,6 +9,12 @@
 
 namespace BatchConvert {
 
+namespace {
+
+constexpr int kMergeWorkers = 2;
+
+} // namespace
+
 BatchOutcome run(const QStringList& paths, const QString& folder, const Request& request)
 {
     if (request.tag == pdfTag) {
@@ -19,7 +25,7 @@ BatchOutcome run(const QStringList& paths, const QString& folder, const Request&
                                         QString* failure) -> OutputPlacing::Staged {
                                   const auto write = [&](const QString& pdf) {
                                       return PdfExport::exportImage(path, pdf, [&](const QStringList&, const auto& add) {
-                                                 add(0, pageFileOf(page, output));
+                                                 add(0, pageFileOf(path, page, output));
                                              }).written;
                                   };
                                   return {OutputPlacing::stageWrittenFile(folder, write, failure), page.baseName, "pdf"};
@@ -46,10 +52,13 @@ MergedPdf merge(const QStringList& paths, const QString& pdfPath)
     QHash<QString, QString> reasons;
     const PdfExport::Exported exported = PdfExport::exportImagesInFileNameOrder(
         pages, pdfPath, [&reasons](const QStringList& files, const auto& add) {
-            WorkerRun::forEachMade(files, {WorkerJob::Kind::PdfPage, {}, {}, {}}, [&](int i, MadeImage&& page) {
+            // The pages go into the document one at a time, as they always did; most keep their
+            // file's bytes and take a worker a few milliseconds, while every worker started costs
+            // tens: two serve a list of photos best.
+            WorkerRun::forEachMade(files, {WorkerJob::Kind::PdfPage, {}, {}, {}}, kMergeWorkers, [&](int i, MadeImage&& page) {
                 if (!page.notPlanned.isEmpty())
                     reasons.insert(files[i], page.notPlanned.first());
-                add(i, page.outputs.empty() ? PdfExport::PageFile{} : pageFileOf(page, page.outputs.front()));
+                add(i, page.outputs.empty() ? PdfExport::PageFile{} : pageFileOf(files[i], page, page.outputs.front()));
             });
         });
     QList<BatchFailure> failures;

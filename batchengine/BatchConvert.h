@@ -30,11 +30,11 @@ struct Request {
 // pixels and chunks and is only recompressed. From the image's header, read already (nothing
 // when it could not be).
 MadeImage convertImage(const QString& path, const std::optional<BatchSource::Source>& source, const Request& request);
-// What one image becomes as a PDF page: the bytes of PdfExport::pageFileOf, its kind told by the
-// image's `extension`.
+// What one image becomes as a PDF page: its kind, told by the image's `extension`, and the decoded
+// pixels of PdfExport::pageFileOf; where the page keeps the file's own bytes, their head only.
 MadeImage pdfPage(const QString& path, const std::optional<BatchSource::Source>& source);
-// The page that pdfPage made, as the PDF takes it.
-PdfExport::PageFile pageFileOf(const MadeImage& page, const MadeImage::Output& output);
+// The page that pdfPage made of the image at the path, as the PDF takes it.
+PdfExport::PageFile pageFileOf(const QString& path, const MadeImage& page, const MadeImage::Output& output);
 
 // Tags 1 to 4: the written paths in list order; tag 5: one PDF per image under a free name after
 // it. Other tags write nothing. Either way, the images not written.

@@ -8,6 +8,7 @@
 #include "UtilsFileTypes.h"
 #include "UtilsPngRewrite.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QHash>
 
@@ -76,9 +77,16 @@ MadeImage convertImage(const QString& path, const std::optional<BatchSource::Sou
     return image;
 }
 
-PdfExport::PageFile pageFileOf(const MadeImage& page, const MadeImage::Output& output)
+PdfExport::PageFile pageFileOf(const QString& path, const MadeImage& page, const MadeImage::Output& output)
 {
-    return {pageKindNames().key(page.extension, PdfExport::PageFile::Kind::None), output.bytes};
+    const PdfExport::PageFile::Kind kind = pageKindNames().key(page.extension, PdfExport::PageFile::Kind::None);
+    if (kind != PdfExport::PageFile::Kind::Jpeg && kind != PdfExport::PageFile::Kind::Png)
+        return {kind, output.bytes};
+    // The worker read the file whole a moment ago, so it is read from memory; the page checks the
+    // bytes again as it takes them, and a file whose head changed meanwhile makes none.
+    QFile file(path);
+    QByteArray bytes = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    return bytes.startsWith(output.bytes) ? PdfExport::PageFile{kind, std::move(bytes)} : PdfExport::PageFile{};
 }
 
 MadeImage pdfPage(const QString& path, const std::optional<BatchSource::Source>& source)
@@ -91,7 +99,11 @@ MadeImage pdfPage(const QString& path, const std::optional<BatchSource::Source>&
     const PdfExport::PageFile file = PdfExport::pageFileOf(path);
     page.baseName = QFileInfo(path).completeBaseName();
     page.extension = pageKindNames().value(file.kind);
-    page.outputs.push_back({file.bytes, {}});
+    // A page that keeps its file's bytes leaves them to the run, which reads them itself: sent
+    // over the worker's socket, their copies cost a merge of photos twice its time. The head the
+    // worker saw goes instead.
+    const bool kept = file.kind == PdfExport::PageFile::Kind::Jpeg || file.kind == PdfExport::PageFile::Kind::Png;
+    page.outputs.push_back({kept ? file.bytes.left(64) : file.bytes, {}});
     return page;
 }
 

@@ -117,45 +117,65 @@ std::optional<MadeImage> BatchWorkers::make(const QString& path)
                 logLine("%s", qPrintable(line));
             const std::lock_guard lock(mutex_);
             idle_.push_back(*worker);
+            changed_.notify_one();
             return made->image;
         }
         // Another try would make the run wait as long again.
         if (Clock::now() >= deadline) {
             logLine("A batch worker took too long over %s and was stopped", qPrintable(path));
             kill(*worker);
+            ended();
             return notRead(QStringLiteral("it took too long to read"));
         }
         logLine("A batch worker stopped on %s", qPrintable(path));
         stop(*worker);
+        ended();
     }
     return notRead(kStoppedTheReader);
 }
 
 std::optional<BatchWorkers::Worker> BatchWorkers::idleOrNewWorker()
 {
+    std::unique_lock lock(mutex_);
     for (;;) {
-        std::optional<Worker> idle;
-        {
-            const std::lock_guard lock(mutex_);
-            if (unavailable_)
-                return std::nullopt;
-            if (idle_.empty())
-                break;
-            idle = idle_.back();
+        if (unavailable_)
+            return std::nullopt;
+        if (!idle_.empty()) {
+            const Worker idle = idle_.back();
             idle_.pop_back();
+            lock.unlock();
+            // A worker that ended while idle (killed from outside, or out of memory) is replaced
+            // without costing an image a try.
+            if (!hasEnded(idle.socket))
+                return idle;
+            stop(idle);
+            lock.lock();
+            --live_;
+            continue;
         }
-        // A worker that ended while idle (killed from outside, or out of memory) is replaced
-        // without costing an image a try.
-        if (!hasEnded(idle->socket))
-            return idle;
-        stop(*idle);
+        // No more workers than asked for, however many images are in flight: each one started
+        // costs its start-up and its memory. The wait ends as a worker's image does, by its deadline.
+        if (live_ < count_)
+            break;
+        changed_.wait(lock);
     }
+    ++live_;
+    lock.unlock();
     const std::optional<Worker> worker = start();
     if (!worker) {
-        const std::lock_guard lock(mutex_);
+        lock.lock();
+        --live_;
         unavailable_ = true;
+        changed_.notify_all();
     }
     return worker;
+}
+
+void BatchWorkers::ended()
+{
+    const std::lock_guard lock(mutex_);
+    --live_;
+    changed_.notify_one();
 }
 
 std::optional<BatchWorkers::Worker> BatchWorkers::start()

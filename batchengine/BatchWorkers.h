@@ -12,6 +12,7 @@
 #include <QByteArray>
 #include <QString>
 #include <chrono>
+#include <condition_variable>
 #include <mutex>
 #include <optional>
 #include <sys/types.h>
@@ -58,11 +59,15 @@ private:
     std::optional<Worker> start();
     void stop(const Worker& worker);
     void kill(const Worker& worker);
+    // A busy worker was stopped or killed: its place may go to a new one.
+    void ended();
 
     const int count_;
     const QByteArray job_;
     const WorkerPatience patience_;
     std::mutex mutex_;
     std::vector<Worker> idle_;
+    int live_ = 0;                    // started and not stopped, idle or busy
+    std::condition_variable changed_; // a worker became idle or ended, or none can be started
     bool unavailable_ = false;  // a worker could not be started: the rest of the run goes without
 };

@@ -46,12 +46,10 @@ OutputPlacing::Staged stageBytes(const QString& folder, const MadeImage& image, 
     return {OutputPlacing::stageBytes(folder, output.bytes, failure), image.baseName, image.extension};
 }
 
-void forEachMade(const QStringList& paths, const WorkerJob& job, const std::function<void(int, MadeImage&&)>& use)
+void forEachMade(const QStringList& paths, const WorkerJob& job, int workerCount,
+                 const std::function<void(int, MadeImage&&)>& use)
 {
-    // The pixels are made in worker processes where they can be started: within one process
-    // the pixel library's objects take turns on shared locks, which left half the cores idle on
-    // lists of small photos. Writing, naming and reporting stay here.
-    BatchWorkers workers(BatchEngine::workerCount(), job);
+    BatchWorkers workers(workerCount, job);
     const std::function<MadeImage(int)> make = [&](int i) { return madeBy(workers, job, paths[i]); };
     BatchEngine::forEachInOrder(int(paths.size()), inFlightForWorkers(), make, use);
 }
@@ -59,6 +57,9 @@ void forEachMade(const QStringList& paths, const WorkerJob& job, const std::func
 BatchResize::Result run(const QStringList& paths, const QString& folder, const WorkerJob& job, const Stage& stage)
 {
     BatchResize::Result result;
+    // The pixels are made in worker processes where they can be started: within one process
+    // the pixel library's objects take turns on shared locks, which left half the cores idle on
+    // lists of small photos. Writing, naming and reporting stay here.
     BatchWorkers workers(BatchEngine::workerCount(), job);
     const std::function<ItemResult(int)> work = [&](int i) {
         const MadeImage image = madeBy(workers, job, paths[i]);

@@ -26,8 +26,9 @@ OutputPlacing::Staged stageBytes(const QString& folder, const MadeImage& image, 
 BatchResize::Result run(const QStringList& paths, const QString& folder, const WorkerJob& job, const Stage& stage);
 BatchResize::Result run(const QStringList& paths, const QString& folder, const WorkerJob& job);
 
-// Makes each image of the list in a worker and hands it to `use` in list order on the calling
-// thread; an image no worker can take is made in this process.
-void forEachMade(const QStringList& paths, const WorkerJob& job, const std::function<void(int, MadeImage&&)>& use);
+// Makes each image of the list in one of at most `workers` workers and hands it to `use` in list
+// order on the calling thread; an image no worker can take is made in this process.
+void forEachMade(const QStringList& paths, const WorkerJob& job, int workers,
+                 const std::function<void(int, MadeImage&&)>& use);
 
 } // namespace WorkerRun
