@@ -265,3 +265,23 @@ TEST_F(BatchWorkersTest, AWorkerOutlivesTheThreadThatStartedIt)
     EXPECT_TRUE(again->notPlanned.isEmpty());
     EXPECT_EQ(workersOfThisProcess(), started) << "the worker ended with its thread";
 }
+
+// However many images are asked for at once, no more workers are started than the run asked for:
+// each one costs its start-up and its memory. The images all get made.
+TEST_F(BatchWorkersTest, NoMoreWorkersAreStartedThanAskedFor)
+{
+    const QString photo = writeImage(file("in/a.jpg"), photoPixels(1200, 900));
+    BatchWorkers workers(2, resizing({"600", "", false, false}));
+    std::vector<std::thread> askers;
+    std::atomic<int> made = 0;
+    for (int i = 0; i < 6; ++i)
+        askers.emplace_back([&] {
+            const std::optional<MadeImage> image = workers.make(photo);
+            if (image && image->outputs.size() == 1 && !image->outputs.front().bytes.isEmpty())
+                ++made;
+        });
+    for (std::thread& asker : askers)
+        asker.join();
+    EXPECT_EQ(made, 6);
+    EXPECT_EQ(workersOfThisProcess().size(), 2u);
+}
