@@ -1,123 +1,39 @@
 #include "BatchConvert.h"
 
-#include "BatchEngine.h"
-#include "OutputPlacing.h"
 #include "SourceNames.h"
-#include "BitmapEncoding.h"
-#include "PdfExport.h"
 #include "UtilsFileNames.h"
-#include "UtilsFileTypes.h"
-#include "UtilsPngRewrite.h"
-#include "UtilsRendering.h"
+#include "WorkerRun.h"
 
-#include <QDir>
 #include <QFileInfo>
-#include <algorithm>
+#include <QHash>
 
 namespace BatchConvert {
 
 namespace {
 
-// Each conversion holds one decoded full-size image, so only a few run at once.
-constexpr int maxImagesDecodedAtOnce = 4;
-
-// Each source that is no page, with the reason the source itself gives.
-QList<BatchFailure> failuresOf(const QStringList& sources)
-{
-    QList<BatchFailure> failures;
-    for (const QString& source : sources)
-        failures << BatchFailure{source, FailureReason::forSource(source)};
-    return failures;
-}
+constexpr int kMergeWorkers = 2;
 
 } // namespace
 
-std::optional<unsigned> fileTypeForTag(int tag)
-{
-    switch (tag) {
-    case 1: return BitmapFileType::PNG;
-    case 2: return BitmapFileType::JPEG;
-    case 3: return BitmapFileType::BMP;
-    case 4: return BitmapFileType::TIFF;
-    default: return std::nullopt;
-    }
-}
-
-bool isConvertTag(int tag)
-{
-    return tag >= 1 && tag <= pdfTag;
-}
-
-QString stageConverted(const QString& source, const QString& folder, unsigned fileType, int sliderValue,
-                       QString* failure)
-{
-    // The run names it with its reason.
-    if (!SourceNames::isTrueName(source))
-        return {};
-    // Only a file that really is a PNG takes the rewrite; the rewrite refuses anything else,
-    // which then goes through the encoder like every other source.
-    if (fileType == BitmapFileType::PNG && QFileInfo(source).suffix() == QLatin1String("png")) {
-        // The slider's share of 100 picks the zlib level, so the whole slider range is used.
-        if (const QByteArray png = Utils::pngWithCompression(source, sliderValue / 100.0f); !png.isEmpty())
-            return OutputPlacing::stageBytes(folder, png, failure);
-    }
-    const float factor = 1.0f - float(sliderValue) / 100.0f;
-    QString reason;
-    const QByteArray bytes = Utils::convertImg_toType_compressedBy(Image::fromFile(source), fileType, factor, &reason);
-    if (!reason.isEmpty() && failure)
-        *failure = FailureReason::forEncoder(fileType, reason);
-    return OutputPlacing::stageBytes(folder, bytes, failure);
-}
-
 BatchOutcome run(const QStringList& paths, const QString& folder, const Request& request)
 {
-    BatchOutcome outcome;
     if (request.tag == pdfTag) {
         // Free names like every other output: two images of one base name keep a PDF each, and
         // a PDF already in the folder stays.
-        for (const QString& path : paths) {
-            QString failure;
-            const QString staged =
-                !SourceNames::isTrueName(path)
-                    ? QString()
-                    : OutputPlacing::stageWrittenFile(
-                          folder, [&](const QString& pdf) { return PdfExport::doExportAsPDF_toDestPath(path, pdf); }, &failure);
-            const QString placed =
-                staged.isEmpty() ? QString() : OutputPlacing::place({staged, QFileInfo(path).completeBaseName(), "pdf"}, folder, &failure);
-            if (!placed.isEmpty())
-                outcome.written << placed;
-            else
-                outcome.failures << BatchFailure{path, FailureReason::orForSource(failure, path)};
-        }
-        return outcome;
+        return WorkerRun::run(paths, folder, {WorkerJob::Kind::PdfPage, {}, {}, {}},
+                              [&folder](const QString& path, const MadeImage& page, const MadeImage::Output& output,
+                                        QString* failure) -> OutputPlacing::Staged {
+                                  const auto write = [&](const QString& pdf) {
+                                      return PdfExport::exportImage(path, pdf, [&](const QStringList&, const auto& add) {
+                                                 add(0, pageFileOf(path, page, output));
+                                             }).written;
+                                  };
+                                  return {OutputPlacing::stageWrittenFile(folder, write, failure), page.baseName, "pdf"};
+                              });
     }
-    const std::optional<unsigned> type = fileTypeForTag(request.tag);
-    if (!type)
-        return outcome;
-    const QString extension = Utils::getImageExtensionString(*type);
-    using Item = std::pair<QString, QString>;  // the staged file, or why there is none
-    const std::function<Item(int)> work = [&](int i) {
-        return BatchEngine::withOwnFailure<Item>(
-            [&] {
-                QString failure;
-                QString staged = stageConverted(paths[i], folder, *type, request.sliderValue, &failure);
-                return Item{staged, failure};
-            },
-            [](const Item& item) { return item.first.isEmpty(); });
-    };
-    const std::function<void(int, Item&&)> commit = [&](int i, Item&& item) {
-        QString failure = item.second;
-        const QString path = item.first.isEmpty() ? QString()
-                                                  : OutputPlacing::place({item.first, QFileInfo(paths[i]).completeBaseName(), extension},
-                                                                      folder, &failure);
-        if (!path.isEmpty())
-            outcome.written << path;
-        else
-            outcome.failures << BatchFailure{paths[i], FailureReason::orForSource(failure, paths[i])};
-    };
-    BatchEngine::forEachInOrder(int(paths.size()), std::min(BatchEngine::workerCount(), maxImagesDecodedAtOnce), work,
-                                commit);
-    return outcome;
+    if (!fileTypeForTag(request.tag))
+        return {};
+    return WorkerRun::run(paths, folder, {WorkerJob::Kind::Convert, {}, request, {}});
 }
 
 QString mergedPdfPathIn(const QString& folder, const QStringList& paths)
@@ -132,8 +48,23 @@ MergedPdf merge(const QStringList& paths, const QString& pdfPath)
     QStringList skipped;  // never opened
     for (const QString& path : paths)
         (SourceNames::isTrueName(path) ? pages : skipped) << path;
-    const PdfExport::Exported exported = PdfExport::exportImagesInFileNameOrder(pages, pdfPath);
-    return {pdfPath, exported.written, int(paths.size()), failuresOf(skipped + exported.skipped),
+    // Why a worker made no page of an image, where it said.
+    QHash<QString, QString> reasons;
+    const PdfExport::Exported exported = PdfExport::exportImagesInFileNameOrder(
+        pages, pdfPath, [&reasons](const QStringList& files, const auto& add) {
+            // The pages go into the document one at a time, as they always did; most keep their
+            // file's bytes and take a worker a few milliseconds, while every worker started costs
+            // tens: two serve a list of photos best.
+            WorkerRun::forEachMade(files, {WorkerJob::Kind::PdfPage, {}, {}, {}}, kMergeWorkers, [&](int i, MadeImage&& page) {
+                if (!page.notPlanned.isEmpty())
+                    reasons.insert(files[i], page.notPlanned.first());
+                add(i, page.outputs.empty() ? PdfExport::PageFile{} : pageFileOf(files[i], page, page.outputs.front()));
+            });
+        });
+    QList<BatchFailure> failures;
+    for (const QString& source : skipped + exported.skipped)
+        failures << BatchFailure{source, FailureReason::orForSource(reasons.value(source), source)};
+    return {pdfPath, exported.written, int(paths.size()), failures,
             exported.outputError != 0 ? FailureReason::forError(exported.outputError) : QString()};
 }
 

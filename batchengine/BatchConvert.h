@@ -3,6 +3,9 @@
 // as one PDF per image, into one folder; and the merge of a list into one PDF. No widgets.
 
 #include "BatchOutcome.h"
+#include "BatchSource.h"
+#include "MadeImage.h"
+#include "PdfExport.h"
 
 #include <QString>
 #include <QStringList>
@@ -21,11 +24,17 @@ struct Request {
     int sliderValue = 0;  // 0 to 100: the share of compression asked for
 };
 
-// The source in the type, staged in the folder; empty when it cannot be read or written (why in
-// `failure` when a write failed). A PNG converted to PNG keeps its pixels and chunks and is only
-// recompressed.
-QString stageConverted(const QString& source, const QString& folder, unsigned fileType, int sliderValue,
-                       QString* failure = nullptr);
+// What one image of a run of tags 1 to 4 becomes: the source in the tag's type, grey staying grey
+// and 16 bits per band staying 16 where the type holds them; no bytes when it cannot be read or
+// encoded (the encoder's reason then in the output's `failure`). A PNG converted to PNG keeps its
+// pixels and chunks and is only recompressed. From the image's header, read already (nothing
+// when it could not be).
+MadeImage convertImage(const QString& path, const std::optional<BatchSource::Source>& source, const Request& request);
+// What one image becomes as a PDF page: its kind, told by the image's `extension`, and the decoded
+// pixels of PdfExport::pageFileOf; where the page keeps the file's own bytes, their head only.
+MadeImage pdfPage(const QString& path, const std::optional<BatchSource::Source>& source);
+// The page that pdfPage made of the image at the path, as the PDF takes it.
+PdfExport::PageFile pageFileOf(const QString& path, const MadeImage& page, const MadeImage::Output& output);
 
 // Tags 1 to 4: the written paths in list order; tag 5: one PDF per image under a free name after
 // it. Other tags write nothing. Either way, the images not written.

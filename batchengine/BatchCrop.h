@@ -6,9 +6,11 @@
 #include "BatchOutcome.h"
 #include "BatchSource.h"
 #include "Geometry.h"
+#include "MadeImage.h"
 
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 namespace BatchCrop {
 
@@ -34,11 +36,11 @@ Size frameFor(const Request& request, Size imgSize);
 // measured is not among them.
 QStringList tooSmallPaths(const QStringList& paths, const Request& request);
 
-// The source cropped as asked, in its own file format where Tavrik writes it, else PNG, as a
-// staged file in the folder; empty when it is too small or cannot be read or written (why in
-// `failure` when a write failed or it is too small).
-QString stageCropped(const BatchSource::Source& source, const QString& folder, const Request& request,
-                     QString* failure = nullptr);
+// What one image of a run becomes: the source cropped as asked, in its own file format where
+// Tavrik writes it, else PNG; no bytes when it is too small or cannot be read or encoded (why in
+// the output's `failure` when it is too small or the encoder failed). From the image's header,
+// read already (nothing when it could not be).
+MadeImage cropImage(const QString& path, const std::optional<BatchSource::Source>& source, const Request& request);
 
 // Final paths written, in list order, and the images not written.
 BatchOutcome run(const QStringList& paths, const QString& folder, const Request& request);

@@ -114,16 +114,10 @@ QByteArray resized(const BatchSource::Source& source, int width, int height, QSt
     });
 }
 
-ResizedImage resizeImage(const QString& path, const Request& request)
-{
-    // The header is read once here and carried through the plan, the pixels and the name.
-    return resizeImage(path, BatchSource::read(path), request);
-}
-
-ResizedImage resizeImage(const QString& path, const std::optional<BatchSource::Source>& source, const Request& request)
+MadeImage resizeImage(const QString& path, const std::optional<BatchSource::Source>& source, const Request& request)
 {
     const Plan plan = planFor(request, source ? source->size : Size{});
-    ResizedImage image;
+    MadeImage image;
     image.skipped = plan.skipped;
     if (!source) {
         image.notPlanned << FailureReason::forSource(path);
@@ -135,7 +129,7 @@ ResizedImage resizeImage(const QString& path, const std::optional<BatchSource::S
     image.baseName = name.completeBaseName();
     image.extension = name.suffix();
     for (const Size output : plan.outputs) {
-        ResizedImage::Output made;
+        MadeImage::Output made;
         made.bytes = resized(*source, int(output.width), int(output.height), &made.failure);
         image.outputs.push_back(made);
     }

@@ -5,6 +5,7 @@
 #include "BatchOutcome.h"
 #include "BatchSource.h"
 #include "Geometry.h"
+#include "MadeImage.h"
 
 #include <QByteArray>
 #include <QString>
@@ -36,23 +37,9 @@ Plan planFor(const Request& request, Size imageSize);
 // the encoder's reason then in `failure` where the encoder was at fault.
 QByteArray resized(const BatchSource::Source& source, int width, int height, QString* failure = nullptr);
 
-// All that one image of a run becomes before anything is written: the work that may be done in
-// another process, as it needs nothing of this one.
-struct ResizedImage {
-    bool skipped = false;          // would grow while enlarging is not allowed
-    QStringList notPlanned;        // why an output asked for has no pixels at all
-    QString baseName;              // the name its outputs ask for, without extension
-    QString extension;
-    struct Output {
-        QByteArray bytes;  // empty when it could not be made
-        QString failure;   // then why, where the encoder said; else the source's state says
-        bool operator==(const Output&) const = default;
-    };
-    std::vector<Output> outputs;  // in plan order
-};
-ResizedImage resizeImage(const QString& path, const Request& request);
-// The same from the image's header, read already (nothing when it could not be).
-ResizedImage resizeImage(const QString& path, const std::optional<BatchSource::Source>& source, const Request& request);
+// What one image of a run becomes, made from the image's header, read already (nothing when it
+// could not be).
+MadeImage resizeImage(const QString& path, const std::optional<BatchSource::Source>& source, const Request& request);
 
 struct Result : BatchOutcome {
     QStringList skippedNames;  // file names, in list order

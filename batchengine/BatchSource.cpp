@@ -93,11 +93,17 @@ vips::VImage inSrgb(vips::VImage pixels, bool convertProfile)
 
 QByteArray encode(const Source& source, const vips::VImage& pixels, QString* failure)
 {
+    return encodeAs(source, pixels, source.fileType, Utils::unchosenCompressionFactor(source.fileType), failure);
+}
+
+QByteArray encodeAs(const Source& source, const vips::VImage& pixels, unsigned fileType, float compressionFactor,
+                    QString* failure)
+{
     const Size points{pixels.width() * 72.0 / source.dpi, pixels.height() * 72.0 / source.dpi};
     QString reason;
-    const QByteArray bytes = encodePixels(pixels, points, source.fileType, Utils::unchosenCompressionFactor(source.fileType), &reason);
+    const QByteArray bytes = encodePixels(pixels, points, fileType, compressionFactor, &reason);
     if (!reason.isEmpty() && failure)
-        *failure = FailureReason::forEncoder(source.fileType, reason);
+        *failure = FailureReason::forEncoder(fileType, reason);
     return bytes;
 }
 

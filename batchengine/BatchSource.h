@@ -43,5 +43,8 @@ vips::VImage inSrgb(vips::VImage pixels, bool convertProfile);
 // Batch resize and crop take no compression factor, so a JPEG or WebP gets quality 90, as the
 // editor's own-format save does: at 100 a resized copy came out larger than its source.
 QByteArray encode(const Source& source, const vips::VImage& pixels, QString* failure = nullptr);
+// The same in the file type and at the compression factor asked for (0 smallest, 1 best).
+QByteArray encodeAs(const Source& source, const vips::VImage& pixels, unsigned fileType, float compressionFactor,
+                    QString* failure = nullptr);
 
 } // namespace BatchSource

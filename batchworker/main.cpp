@@ -1,12 +1,12 @@
-// TavrikBatchWorker: started by a batch resize, one per core. It reads the request, says it is
-// ready, then for each image whose path it is sent reads its header and says how many pixels it
-// has, makes it and sends back what it became, with the lines it would have logged, until its
-// socket closes. It writes nothing to disk; it dies with the program that started it.
+// TavrikBatchWorker: started by a batch run, one per core. It reads the job, says it is ready,
+// then for each image whose path it is sent reads its header and says how many pixels it has,
+// makes it as the job asks and sends back what it became, with the lines it would have logged,
+// until its socket closes. It writes nothing to disk; it dies with the program that started it.
 
-#include "BatchResize.h"
 #include "ImagingRuntime.h"
 #include "Log.h"
-#include "ResizeWorkerMessages.h"
+#include "WorkerJob.h"
+#include "WorkerMessages.h"
 
 #include <cerrno>
 #include <cstdlib>
@@ -32,9 +32,9 @@ int main(int argc, char** argv)
         ::_exit(1);
     }).detach();
     startImagingRuntime(argv[0]);
-    const std::optional<QByteArray> message = ResizeWorkerMessages::receive(socket);
-    const std::optional<BatchResize::Request> request = message ? ResizeWorkerMessages::toRequest(*message) : std::nullopt;
-    if (!request || !ResizeWorkerMessages::send(socket, QByteArray()))
+    const std::optional<QByteArray> message = WorkerMessages::receive(socket);
+    const std::optional<WorkerJob> job = message ? WorkerMessages::toJob(*message) : std::nullopt;
+    if (!job || !WorkerMessages::send(socket, QByteArray()))
         return 1;
     // What would be logged goes back with the image, for the run to log as its own.
     std::mutex loggedMutex;
@@ -43,20 +43,20 @@ int main(int argc, char** argv)
         const std::lock_guard lock(loggedMutex);
         logged << QString::fromStdString(line);
     });
-    while (const std::optional<QByteArray> next = ResizeWorkerMessages::receive(socket)) {
-        const std::optional<QString> path = ResizeWorkerMessages::toPath(*next);
+    while (const std::optional<QByteArray> next = WorkerMessages::receive(socket)) {
+        const std::optional<QString> path = WorkerMessages::toPath(*next);
         if (!path)
             return 1;
         const std::optional<BatchSource::Source> source = BatchSource::read(*path);
         const quint64 pixels = source ? quint64(source->size.width * source->size.height) : 0;
-        if (!ResizeWorkerMessages::send(socket, ResizeWorkerMessages::fromPixelCount(pixels)))
+        if (!WorkerMessages::send(socket, WorkerMessages::fromPixelCount(pixels)))
             return 1;
-        ResizeWorkerMessages::Reply reply{BatchResize::resizeImage(*path, source, *request), {}};
+        WorkerMessages::Reply reply{makeImage(*job, *path, source), {}};
         {
             const std::lock_guard lock(loggedMutex);
             reply.logged.swap(logged);
         }
-        if (!ResizeWorkerMessages::send(socket, ResizeWorkerMessages::fromReply(reply)))
+        if (!WorkerMessages::send(socket, WorkerMessages::fromReply(reply)))
             return 1;
     }
     return 0;

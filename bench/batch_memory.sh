@@ -28,7 +28,7 @@ make_photos "$work/large100" 100 6000 4000
 resize() {
     side=$1; dir=$2; folder=$3
     rm -rf "$work/out"; mkdir "$work/out"
-    # The peak is the whole process tree's (the run and its resize workers), not one process's.
+    # The peak is the whole process tree's (the run and its batch workers), not one process's.
     "$(dirname "$0")/tree_memory.sh" "$work/peak" /usr/bin/time -f "%e %U %S" -o "$work/time" \
         "$dir/bench/batch_run" resize "$work/$folder" "$work/out" 1000 >/dev/null 2>"$work/err" || { cat "$work/err" >&2; exit 1; }
     read -r wall user sys < "$work/time"

@@ -23,20 +23,7 @@ trap 'rm -rf "$work"' EXIT
 here=$(dirname "$0")
 . "$here/make_photos.sh"
 
-# One timed run into a fresh output folder; appends "side wall cpu peak_kib" to $work/runs.
-timed() {
-    side=$1; shift
-    rm -rf "$work/out"; mkdir "$work/out"
-    sync
-    # The peak is the whole process tree's: Tavrik with its resize workers, all the peer's processes.
-    "$here/tree_memory.sh" "$work/peak" /usr/bin/time -f "%e %U %S" -o "$work/time" "$@" >/dev/null 2>"$work/err" \
-        || { cat "$work/err" >&2; exit 1; }
-    read -r wall user sys < "$work/time"
-    peak=$(cat "$work/peak")
-    echo "$side $wall $(echo "$user + $sys" | bc) $peak" >> "$work/runs"
-}
-
-median() { sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
+. "$here/timed_runs.sh"
 
 # Runs every side once per round, then prints medians and the per-round ratios against the peer.
 compare() {

@@ -1,8 +1,11 @@
-// Runs the batch engine the way the batch window does, for bench/batch.sh to time.
+// Runs the batch engine the way the batch window does, for the batch benches to time.
 // Usage: batch_run resize INPUT_FOLDER OUTPUT_FOLDER WIDTH
+//        batch_run convert INPUT_FOLDER OUTPUT_FOLDER TAG     (1 PNG, 2 JPEG, 3 BMP, 4 TIFF, 5 PDF each)
+//        batch_run crop INPUT_FOLDER OUTPUT_FOLDER WIDTH HEIGHT
 //        batch_run merge INPUT_FOLDER OUTPUT.pdf
 
 #include "BatchConvert.h"
+#include "BatchCrop.h"
 #include "BatchResize.h"
 #include "ImagingRuntime.h"
 #include "ProcessHeap.h"
@@ -16,10 +19,14 @@
 int main(int argc, char** argv)
 {
     shareHeapsAmongThreads();
-    // Outside the bundle the resize workers are found by name: the ones built with this bench.
+    // Outside the bundle the batch workers are found by name: the ones built with this bench.
     setenv("TAVRIK_BATCH_WORKER", TAVRIK_BATCH_WORKER_PATH, 0);
-    if (argc < 4 || (std::strcmp(argv[1], "resize") == 0 && argc != 5)) {
-        std::fprintf(stderr, "usage: %s resize INPUT_FOLDER OUTPUT_FOLDER WIDTH | merge INPUT_FOLDER OUTPUT.pdf\n", argv[0]);
+    const auto is = [&](const char* operation, int arguments) { return std::strcmp(argv[1], operation) == 0 && argc == arguments; };
+    if (argc < 2 || !(is("resize", 5) || is("convert", 5) || is("crop", 6) || is("merge", 4))) {
+        std::fprintf(stderr,
+                     "usage: %s resize INPUT_FOLDER OUTPUT_FOLDER WIDTH | convert INPUT_FOLDER OUTPUT_FOLDER TAG"
+                     " | crop INPUT_FOLDER OUTPUT_FOLDER WIDTH HEIGHT | merge INPUT_FOLDER OUTPUT.pdf\n",
+                     argv[0]);
         return 2;
     }
     QCoreApplication app(argc, argv);
@@ -29,9 +36,15 @@ int main(int argc, char** argv)
     for (const QString& name : input.entryList(QDir::Files, QDir::Name))
         paths << input.filePath(name);
     const QString output = QString::fromUtf8(argv[3]);
-    if (std::strcmp(argv[1], "merge") == 0)
-        return BatchConvert::merge(paths, output) ? 0 : 1;
-    const BatchResize::Result result = BatchResize::run(paths, output, {QString::fromUtf8(argv[4]), {}, false, false});
-    std::fprintf(stderr, "%lld written\n", static_cast<long long>(result.written.size()));
-    return result.written.size() == paths.size() ? 0 : 1;
+    if (is("merge", 4))
+        return BatchConvert::merge(paths, output).written ? 0 : 1;
+    BatchOutcome outcome;
+    if (is("convert", 5))
+        outcome = BatchConvert::run(paths, output, {std::atoi(argv[4]), 0});
+    else if (is("crop", 6))
+        outcome = BatchCrop::run(paths, output, {std::atol(argv[4]), std::atol(argv[5]), 0});
+    else
+        outcome = BatchResize::run(paths, output, {QString::fromUtf8(argv[4]), {}, false, false});
+    std::fprintf(stderr, "%lld written\n", static_cast<long long>(outcome.written.size()));
+    return outcome.written.size() == paths.size() ? 0 : 1;
 }

@@ -1,55 +1,62 @@
 #include "PdfExport.h"
 
-#include "BitmapEncoding.h"
 #include "LRHMPagesManager.h"
 #include "Log.h"
 #include "PdfDocument.h"
 #include "UtilsImageLists.h"
-#include "UtilsOwnFormat.h"
 
-#include <QFile>
 #include <QFileInfo>
 #include <algorithm>
+#include <optional>
 
 namespace PdfExport {
 
 namespace {
 
-// A JPEG file nobody transformed keeps its bytes, so the page loses no quality, and a PNG file
-// its compressed pixels, so they are not compressed again; the rest is decoded and stored
-// losslessly. Which of these a file is, its first bytes tell, whatever its name.
+// A file nobody transformed keeps its bytes where it can; the rest is decoded here.
 bool appendPage(PdfDocument& document, const LRHMPageItem& item)
 {
-    const QString path = item.filePath();
-    if (item.transform() == AffineTransform::identity()) {
-        QFile file(path);
-        if (file.open(QIODevice::ReadOnly)) {
-            const unsigned type = Utils::ownFileTypeOfHead(path, file.peek(64));
-            if (type == BitmapFileType::JPEG && document.appendJpegPage(file.readAll()))
-                return true;
-            if (type == BitmapFileType::PNG && document.appendPngPage(file.readAll()))
-                return true;
-        }
-    }
+    if (item.transform() == AffineTransform::identity())
+        if (const std::optional<PageFile> kept = keptPageFile(item.filePath()))
+            return appendPageFile(document, *kept);
     const std::shared_ptr<Image> image = item.pageImage();
     return image && document.appendPage(*image);
 }
 
-Exported exportPages(const QStringList& paths, const QString& destPath)
+Exported exportPages(const QStringList& paths, const QString& destPath, const PageReader& read)
 {
     Exported exported;
     PdfDocument document(destPath);
     LRHMPagesManager& pages = LRHMPagesManager::shareImagesManager();
     const auto exclusive = pages.exclusiveUse();
     pages.cleanUpCache();
-    for (const QString& path : paths)
-        if (!loadPageImageWith(path))
+    for (const QString& path : paths) {
+        // A reader reads each file away from this process, where even a look at a file on a
+        // network folder whose server went away is bounded: whether it is a regular file is its
+        // page's to say.
+        if (read)
+            pages.addPageItemWith(path);
+        else if (!loadPageImageWith(path))
             exported.skipped << path;
+    }
     // Once the document's own file fails, no page can go in, and no image is to blame for that.
-    for (qsizetype i = 0; i < pages.pageImageCount() && document.outputError() == 0; ++i)
-        if (const std::shared_ptr<LRHMPageItem> item = pages.pageItemAt(i);
-            item && !appendPage(document, *item) && document.outputError() == 0)
-            exported.skipped << item->filePath();
+    const auto append = [&](const QString& file, const auto& appendTo) {
+        if (document.outputError() == 0 && !appendTo(document) && document.outputError() == 0)
+            exported.skipped << file;
+    };
+    if (read) {
+        QStringList files;
+        for (qsizetype i = 0; i < pages.pageImageCount(); ++i)
+            if (const std::shared_ptr<LRHMPageItem> item = pages.pageItemAt(i))
+                files << item->filePath();
+        read(files, [&](qsizetype i, const PageFile& page) {
+            append(files[i], [&](PdfDocument& d) { return appendPageFile(d, page); });
+        });
+    } else {
+        for (qsizetype i = 0; i < pages.pageImageCount(); ++i)
+            if (const std::shared_ptr<LRHMPageItem> item = pages.pageItemAt(i))
+                append(item->filePath(), [&](PdfDocument& d) { return appendPage(d, *item); });
+    }
     // In the list's order, as the user reads them.
     std::stable_sort(exported.skipped.begin(), exported.skipped.end(),
                      [&paths](const QString& a, const QString& b) { return paths.indexOf(a) < paths.indexOf(b); });
@@ -66,12 +73,22 @@ Exported exportPages(const QStringList& paths, const QString& destPath)
 
 Exported exportImagesInFileNameOrder(const QStringList& imagePaths, const QString& destPath)
 {
-    return exportPages(Utils::sortArrayInAlphabeticalOrderByFileName(imagePaths), destPath);
+    return exportPages(Utils::sortArrayInAlphabeticalOrderByFileName(imagePaths), destPath, nullptr);
 }
 
 Exported exportImage(const QString& imagePath, const QString& destPath)
 {
-    return exportPages({imagePath}, destPath);
+    return exportPages({imagePath}, destPath, nullptr);
+}
+
+Exported exportImagesInFileNameOrder(const QStringList& imagePaths, const QString& destPath, const PageReader& read)
+{
+    return exportPages(Utils::sortArrayInAlphabeticalOrderByFileName(imagePaths), destPath, read);
+}
+
+Exported exportImage(const QString& imagePath, const QString& destPath, const PageReader& read)
+{
+    return exportPages({imagePath}, destPath, read);
 }
 
 bool doExportAsPDF_toDestPath(const QString& imagePath, const QString& destPath)

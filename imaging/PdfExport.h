@@ -3,10 +3,14 @@
 // one page per image that can be read and write the document. One export runs at a time in the
 // process.
 
+#include "PdfPageFile.h"
+
+#include <QByteArray>
 #include <QList>
 #include <QString>
 #include <QStringList>
 #include <QUrl>
+#include <functional>
 
 namespace PdfExport {
 
@@ -26,6 +30,14 @@ struct Exported {
 Exported exportImagesInFileNameOrder(const QStringList& imagePaths, const QString& destPath);
 // A PDF of the single image.
 Exported exportImage(const QString& imagePath, const QString& destPath);
+
+// Reads the pages of the files, handing each to `add` with its index, in their order.
+using PageReader =
+    std::function<void(const QStringList& paths, const std::function<void(qsizetype index, const PageFile& page)>& add)>;
+// The same PDFs with the pages the reader gives for the files, every one of which goes into the
+// page list: whether it is a regular file, and an image, its page says.
+Exported exportImagesInFileNameOrder(const QStringList& imagePaths, const QString& destPath, const PageReader& read);
+Exported exportImage(const QString& imagePath, const QString& destPath, const PageReader& read);
 
 bool doExportAsPDF_toDestPath(const QString& imagePath, const QString& destPath);
 bool doExportAsPDFarr_toDestPath(const QStringList& imagePaths, const QString& destPath);

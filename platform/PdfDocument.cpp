@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <optional>
 #include <string>
+#include <utility>
 #include <zlib.h>
 
 namespace {
@@ -250,7 +251,36 @@ std::optional<QList<QByteArrayView>> pngImageData(const QByteArray& png)
     return std::nullopt;
 }
 
+std::optional<CarriedPage> carriedJpegPage(const QByteArray& jpeg)
+{
+    if (!endsWithEndOfImage(jpeg))
+        return std::nullopt;
+    return carriedPageOf(jpeg, "jpegload_buffer", "Reading a JPEG page");
+}
+
+// The PNG's compressed pixels and what its header tells, where a page can carry them.
+std::optional<std::pair<QList<QByteArrayView>, CarriedPage>> carriedPngPage(const QByteArray& png)
+{
+    const std::optional<QList<QByteArrayView>> pieces = pngImageData(png);
+    if (!pieces)
+        return std::nullopt;
+    const std::optional<CarriedPage> page = carriedPageOf(png, "pngload_buffer", "Reading a PNG page");
+    if (!page || !page->showsAsStored())
+        return std::nullopt;
+    return std::pair(*pieces, *page);
+}
+
 } // namespace
+
+bool PdfDocument::carriesJpeg(const QByteArray& jpegFile)
+{
+    return carriedJpegPage(jpegFile).has_value();
+}
+
+bool PdfDocument::carriesPng(const QByteArray& pngFile)
+{
+    return carriedPngPage(pngFile).has_value();
+}
 
 PdfDocument::PdfDocument(const QString& destination) : spool_(destination) {}
 
@@ -339,9 +369,7 @@ bool PdfDocument::appendPage(const Image& image)
 
 bool PdfDocument::appendJpegPage(const QByteArray& jpegFile)
 {
-    if (!endsWithEndOfImage(jpegFile))
-        return false;
-    const std::optional<CarriedPage> page = carriedPageOf(jpegFile, "jpegload_buffer", "Reading a JPEG page");
+    const std::optional<CarriedPage> page = carriedJpegPage(jpegFile);
     if (!page || !startPage())
         return false;
     const QByteArray colourSpace = page->profile.isEmpty() ? deviceSpace(page->colours) : writeProfile(*writer_, *page);
@@ -357,21 +385,20 @@ bool PdfDocument::appendJpegPage(const QByteArray& jpegFile)
 
 bool PdfDocument::appendPngPage(const QByteArray& pngFile)
 {
-    const std::optional<QList<QByteArrayView>> pieces = pngImageData(pngFile);
-    if (!pieces)
+    const auto carried = carriedPngPage(pngFile);
+    if (!carried || !startPage())
         return false;
-    const std::optional<CarriedPage> page = carriedPageOf(pngFile, "pngload_buffer", "Reading a PNG page");
-    if (!page || !page->showsAsStored() || !startPage())
-        return false;
+    const QList<QByteArrayView>& pieces = carried->first;
+    const CarriedPage* page = &carried->second;
     qint64 length = 0;
-    for (const QByteArrayView piece : *pieces)
+    for (const QByteArrayView piece : pieces)
         length += piece.size();
     // The PNG's rows, each led by its filter byte, are what a PNG predictor undoes.
     const QByteArray predictor = " /Filter /FlateDecode /DecodeParms <</Predictor 15 /Colors " + QByteArray::number(page->colours)
                                  + " /BitsPerComponent 8 /Columns " + QByteArray::number(page->width) + ">>";
     const int picture = writer_->reserveObject();
     writer_->beginStream(picture, imageEntries(page->width, page->height, deviceSpace(page->colours)) + predictor, length);
-    for (const QByteArrayView piece : *pieces)
+    for (const QByteArrayView piece : pieces)
         writer_->writeStreamData(piece.data(), piece.size());
     writer_->endStream();
     return endPage(picture, page->points(), page->orientation);

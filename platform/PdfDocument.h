@@ -30,6 +30,10 @@ public:
     // take, unless the file is whole, 8-bit grey or RGB, not interlaced, without transparency,
     // untagged or tagged sRGB, and within the pixel limit.
     bool appendPngPage(const QByteArray& pngFile);
+    // Whether appendJpegPage and appendPngPage would take the file's bytes as they are: a read of
+    // its header, no pixel decoded.
+    static bool carriesJpeg(const QByteArray& jpegFile);
+    static bool carriesPng(const QByteArray& pngFile);
     int pageCount() const { return int(pages_.size()); }
     // The error number with which the document's own file could not be made, written or put at
     // its destination (ENOSPC, EROFS...); 0 while none. Once set, no page can be added.

@@ -1,5 +1,6 @@
 // A quit that comes while a batch resize runs (a logout's SIGTERM, Ctrl-C, a hang-up) lets the run
-// finish first: every image is written, and the program then ends without a crash.
+// finish first: every image is written, and the program then ends without a crash. An image whose
+// reading would not end keeps the quit waiting only until its deadline.
 
 #include "TestHome.h"
 #include "Utils.h"
@@ -76,5 +77,55 @@ TEST_F(QuittingTest, ASignalDuringARunWritesEveryImageAndEndsCleanly)
             ASSERT_TRUE(QFileInfo::exists(written)) << written.toStdString() << " was not written\n" << errors.toStdString();
             EXPECT_LT(differenceFromScaledSource(written, source), 3.0) << written.toStdString();
         }
+    }
+}
+
+// A drawing of a few hundred bytes that takes many minutes to render at full size, converted with
+// photos: the quit ends once the drawing's deadline has passed, the drawing is named as one that
+// took too long, and every photo is written whole.
+TEST_F(QuittingTest, AQuitDuringAConvertWaitsForASlowImageOnlyUntilItsDeadline)
+{
+    QStringList sources = {home.filePath("drawing.svg")};
+    QFile drawing(sources[0]);
+    ASSERT_TRUE(drawing.open(QIODevice::WriteOnly));
+    drawing.write(R"svg(<svg xmlns="http://www.w3.org/2000/svg" width="6000" height="6000">)svg"
+                  R"svg(<filter id="t"><feTurbulence baseFrequency="0.01" numOctaves="8"/></filter>)svg"
+                  R"svg(<rect width="100%" height="100%" filter="url(#t)"/></svg>)svg");
+    drawing.close();
+    const vips::VImage photo = photoPixels(1000, 750);
+    for (int i = 1; i <= 6; ++i) {
+        sources << home.filePath(QString("photo%1.jpg").arg(i));
+        photo.write_to_file(sources.last().toUtf8().constData());
+    }
+    const QString pictures = Utils::tavrikFolderInsidePictures();
+    QDir(pictures).removeRecursively();
+    QProcess app;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("QUITTING_APP_PATIENCE_MS", "3000");
+    app.setProcessEnvironment(environment);
+    app.start(TAVRIK_QUITTING_APP, QStringList{"png"} + sources);
+    ASSERT_TRUE(app.waitForStarted());
+    ASSERT_TRUE(app.waitForReadyRead(30000));
+    ASSERT_TRUE(app.readLine().startsWith("ready"));
+    QThread::msleep(200);
+    ::kill(pid_t(app.processId()), SIGTERM);
+    // Far longer than the deadline, far shorter than the drawing takes.
+    if (!app.waitForFinished(120000)) {
+        app.kill();
+        app.waitForFinished();
+        FAIL() << "the program did not end";
+    }
+    const QString errors = QString::fromLocal8Bit(app.readAllStandardError());
+    EXPECT_EQ(app.exitStatus(), QProcess::NormalExit) << errors.toStdString();
+    EXPECT_EQ(app.exitCode(), 0) << errors.toStdString();
+    EXPECT_TRUE(errors.contains("Not written: " + sources[0] + ": it took too long to read")) << errors.toStdString();
+    const QStringList left = QDir(pictures).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    EXPECT_EQ(left.size(), sources.size() - 1) << left.join(", ").toStdString();
+    for (const QString& source : sources.mid(1)) {
+        const QString written = pictures + "/" + QFileInfo(source).completeBaseName() + ".png";
+        ASSERT_TRUE(QFileInfo::exists(written)) << written.toStdString() << " was not written\n" << errors.toStdString();
+        const vips::VImage out = vips::VImage::new_from_file(written.toUtf8().constData());
+        const vips::VImage in = vips::VImage::new_from_file(source.toUtf8().constData());
+        EXPECT_EQ((out.cast(VIPS_FORMAT_INT) - in.cast(VIPS_FORMAT_INT)).abs().max(), 0) << written.toStdString();
     }
 }

@@ -1,4 +1,4 @@
-// What batch resize and crop write, pixel by pixel: colours as the source shows them, 16 bits kept
+// What batch resize, crop and convert write, pixel by pixel: colours as the source shows them, 16 bits kept
 // where the type holds them, JPEG at quality 90, every format written as what it is or as a
 // named PNG, and the images not written listed with their reason.
 
@@ -244,6 +244,56 @@ TEST_F(BatchOutputsTest, GreyStaysGreyAtItsDepth)
             if (c.pixels.bands() == 2) {
                 EXPECT_NEAR(output[1].avg(), expected[1].avg(), c.pixels.format() == VIPS_FORMAT_USHORT ? 257 : 1) << "alpha";
             }
+        }
+    }
+}
+
+// Convert keeps grey (with its alpha) and 16 bits per band in PNG and TIFF, the very same pixels;
+// JPEG (at its best quality) keeps grey at 8 bits, transparency shown over white. They became
+// 8-bit RGB before.
+TEST_F(BatchOutputsTest, ConvertKeepsGreyAndSixteenBitsWhereTheTypeHoldsThem)
+{
+    const VImage grey = photoPixels(1200, 900)[0].copy(VImage::option()->set("interpretation", VIPS_INTERPRETATION_B_W));
+    const VImage greyAlpha = grey.bandjoin((VImage::xyz(1200, 900)[0] * (200.0 / 1200) + 55).cast(VIPS_FORMAT_UCHAR));
+    const auto deep = [](const VImage& pixels, VipsInterpretation interpretation) {
+        return (pixels * 257 + VImage::xyz(1200, 900)[0] % 200).cast(VIPS_FORMAT_USHORT)
+            .copy(VImage::option()->set("interpretation", interpretation));
+    };
+    // TIFF sources, so that the PNG output goes through the encoder, not the PNG rewrite.
+    const QStringList sources = {writeImage(file("in/grey.jpg"), grey), writeImage(file("in/grey.tif"), grey),
+                                 writeImage(file("in/greyalpha.tif"), greyAlpha),
+                                 writeImage(file("in/grey16.tif"), deep(grey, VIPS_INTERPRETATION_GREY16)),
+                                 writeImage(file("in/greyalpha16.tif"), deep(greyAlpha, VIPS_INTERPRETATION_GREY16)),
+                                 writeImage(file("in/rgb16.tif"), deep(photoPixels(1200, 900), VIPS_INTERPRETATION_RGB16))};
+    struct Target {
+        int tag;
+        bool lossless;
+    };
+    for (const Target target : {Target{1, true}, Target{4, true}, Target{2, false}}) {
+        const QString folder = file("out" + QString::number(target.tag));
+        QDir().mkpath(folder);
+        const BatchOutcome outcome = BatchConvert::run(sources, folder, {target.tag, 0});
+        ASSERT_EQ(outcome.written.size(), sources.size()) << notWritten(outcome);
+        for (int i = 0; i < sources.size(); ++i) {
+            SCOPED_TRACE(outcome.written[i].toStdString());
+            const VImage source = VImage::new_from_file(sources[i].toUtf8().constData());
+            const VImage output = VImage::new_from_file(outcome.written[i].toUtf8().constData());
+            if (target.lossless) {
+                EXPECT_EQ(output.bands(), source.bands());
+                EXPECT_EQ(output.format(), source.format());
+                EXPECT_EQ((output.cast(VIPS_FORMAT_INT) - source.cast(VIPS_FORMAT_INT)).abs().max(), 0);
+                continue;
+            }
+            const bool greySource = source.bands() <= 2;
+            EXPECT_EQ(output.bands(), greySource ? 1 : 3);
+            EXPECT_EQ(output.format(), VIPS_FORMAT_UCHAR);
+            const VImage eightBit = source.format() == VIPS_FORMAT_USHORT ? source / 257 : source;
+            const Difference difference =
+                worstBand(output, source.bands() % 2 == 0
+                                      ? eightBit.flatten(VImage::option()->set("background", 255)->set("max_alpha", 255))
+                                      : eightBit);
+            EXPECT_LT(difference.shift, 1.0);
+            EXPECT_LT(difference.spread, 3.0);
         }
     }
 }

@@ -1,4 +1,4 @@
-#include "ResizeWorkerMessages.h"
+#include "WorkerMessages.h"
 
 #include <QDataStream>
 #include <QIODevice>
@@ -10,7 +10,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
-namespace ResizeWorkerMessages {
+namespace WorkerMessages {
 
 namespace {
 
@@ -105,20 +105,34 @@ std::optional<QByteArray> receive(int socket, Deadline deadline)
     return message;
 }
 
-QByteArray fromRequest(const BatchResize::Request& request)
+QByteArray fromJob(const WorkerJob& job)
 {
     return encoded([&](QDataStream& out) {
-        out << request.widthText << request.heightText << request.proportional << request.dontEnlarge;
+        const BatchResize::Request& resize = job.resize;
+        out << quint8(job.kind) << resize.widthText << resize.heightText << resize.proportional << resize.dontEnlarge
+            << qint32(job.convert.tag) << qint32(job.convert.sliderValue) << qint64(job.crop.width) << qint64(job.crop.height)
+            << qint32(job.crop.alignment);
     });
 }
 
-std::optional<BatchResize::Request> toRequest(const QByteArray& message)
+std::optional<WorkerJob> toJob(const QByteArray& message)
 {
-    return decoded<BatchResize::Request>(message, [](QDataStream& in) {
-        BatchResize::Request request;
-        in >> request.widthText >> request.heightText >> request.proportional >> request.dontEnlarge;
-        return request;
+    std::optional<WorkerJob> job = decoded<WorkerJob>(message, [](QDataStream& in) {
+        WorkerJob job;
+        BatchResize::Request& resize = job.resize;
+        quint8 kind = 0;
+        qint32 tag = 0, sliderValue = 0, alignment = 0;
+        qint64 width = 0, height = 0;
+        in >> kind >> resize.widthText >> resize.heightText >> resize.proportional >> resize.dontEnlarge >> tag >> sliderValue
+            >> width >> height >> alignment;
+        job.kind = WorkerJob::Kind(kind);
+        job.convert = {tag, sliderValue};
+        job.crop = {long(width), long(height), alignment};
+        return job;
     });
+    if (job && job->kind > WorkerJob::Kind::PdfPage)
+        return std::nullopt;
+    return job;
 }
 
 QByteArray fromPath(const QString& path)
@@ -152,10 +166,10 @@ std::optional<quint64> toPixelCount(const QByteArray& message)
 QByteArray fromReply(const Reply& reply)
 {
     return encoded([&](QDataStream& out) {
-        const BatchResize::ResizedImage& image = reply.image;
+        const MadeImage& image = reply.image;
         out << reply.logged << image.skipped << image.notPlanned << image.baseName << image.extension
             << quint32(image.outputs.size());
-        for (const BatchResize::ResizedImage::Output& output : image.outputs)
+        for (const MadeImage::Output& output : image.outputs)
             out << output.bytes << output.failure;
     });
 }
@@ -164,13 +178,13 @@ std::optional<Reply> toReply(const QByteArray& message)
 {
     return decoded<Reply>(message, [](QDataStream& in) {
         Reply reply;
-        BatchResize::ResizedImage& image = reply.image;
+        MadeImage& image = reply.image;
         quint32 outputs = 0;
         in >> reply.logged >> image.skipped >> image.notPlanned >> image.baseName >> image.extension >> outputs;
         // Each output takes at least its length's four bytes, so a count past the message is
         // broken, not a reason to reserve memory.
         for (quint32 i = 0; i < outputs && in.status() == QDataStream::Ok && !in.atEnd(); ++i) {
-            BatchResize::ResizedImage::Output output;
+            MadeImage::Output output;
             in >> output.bytes >> output.failure;
             image.outputs.push_back(output);
         }
@@ -180,4 +194,4 @@ std::optional<Reply> toReply(const QByteArray& message)
     });
 }
 
-} // namespace ResizeWorkerMessages
+} // namespace WorkerMessages

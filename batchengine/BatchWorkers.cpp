@@ -1,8 +1,8 @@
-#include "ResizeWorkers.h"
+#include "BatchWorkers.h"
 
 #include "Bundle.h"
 #include "Log.h"
-#include "ResizeWorkerMessages.h"
+#include "WorkerMessages.h"
 
 #include <QFile>
 #include <algorithm>
@@ -52,9 +52,9 @@ QString workerProgram()
 const QString kStoppedTheReader = QStringLiteral("reading it stopped the image reader");
 
 // An image that no worker made, and why.
-BatchResize::ResizedImage notRead(const QString& reason)
+MadeImage notRead(const QString& reason)
 {
-    BatchResize::ResizedImage image;
+    MadeImage image;
     image.notPlanned << reason;
     return image;
 }
@@ -66,20 +66,35 @@ bool hasEnded(int socket)
     return ::poll(&ready, 1, 0) != 0;
 }
 
+std::mutex patienceMutex;
+WorkerPatience patienceForRuns;
+
 } // namespace
 
-ResizeWorkers::ResizeWorkers(int count, const BatchResize::Request& request, WorkerPatience patience)
-    : count_(std::max(1, count)), request_(ResizeWorkerMessages::fromRequest(request)), patience_(patience)
+WorkerPatience WorkerPatience::forRuns()
+{
+    const std::lock_guard lock(patienceMutex);
+    return patienceForRuns;
+}
+
+void WorkerPatience::setForRuns(WorkerPatience patience)
+{
+    const std::lock_guard lock(patienceMutex);
+    patienceForRuns = patience;
+}
+
+BatchWorkers::BatchWorkers(int count, const WorkerJob& job, WorkerPatience patience)
+    : count_(std::max(1, count)), job_(WorkerMessages::fromJob(job)), patience_(patience)
 {
 }
 
-ResizeWorkers::~ResizeWorkers()
+BatchWorkers::~BatchWorkers()
 {
     for (const Worker& worker : idle_)
         stop(worker);
 }
 
-std::optional<BatchResize::ResizedImage> ResizeWorkers::resize(const QString& path)
+std::optional<MadeImage> BatchWorkers::make(const QString& path)
 {
     using Clock = std::chrono::steady_clock;
     for (int attempt = 0; attempt < 2; ++attempt) {
@@ -89,61 +104,81 @@ std::optional<BatchResize::ResizedImage> ResizeWorkers::resize(const QString& pa
             return attempt == 0 ? std::nullopt : std::optional(notRead(kStoppedTheReader));
         Clock::time_point deadline = Clock::now() + patience_.base;
         std::optional<QByteArray> reply;
-        if (ResizeWorkerMessages::send(worker->socket, ResizeWorkerMessages::fromPath(path))) {
-            const std::optional<QByteArray> header = ResizeWorkerMessages::receive(worker->socket, deadline);
-            if (const std::optional<quint64> pixels = header ? ResizeWorkerMessages::toPixelCount(*header) : std::nullopt) {
+        if (WorkerMessages::send(worker->socket, WorkerMessages::fromPath(path))) {
+            const std::optional<QByteArray> header = WorkerMessages::receive(worker->socket, deadline);
+            if (const std::optional<quint64> pixels = header ? WorkerMessages::toPixelCount(*header) : std::nullopt) {
                 deadline += std::chrono::duration_cast<Clock::duration>(patience_.perMegapixel * (double(*pixels) / 1e6));
-                reply = ResizeWorkerMessages::receive(worker->socket, deadline);
+                reply = WorkerMessages::receive(worker->socket, deadline);
             }
         }
-        const std::optional<ResizeWorkerMessages::Reply> made = reply ? ResizeWorkerMessages::toReply(*reply) : std::nullopt;
+        const std::optional<WorkerMessages::Reply> made = reply ? WorkerMessages::toReply(*reply) : std::nullopt;
         if (made) {
             for (const QString& line : made->logged)
                 logLine("%s", qPrintable(line));
             const std::lock_guard lock(mutex_);
             idle_.push_back(*worker);
+            changed_.notify_one();
             return made->image;
         }
         // Another try would make the run wait as long again.
         if (Clock::now() >= deadline) {
             logLine("A batch worker took too long over %s and was stopped", qPrintable(path));
             kill(*worker);
+            ended();
             return notRead(QStringLiteral("it took too long to read"));
         }
-        logLine("A batch worker stopped while resizing %s", qPrintable(path));
+        logLine("A batch worker stopped on %s", qPrintable(path));
         stop(*worker);
+        ended();
     }
     return notRead(kStoppedTheReader);
 }
 
-std::optional<ResizeWorkers::Worker> ResizeWorkers::idleOrNewWorker()
+std::optional<BatchWorkers::Worker> BatchWorkers::idleOrNewWorker()
 {
+    std::unique_lock lock(mutex_);
     for (;;) {
-        std::optional<Worker> idle;
-        {
-            const std::lock_guard lock(mutex_);
-            if (unavailable_)
-                return std::nullopt;
-            if (idle_.empty())
-                break;
-            idle = idle_.back();
+        if (unavailable_)
+            return std::nullopt;
+        if (!idle_.empty()) {
+            const Worker idle = idle_.back();
             idle_.pop_back();
+            lock.unlock();
+            // A worker that ended while idle (killed from outside, or out of memory) is replaced
+            // without costing an image a try.
+            if (!hasEnded(idle.socket))
+                return idle;
+            stop(idle);
+            lock.lock();
+            --live_;
+            continue;
         }
-        // A worker that ended while idle (killed from outside, or out of memory) is replaced
-        // without costing an image a try.
-        if (!hasEnded(idle->socket))
-            return idle;
-        stop(*idle);
+        // No more workers than asked for, however many images are in flight: each one started
+        // costs its start-up and its memory. The wait ends as a worker's image does, by its deadline.
+        if (live_ < count_)
+            break;
+        changed_.wait(lock);
     }
+    ++live_;
+    lock.unlock();
     const std::optional<Worker> worker = start();
     if (!worker) {
-        const std::lock_guard lock(mutex_);
+        lock.lock();
+        --live_;
         unavailable_ = true;
+        changed_.notify_all();
     }
     return worker;
 }
 
-std::optional<ResizeWorkers::Worker> ResizeWorkers::start()
+void BatchWorkers::ended()
+{
+    const std::lock_guard lock(mutex_);
+    --live_;
+    changed_.notify_one();
+}
+
+std::optional<BatchWorkers::Worker> BatchWorkers::start()
 {
     const QByteArray program = QFile::encodeName(workerProgram());
     int sockets[2];
@@ -176,24 +211,24 @@ std::optional<ResizeWorkers::Worker> ResizeWorkers::start()
         ::close(sockets[1]);
     if (spawned != 0) {
         ::close(sockets[0]);
-        logLine("Batch workers could not be started (%s: %s): images are resized in this process", program.constData(),
+        logLine("Batch workers could not be started (%s: %s): images are made in this process", program.constData(),
                 std::strerror(spawned));
         return std::nullopt;
     }
     const Worker worker{pid, sockets[0]};
-    // A worker is ready once it has the request and says so: a program that is not one, or one
+    // A worker is ready once it has the job and says so: a program that is not one, or one
     // that cannot start, answers nothing.
     const std::optional<QByteArray> ready =
-        ResizeWorkerMessages::send(worker.socket, request_) ? ResizeWorkerMessages::receive(worker.socket) : std::nullopt;
+        WorkerMessages::send(worker.socket, job_) ? WorkerMessages::receive(worker.socket) : std::nullopt;
     if (!ready || !ready->isEmpty()) {
-        logLine("Batch worker %s did not start: images are resized in this process", program.constData());
+        logLine("Batch worker %s did not start: images are made in this process", program.constData());
         stop(worker);
         return std::nullopt;
     }
     return worker;
 }
 
-void ResizeWorkers::kill(const Worker& worker)
+void BatchWorkers::kill(const Worker& worker)
 {
     // A worker that stopped answering may never read its socket's end, or be stopped itself.
     ::kill(worker.pid, SIGKILL);
@@ -206,7 +241,7 @@ void ResizeWorkers::kill(const Worker& worker)
     }).detach();
 }
 
-void ResizeWorkers::stop(const Worker& worker)
+void BatchWorkers::stop(const Worker& worker)
 {
     // A worker ends when its socket closes; one that stopped already is only reaped.
     ::close(worker.socket);

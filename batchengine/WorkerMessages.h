@@ -1,15 +1,16 @@
 #pragma once
-// What a batch run and its resize worker processes say to each other over a socket: first the
-// request, then for each image its path one way and its pixel count and what it became the other way. Each message
-// is one frame: its length, then its bytes.
+// What a batch run and its worker processes say to each other over a socket: first the job,
+// then for each image its path one way and its pixel count and what it became the other way.
+// Each message is one frame: its length, then its bytes.
 
-#include "BatchResize.h"
+#include "MadeImage.h"
+#include "WorkerJob.h"
 
 #include <QByteArray>
 #include <chrono>
 #include <optional>
 
-namespace ResizeWorkerMessages {
+namespace WorkerMessages {
 
 using Deadline = std::chrono::steady_clock::time_point;
 
@@ -19,8 +20,8 @@ bool send(int socket, const QByteArray& message);
 // deadline passed before the whole frame was in.
 std::optional<QByteArray> receive(int socket, Deadline deadline = Deadline::max());
 
-QByteArray fromRequest(const BatchResize::Request& request);
-std::optional<BatchResize::Request> toRequest(const QByteArray& message);
+QByteArray fromJob(const WorkerJob& job);
+std::optional<WorkerJob> toJob(const QByteArray& message);
 
 QByteArray fromPath(const QString& path);
 std::optional<QString> toPath(const QByteArray& message);
@@ -32,10 +33,10 @@ std::optional<quint64> toPixelCount(const QByteArray& message);
 
 // What a worker made of an image, with the lines it logged meanwhile, for the run to log as its own.
 struct Reply {
-    BatchResize::ResizedImage image;
+    MadeImage image;
     QStringList logged;
 };
 QByteArray fromReply(const Reply& reply);
 std::optional<Reply> toReply(const QByteArray& message);
 
-} // namespace ResizeWorkerMessages
+} // namespace WorkerMessages

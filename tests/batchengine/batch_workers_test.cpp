@@ -2,7 +2,9 @@
 #include "TestHome.h"
 #include "BatchResize.h"
 #include "Log.h"
-#include "ResizeWorkers.h"
+#include "BatchWorkers.h"
+#include "CropAlignment.h"
+#include "WorkerMessages.h"
 
 #include <QDirIterator>
 #include <QThread>
@@ -29,7 +31,7 @@ private:
     QByteArray before_;
 };
 
-void expectSame(const BatchResize::ResizedImage& made, const BatchResize::ResizedImage& expected)
+void expectSame(const MadeImage& made, const MadeImage& expected)
 {
     EXPECT_EQ(made.skipped, expected.skipped);
     EXPECT_EQ(made.notPlanned, expected.notPlanned);
@@ -38,6 +40,11 @@ void expectSame(const BatchResize::ResizedImage& made, const BatchResize::Resize
     ASSERT_EQ(made.outputs.size(), expected.outputs.size());
     for (size_t i = 0; i < made.outputs.size(); ++i)
         EXPECT_TRUE(made.outputs[i] == expected.outputs[i]) << "output " << i << " differs";
+}
+
+WorkerJob resizing(const BatchResize::Request& request)
+{
+    return {WorkerJob::Kind::Resize, request, {}, {}};
 }
 
 // This process's running batch workers.
@@ -55,7 +62,7 @@ std::vector<pid_t> workersOfThisProcess()
 
 } // namespace
 
-class ResizeWorkersTest : public FreshHomeTest {
+class BatchWorkersTest : public FreshHomeTest {
 protected:
     QString file(const QString& relative) const { return home.filePath(relative); }
 
@@ -76,37 +83,40 @@ protected:
     }
 };
 
-// Each source through a worker gives what this process gives, byte for byte, for requests that
-// scale, fit twice, skip and cannot make an image.
-TEST_F(ResizeWorkersTest, AWorkerMakesWhatThisProcessMakes)
+// Each source through a worker gives what this process gives, byte for byte, for resizes that
+// scale, fit twice, skip and cannot make an image, and for a convert, a crop and a PDF page.
+TEST_F(BatchWorkersTest, AWorkerMakesWhatThisProcessMakes)
 {
     ASSERT_FALSE(qgetenv("TAVRIK_BATCH_WORKER").isEmpty()) << "run through ctest, which names the worker";
     const QStringList paths = sources();
-    const BatchResize::Request requests[] = {{"600", "", false, false},
-                                             {"500", "500", true, false},
-                                             {"3000", "", false, true},
-                                             {"", "0.4", false, false}};
-    for (const BatchResize::Request& request : requests) {
-        ResizeWorkers workers(2, request);
+    const WorkerJob jobs[] = {resizing({"600", "", false, false}),
+                              resizing({"500", "500", true, false}),
+                              resizing({"3000", "", false, true}),
+                              resizing({"", "0.4", false, false}),
+                              {WorkerJob::Kind::Convert, {}, {2, 35}, {}},
+                              {WorkerJob::Kind::Crop, {}, {}, {600, 450, CropAlignTopRight}},
+                              {WorkerJob::Kind::PdfPage, {}, {}, {}}};
+    for (const WorkerJob& job : jobs) {
+        BatchWorkers workers(2, job);
         for (const QString& path : paths) {
-            SCOPED_TRACE(path.toStdString() + " at " + request.widthText.toStdString() + " x " + request.heightText.toStdString());
-            const std::optional<BatchResize::ResizedImage> made = workers.resize(path);
+            SCOPED_TRACE(path.toStdString() + " for " + WorkerMessages::fromJob(job).toHex().toStdString());
+            const std::optional<MadeImage> made = workers.make(path);
             ASSERT_TRUE(made.has_value()) << "the worker did not start";
-            expectSame(*made, BatchResize::resizeImage(path, request));
+            expectSame(*made, makeImage(job, path, BatchSource::read(path)));
         }
     }
 }
 
 // A worker program that is missing, or that does not answer as one, leaves the images to this
 // process: the run writes every one of them.
-TEST_F(ResizeWorkersTest, WithoutAWorkingWorkerTheRunMakesItsImagesItself)
+TEST_F(BatchWorkersTest, WithoutAWorkingWorkerTheRunMakesItsImagesItself)
 {
     const QStringList paths = {writeImage(file("in/a.jpg"), photoPixels(1200, 900), 6),
                                writeImage(file("in/b.png"), photoPixels(1000, 750, 4))};
     for (const QByteArray& program : {QByteArray("/nonexistent/TavrikBatchWorker"), QByteArray("/bin/true")}) {
         SCOPED_TRACE(program.toStdString());
         const WorkerProgram worker(program);
-        EXPECT_FALSE(ResizeWorkers(2, {"600", "", false, false}).resize(paths[0]).has_value());
+        EXPECT_FALSE(BatchWorkers(2, resizing({"600", "", false, false})).make(paths[0]).has_value());
         const QString out = file("out-" + QString::number(qHash(program)));
         QDir().mkpath(out);
         const BatchResize::Result result = BatchResize::run(paths, out, {"600", "", false, false});
@@ -118,7 +128,7 @@ TEST_F(ResizeWorkersTest, WithoutAWorkingWorkerTheRunMakesItsImagesItself)
 
 // A worker that dies on an image is replaced and the image tried once more; when that worker
 // dies too, the image is reported as not written, the log says why, and the run goes on.
-TEST_F(ResizeWorkersTest, AnImageThatStopsItsWorkersIsReportedNotWritten)
+TEST_F(BatchWorkersTest, AnImageThatStopsItsWorkersIsReportedNotWritten)
 {
     const QStringList paths = {writeImage(file("in/a.jpg"), photoPixels(1200, 900)),
                                writeImage(file("in/b.jpg"), photoPixels(1200, 900))};
@@ -140,20 +150,20 @@ TEST_F(ResizeWorkersTest, AnImageThatStopsItsWorkersIsReportedNotWritten)
         EXPECT_EQ(result.failures[i].reason, "reading it stopped the image reader");
     }
     EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
-                            [](const std::string& line) { return line.find("A batch worker stopped while resizing") == 0; }),
+                            [](const std::string& line) { return line.find("A batch worker stopped on") == 0; }),
               4) << "each image tried twice";
     EXPECT_TRUE(QDir(out).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot));
 }
 
 // A worker that ended while idle (killed from outside) is replaced before the next image: no image
 // is tried on it, none fails for it.
-TEST_F(ResizeWorkersTest, AWorkerEndedWhileIdleIsReplacedWithoutCostingAnImage)
+TEST_F(BatchWorkersTest, AWorkerEndedWhileIdleIsReplacedWithoutCostingAnImage)
 {
     const QString photo = writeImage(file("in/a.jpg"), photoPixels(1200, 900));
     std::vector<std::string> lines;
     setLogSink([&](const std::string& line) { lines.push_back(line); });
-    ResizeWorkers workers(1, {"600", "", false, false});
-    ASSERT_TRUE(workers.resize(photo).has_value());
+    BatchWorkers workers(1, resizing({"600", "", false, false}));
+    ASSERT_TRUE(workers.make(photo).has_value());
     const std::vector<pid_t> started = workersOfThisProcess();
     ASSERT_EQ(started.size(), 1u);
     ::kill(started.front(), SIGKILL);
@@ -166,7 +176,7 @@ TEST_F(ResizeWorkersTest, AWorkerEndedWhileIdleIsReplacedWithoutCostingAnImage)
     for (int waited = 0; !ended() && waited < 5000; waited += 20)
         QThread::msleep(20);
     ASSERT_TRUE(ended());
-    const std::optional<BatchResize::ResizedImage> again = workers.resize(photo);
+    const std::optional<MadeImage> again = workers.make(photo);
     setLogSink({});
     ASSERT_TRUE(again.has_value());
     EXPECT_TRUE(again->notPlanned.isEmpty());
@@ -177,7 +187,7 @@ TEST_F(ResizeWorkersTest, AWorkerEndedWhileIdleIsReplacedWithoutCostingAnImage)
 
 // When no new worker can be started after one died on an image, the image is reported, not made
 // in the run's own process, which it could stop too.
-TEST_F(ResizeWorkersTest, AnImageThatStoppedAWorkerIsNeverMadeInTheRunsProcess)
+TEST_F(BatchWorkersTest, AnImageThatStoppedAWorkerIsNeverMadeInTheRunsProcess)
 {
     const QString photo = writeImage(file("in/a.jpg"), photoPixels(1200, 900));
     const QString program = file("worker");
@@ -185,7 +195,7 @@ TEST_F(ResizeWorkersTest, AnImageThatStoppedAWorkerIsNeverMadeInTheRunsProcess)
     QFile(program).setPermissions(QFile::ReadOwner | QFile::ExeOwner);
     const WorkerProgram worker(QFile::encodeName(program));
     qputenv("REMOVE_ITSELF", "1");
-    const std::optional<BatchResize::ResizedImage> made = ResizeWorkers(1, {"600", "", false, false}).resize(photo);
+    const std::optional<MadeImage> made = BatchWorkers(1, resizing({"600", "", false, false})).make(photo);
     qunsetenv("REMOVE_ITSELF");
     ASSERT_TRUE(made.has_value());
     EXPECT_EQ(made->notPlanned, QStringList{"reading it stopped the image reader"});
@@ -195,7 +205,7 @@ TEST_F(ResizeWorkersTest, AnImageThatStoppedAWorkerIsNeverMadeInTheRunsProcess)
 // A worker that stops answering (stopped by a signal, or stuck in a read that never returns)
 // costs the one image it has, once that image's deadline has passed: it is killed and replaced,
 // and the next image is made.
-TEST_F(ResizeWorkersTest, AWorkerThatStopsAnsweringCostsOnlyItsImage)
+TEST_F(BatchWorkersTest, AWorkerThatStopsAnsweringCostsOnlyItsImage)
 {
     const QString a = writeImage(file("in/a.jpg"), photoPixels(1200, 900));
     const QString b = writeImage(file("in/b.jpg"), photoPixels(1200, 900));
@@ -205,8 +215,8 @@ TEST_F(ResizeWorkersTest, AWorkerThatStopsAnsweringCostsOnlyItsImage)
         const std::lock_guard lock(linesMutex);
         lines.push_back(line);
     });
-    ResizeWorkers workers(1, {"600", "", false, false}, {std::chrono::milliseconds(1500), std::chrono::milliseconds(100)});
-    ASSERT_TRUE(workers.resize(a).has_value());
+    BatchWorkers workers(1, resizing({"600", "", false, false}), {std::chrono::milliseconds(1500), std::chrono::milliseconds(100)});
+    ASSERT_TRUE(workers.make(a).has_value());
     const std::vector<pid_t> started = workersOfThisProcess();
     ASSERT_EQ(started.size(), 1u);
     ::kill(started.front(), SIGSTOP);
@@ -218,7 +228,7 @@ TEST_F(ResizeWorkersTest, AWorkerThatStopsAnsweringCostsOnlyItsImage)
         ::kill(started.front(), SIGCONT);
     });
     const auto asked = std::chrono::steady_clock::now();
-    const std::optional<BatchResize::ResizedImage> stuck = workers.resize(b);
+    const std::optional<MadeImage> stuck = workers.make(b);
     const auto waited = std::chrono::steady_clock::now() - asked;
     answered = true;
     watchdog.join();
@@ -231,27 +241,47 @@ TEST_F(ResizeWorkersTest, AWorkerThatStopsAnsweringCostsOnlyItsImage)
         QThread::msleep(20);
     EXPECT_FALSE(QFileInfo::exists(stopped)) << "the stopped worker was not ended";
 
-    const std::optional<BatchResize::ResizedImage> next = workers.resize(a);
+    const std::optional<MadeImage> next = workers.make(a);
     setLogSink({});
     ASSERT_TRUE(next.has_value());
     EXPECT_TRUE(next->notPlanned.isEmpty());
     ASSERT_EQ(next->outputs.size(), 1u);
-    EXPECT_EQ(next->outputs.front(), BatchResize::resizeImage(a, {"600", "", false, false}).outputs.front());
+    EXPECT_EQ(next->outputs.front(), BatchResize::resizeImage(a, BatchSource::read(a), {"600", "", false, false}).outputs.front());
     EXPECT_EQ(lines, std::vector<std::string>{"A batch worker took too long over " + b.toStdString() + " and was stopped"});
 }
 
 // A worker lives as long as the program, not as long as the thread that started it: the engine's
 // threads end when idle for a while, and another thread may be using the worker then.
-TEST_F(ResizeWorkersTest, AWorkerOutlivesTheThreadThatStartedIt)
+TEST_F(BatchWorkersTest, AWorkerOutlivesTheThreadThatStartedIt)
 {
     const QString photo = writeImage(file("in/a.jpg"), photoPixels(1200, 900));
-    ResizeWorkers workers(1, {"600", "", false, false});
-    std::thread([&] { EXPECT_TRUE(workers.resize(photo).has_value()); }).join();
+    BatchWorkers workers(1, resizing({"600", "", false, false}));
+    std::thread([&] { EXPECT_TRUE(workers.make(photo).has_value()); }).join();
     const std::vector<pid_t> started = workersOfThisProcess();
     ASSERT_EQ(started.size(), 1u);
     QThread::msleep(300);
-    const std::optional<BatchResize::ResizedImage> again = workers.resize(photo);
+    const std::optional<MadeImage> again = workers.make(photo);
     ASSERT_TRUE(again.has_value());
     EXPECT_TRUE(again->notPlanned.isEmpty());
     EXPECT_EQ(workersOfThisProcess(), started) << "the worker ended with its thread";
+}
+
+// However many images are asked for at once, no more workers are started than the run asked for:
+// each one costs its start-up and its memory. The images all get made.
+TEST_F(BatchWorkersTest, NoMoreWorkersAreStartedThanAskedFor)
+{
+    const QString photo = writeImage(file("in/a.jpg"), photoPixels(1200, 900));
+    BatchWorkers workers(2, resizing({"600", "", false, false}));
+    std::vector<std::thread> askers;
+    std::atomic<int> made = 0;
+    for (int i = 0; i < 6; ++i)
+        askers.emplace_back([&] {
+            const std::optional<MadeImage> image = workers.make(photo);
+            if (image && image->outputs.size() == 1 && !image->outputs.front().bytes.isEmpty())
+                ++made;
+        });
+    for (std::thread& asker : askers)
+        asker.join();
+    EXPECT_EQ(made, 6);
+    EXPECT_EQ(workersOfThisProcess().size(), 2u);
 }
