@@ -337,9 +337,14 @@ void MultiResizeConvrtWC::tooSmallImgNameForCropFrame_alignment(Size frameSize, 
     // stalled network folder once froze the window for good. The window is busy meanwhile.
     showProcessingProgressLabelTxt_showNumOfImgs(QStringLiteral("Cropping images..."), false);
     inBackgroundThen<QStringList>([paths, request] { return BatchCrop::tooSmallPaths(paths, request); },
-                                  [this, measured = std::move(measured)](std::optional<QStringList> tooSmall) {
+                                  [=, this](std::optional<QStringList> tooSmall) {
                                       if (!tooSmall)
                                           return;
+                                      // A drop meanwhile gave the window another list: that one is measured.
+                                      if (imgsToResConvrt_ != paths) {
+                                          tooSmallImgNameForCropFrame_alignment(frameSize, alignment, measured);
+                                          return;
+                                      }
                                       skippedCropPaths_ = *tooSmall;
                                       skippedImgNames_.clear();
                                       for (const QString& path : skippedCropPaths_)

@@ -220,7 +220,7 @@ TEST_F(BatchCropTest, TooSmallImagesAreListedThenSkippedByPathOrNothingStarts)
 
 // The sizes are read in the batch workers under their deadlines: a drawing whose header alone
 // takes seconds to read keeps the window busy but answering meanwhile, and is not called too
-// small when its deadline passes first.
+// small when its deadline passes first. A list dropped meanwhile is the one measured.
 TEST_F(BatchCropTest, TheSizeCheckReadsOffTheWindowsThreadWhichKeepsAnswering)
 {
     QByteArray drawing = R"svg(<svg xmlns="http://www.w3.org/2000/svg" width="3000" height="3000">)svg";
@@ -243,12 +243,14 @@ TEST_F(BatchCropTest, TheSizeCheckReadsOffTheWindowsThreadWhichKeepsAnswering)
     EXPECT_TRUE(window->stillrunninOper()) << "the check runs off the window's thread";
     EXPECT_FALSE(window->startCropBtn()->isEnabled());
     EXPECT_TRUE(alerts->shown.isEmpty());
+    const QString tiny = writeImage(file("in/tiny.png"), photoPixels(100, 100));
+    window->setImgsToResConvrt({slow, photo, tiny});
     finish();
     WorkerPatience::setForRuns(before);
     EXPECT_GT(ticksWhileBusy, 0) << "the window answered while the images were measured";
     ASSERT_EQ(alerts->shown.size(), 1);
     EXPECT_EQ(alerts->shown[0].messageText, "These images will be skipped:");
-    EXPECT_TRUE(alerts->shown[0].informativeText.startsWith("photo.jpg\n\n\n\n* 2000x1000 crop frame"))
+    EXPECT_TRUE(alerts->shown[0].informativeText.startsWith("photo.jpg\ntiny.png\n\n\n\n* 2000x1000 crop frame"))
         << alerts->shown[0].informativeText.toStdString();
     EXPECT_TRUE(windowIsIdle());
     EXPECT_FALSE(QDir(pictures()).exists() && !namesIn(pictures()).isEmpty());
