@@ -3,6 +3,7 @@
 #include "AXStatusItemPopup.h"
 #include "AppNames.h"
 #include "Alert.h"
+#include "BatchQuit.h"
 #include "Defaults.h"
 #include "Dispatch.h"
 #include "EditorNames.h"
@@ -85,7 +86,10 @@ void AppDelegate::applicationDidFinishLaunching()
 void AppDelegate::applicationWillTerminate()
 {
     // A quit (from the panel, or a logout's SIGTERM) in the middle of a batch run or a save lets it
-    // write what it was asked to before the work folder is emptied and the program ends.
+    // write what it has under way before the work folder is emptied and the program ends. A run
+    // starts no new image from here on: the images not begun are named in the log as not written,
+    // so that a long list on a stalled network folder does not keep the quit waiting for minutes.
+    BatchQuit::setBegun(true);
     dispatch::finishGlobalWork();
     Utils::cleanUPTepmFileOperationsFolder();
 }

@@ -20,7 +20,9 @@
 #include <QSlider>
 #include <QStringList>
 #include <QWidget>
+#include <functional>
 #include <memory>
+#include <optional>
 
 namespace Ui {
 class MultiResizeConvrtWC;
@@ -106,8 +108,9 @@ public:
     void resizeMultiImgs(const QString& folder);
     void renameMulti(const QString& folder);
     void convertMulti_andConvrtTag(const QString& folder, int tag);
-    // Crop: the too-small check, its alerts, and the run of the images that are not skipped.
-    void tooSmallImgNameForCropFrame_alignment(Size frameSize, int alignment);
+    // Crop: the too-small check, its alerts, and the run of the images that are not skipped. The
+    // check measures off the main thread, the window busy, and calls `measured` back on it.
+    void tooSmallImgNameForCropFrame_alignment(Size frameSize, int alignment, std::function<void()> measured);
     void showAllSkippedForCrop();
     void showSkippedAlertForCrop(int tag);
     void cropMultiImgs_alignment_shouldPReview(const QString& folder, int alignment, bool preview);
@@ -138,7 +141,11 @@ private:
     bool doCommand(QLineEdit* field, int key);
     // The Pictures output folder, made when missing.
     static QString picturesDestination();
-    // Runs the work on a global queue, then leaves the busy state and reports on the main queue.
+    // Runs the work on a global queue, then leaves the busy state on the main queue and hands on
+    // its result; nothing, after an alert, when the work stopped before its end.
+    template <typename Result>
+    void inBackgroundThen(std::function<Result()> work, std::function<void(std::optional<Result>)> then);
+    // The same for a run: what it did not write logged, and its result reported whatever happened.
     template <typename Result>
     void runThenFinish(std::function<Result()> work, std::function<void(Result)> finish);
     void startMerge();

@@ -83,32 +83,41 @@ void logNotWritten(const MergedPdf& merged)
 } // namespace
 
 template <typename Result>
-void MultiResizeConvrtWC::runThenFinish(std::function<Result()> work, std::function<void(Result)> finish)
+void MultiResizeConvrtWC::inBackgroundThen(std::function<Result()> work, std::function<void(std::optional<Result>)> then)
 {
     QPointer<MultiResizeConvrtWC> self(this);
-    dispatch::globalAsync(dispatch::Priority::Default, [self, work = std::move(work), finish = std::move(finish)] {
-        Result result{};
-        bool stopped = false;
+    dispatch::globalAsync(dispatch::Priority::Default, [self, work = std::move(work), then = std::move(then)] {
+        std::optional<Result> result;
         try {
             result = work();
         } catch (...) {
             // Whatever went wrong, the window leaves its busy state below.
             logLine("Batch operation failed");
-            stopped = true;
         }
-        // Said in the log as well, as the alert is never shown when the run ends during a quit.
-        logNotWritten(result);
         if (self)
-            dispatch::mainAsync(self, [self, finish, result, stopped] {
+            dispatch::mainAsync(self, [self, then, result] {
                 self->showProcessingProgressLabelTxt_showNumOfImgs({}, false);
                 // A run cut short may have left images unwritten that no list names.
-                if (stopped)
+                if (!result)
                     Utils::showFailureAlertwithTitle_andInformText(
                         QStringLiteral("The operation stopped before its end"),
                         QStringLiteral("Some images may not have been written."));
-                finish(result);
+                then(result);
             });
     });
+}
+
+template <typename Result>
+void MultiResizeConvrtWC::runThenFinish(std::function<Result()> work, std::function<void(Result)> finish)
+{
+    inBackgroundThen<Result>(
+        [work = std::move(work)] {
+            Result result = work();
+            // Said in the log as well, as the alert is never shown when the run ends during a quit.
+            logNotWritten(result);
+            return result;
+        },
+        [finish = std::move(finish)](std::optional<Result> result) { finish(result.value_or(Result{})); });
 }
 
 // Resize.
@@ -306,24 +315,42 @@ void MultiResizeConvrtWC::startCroppingMultiFiles(QAbstractButton* sender)
         showContextHelp(sender, noCropData);
         return;
     }
-    tooSmallImgNameForCropFrame_alignment({double(w), double(h)}, ui->cropFrameAllignmentPopBtn->currentIndex());
-    if (skippedCropPaths_.isEmpty()) {
-        continueCrop(viewTag(sender));
-    } else if (skippedCropPaths_.size() == imgsToResConvrt_.size()) {
-        logLine("all imgs are TOO SMALL for this crop frame");
-        showAllSkippedForCrop();
-    } else {
-        showSkippedAlertForCrop(viewTag(sender));
-    }
+    const int tag = viewTag(sender);
+    tooSmallImgNameForCropFrame_alignment({double(w), double(h)}, ui->cropFrameAllignmentPopBtn->currentIndex(), [this, tag] {
+        if (skippedCropPaths_.isEmpty()) {
+            continueCrop(tag);
+        } else if (skippedCropPaths_.size() == imgsToResConvrt_.size()) {
+            logLine("all imgs are TOO SMALL for this crop frame");
+            showAllSkippedForCrop();
+        } else {
+            showSkippedAlertForCrop(tag);
+        }
+    });
 }
 
-void MultiResizeConvrtWC::tooSmallImgNameForCropFrame_alignment(Size frameSize, int alignment)
+void MultiResizeConvrtWC::tooSmallImgNameForCropFrame_alignment(Size frameSize, int alignment,
+                                                               std::function<void()> measured)
 {
     const BatchCrop::Request request{long(frameSize.width), long(frameSize.height), alignment};
-    skippedCropPaths_ = BatchCrop::tooSmallPaths(imgsToResConvrt_, request);
-    skippedImgNames_.clear();
-    for (const QString& path : skippedCropPaths_)
-        skippedImgNames_ << QFileInfo(path).fileName();
+    const QStringList paths = imgsToResConvrt_;
+    // The images are measured in the batch workers, each within its deadline: a header on a
+    // stalled network folder once froze the window for good. The window is busy meanwhile.
+    showProcessingProgressLabelTxt_showNumOfImgs(QStringLiteral("Cropping images..."), false);
+    inBackgroundThen<QStringList>([paths, request] { return BatchCrop::tooSmallPaths(paths, request); },
+                                  [=, this](std::optional<QStringList> tooSmall) {
+                                      if (!tooSmall)
+                                          return;
+                                      // A drop meanwhile gave the window another list: that one is measured.
+                                      if (imgsToResConvrt_ != paths) {
+                                          tooSmallImgNameForCropFrame_alignment(frameSize, alignment, measured);
+                                          return;
+                                      }
+                                      skippedCropPaths_ = *tooSmall;
+                                      skippedImgNames_.clear();
+                                      for (const QString& path : skippedCropPaths_)
+                                          skippedImgNames_ << QFileInfo(path).fileName();
+                                      measured();
+                                  });
 }
 
 void MultiResizeConvrtWC::continueCrop(int tag)

@@ -1,9 +1,9 @@
 #include "BatchCrop.h"
 
-#include "WorkerRun.h"
+#include "BatchEngine.h"
 #include "SourceNames.h"
 #include "TextFieldValue.h"
-#include "UtilsImageInfo.h"
+#include "WorkerRun.h"
 
 #include <QFileInfo>
 
@@ -22,17 +22,24 @@ QString givenSideText(const QString& text)
 
 QStringList tooSmallPaths(const QStringList& paths, const Request& request)
 {
+    // An image that cannot be measured, or not within its deadline, is not called too small: the
+    // run names it with its true reason (missing, unreadable, took too long, …).
+    QStringList measurable;
+    for (const QString& path : paths)
+        if (SourceNames::isTrueName(path))
+            measurable << path;
     QStringList tooSmall;
-    for (const QString& path : paths) {
-        // An image that cannot be measured is not called too small: the run names it with its
-        // true reason (missing, unreadable, …).
-        if (!SourceNames::isTrueName(path))
-            continue;
-        const Size size = Utils::imgDimenssionsWithImageIOFromPath(path);
-        const Rect rect = getImgRectForImgSize_cropFrameSize_alignment(size, frameFor(request, size), request.alignment);
-        if (size.width >= 1 && size.height >= 1 && (size.width < rect.width() || size.height < rect.height()))
-            tooSmall << path;
-    }
+    // Measured in the workers, as a run reads: a header on a stalled network folder costs its
+    // deadline, never the caller's thread for good.
+    WorkerRun::forEachMade(measurable, {WorkerJob::Kind::Measure, {}, {}, {}}, BatchEngine::workerCount(),
+                           [&](int i, MadeImage&& image) {
+                               const Size size = image.sourceSize;
+                               const Rect rect = getImgRectForImgSize_cropFrameSize_alignment(
+                                   size, frameFor(request, size), request.alignment);
+                               if (size.width >= 1 && size.height >= 1
+                                   && (size.width < rect.width() || size.height < rect.height()))
+                                   tooSmall << measurable[i];
+                           });
     return tooSmall;
 }
 

@@ -32,8 +32,9 @@ struct Request {
 // The frame a request asks of an image of the given pixel size.
 Size frameFor(const Request& request, Size imgSize);
 
-// The paths, in list order, of the images smaller than the frame. An image that cannot be
-// measured is not among them.
+// The paths, in list order, of the images smaller than the frame, measured in the batch workers
+// under a run's deadlines (so this waits for them: never call it on the window's thread). An
+// image that cannot be measured in time is not among them.
 QStringList tooSmallPaths(const QStringList& paths, const Request& request);
 
 // What one image of a run becomes: the source cropped as asked, in its own file format where

@@ -1,5 +1,6 @@
 #include "BatchWorkers.h"
 
+#include "BatchQuit.h"
 #include "Bundle.h"
 #include "Log.h"
 #include "WorkerMessages.h"
@@ -51,6 +52,9 @@ QString workerProgram()
 // Said of an image whose worker died on it twice: a decoder that crashes on the file.
 const QString kStoppedTheReader = QStringLiteral("reading it stopped the image reader");
 
+// Said of an image a run did not hand a worker because Tavrik began to quit.
+const QString kQuitBeforeRead = QStringLiteral("Tavrik quit before it was read");
+
 // An image that no worker made, and why.
 MadeImage notRead(const QString& reason)
 {
@@ -99,6 +103,14 @@ std::optional<MadeImage> BatchWorkers::make(const QString& path)
     using Clock = std::chrono::steady_clock;
     for (int attempt = 0; attempt < 2; ++attempt) {
         const std::optional<Worker> worker = idleOrNewWorker();
+        // Asked once a worker is free, as the wait for one may last until an image's deadline.
+        // No new image once a quit has begun, nor another try of one that stopped its worker:
+        // the quit waits only for the images in flight.
+        if (BatchQuit::begun()) {
+            if (worker)
+                becameIdle(*worker);
+            return notRead(attempt == 0 ? kQuitBeforeRead : kStoppedTheReader);
+        }
         // An image that stopped a worker is not made in this process, which it could stop too.
         if (!worker)
             return attempt == 0 ? std::nullopt : std::optional(notRead(kStoppedTheReader));
@@ -115,9 +127,7 @@ std::optional<MadeImage> BatchWorkers::make(const QString& path)
         if (made) {
             for (const QString& line : made->logged)
                 logLine("%s", qPrintable(line));
-            const std::lock_guard lock(mutex_);
-            idle_.push_back(*worker);
-            changed_.notify_one();
+            becameIdle(*worker);
             return made->image;
         }
         // Another try would make the run wait as long again.
@@ -169,6 +179,13 @@ std::optional<BatchWorkers::Worker> BatchWorkers::idleOrNewWorker()
         changed_.notify_all();
     }
     return worker;
+}
+
+void BatchWorkers::becameIdle(const Worker& worker)
+{
+    const std::lock_guard lock(mutex_);
+    idle_.push_back(worker);
+    changed_.notify_one();
 }
 
 void BatchWorkers::ended()

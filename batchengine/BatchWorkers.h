@@ -46,7 +46,8 @@ public:
     // is replaced and the image tried once more; when it stops the second worker too, or no second
     // can be started, the image is reported as one that stopped the reader (never made in this
     // process). A worker past its deadline is killed, and the image reported as one that took too
-    // long, without another try. Called from several threads at once.
+    // long, without another try. Once Tavrik has begun to quit, an image not yet handed to a
+    // worker is reported as not read, and made nowhere. Called from several threads at once.
     std::optional<MadeImage> make(const QString& path);
 
 private:
@@ -59,6 +60,8 @@ private:
     std::optional<Worker> start();
     void stop(const Worker& worker);
     void kill(const Worker& worker);
+    // A busy worker is free for the next image.
+    void becameIdle(const Worker& worker);
     // A busy worker was stopped or killed: its place may go to a new one.
     void ended();
 

@@ -2,6 +2,8 @@
 // All that one image of a batch run becomes before anything is written: the work a worker process
 // does for the run, as it needs nothing of the run's process.
 
+#include "Geometry.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -18,4 +20,5 @@ struct MadeImage {
         bool operator==(const Output&) const = default;
     };
     std::vector<Output> outputs;  // in the order they are written
+    Size sourceSize;              // upright pixels; 0 × 0 when its header could not be read
 };

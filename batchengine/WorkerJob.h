@@ -12,12 +12,14 @@
 #include <optional>
 
 struct WorkerJob {
-    enum class Kind : quint8 { Resize, Convert, Crop, PdfPage };
+    // Measure reads the header alone: the image's size, for crop's check of the images too small.
+    enum class Kind : quint8 { Resize, Convert, Crop, PdfPage, Measure };
     Kind kind = Kind::Resize;
     BatchResize::Request resize;    // for Resize
     BatchConvert::Request convert;  // for Convert
     BatchCrop::Request crop;        // for Crop
 };
 
-// The image made as the job asks, from its header read already (nothing when it could not be).
+// The image made as the job asks, from its header read already (nothing when it could not be),
+// with the source's size.
 MadeImage makeImage(const WorkerJob& job, const QString& path, const std::optional<BatchSource::Source>& source);

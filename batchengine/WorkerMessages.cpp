@@ -130,7 +130,7 @@ std::optional<WorkerJob> toJob(const QByteArray& message)
         job.crop = {long(width), long(height), alignment};
         return job;
     });
-    if (job && job->kind > WorkerJob::Kind::PdfPage)
+    if (job && job->kind > WorkerJob::Kind::Measure)
         return std::nullopt;
     return job;
 }
@@ -168,7 +168,7 @@ QByteArray fromReply(const Reply& reply)
     return encoded([&](QDataStream& out) {
         const MadeImage& image = reply.image;
         out << reply.logged << image.skipped << image.notPlanned << image.baseName << image.extension
-            << quint32(image.outputs.size());
+            << image.sourceSize.width << image.sourceSize.height << quint32(image.outputs.size());
         for (const MadeImage::Output& output : image.outputs)
             out << output.bytes << output.failure;
     });
@@ -180,7 +180,8 @@ std::optional<Reply> toReply(const QByteArray& message)
         Reply reply;
         MadeImage& image = reply.image;
         quint32 outputs = 0;
-        in >> reply.logged >> image.skipped >> image.notPlanned >> image.baseName >> image.extension >> outputs;
+        in >> reply.logged >> image.skipped >> image.notPlanned >> image.baseName >> image.extension
+            >> image.sourceSize.width >> image.sourceSize.height >> outputs;
         // Each output takes at least its length's four bytes, so a count past the message is
         // broken, not a reason to reserve memory.
         for (quint32 i = 0; i < outputs && in.status() == QDataStream::Ok && !in.atEnd(); ++i) {

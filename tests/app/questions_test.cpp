@@ -82,6 +82,8 @@ TEST_F(QuestionsTest, EscapeAndClosingGiveTheHarmlessAnswerAndReplacingIsNeverTh
         window.cropWidthTxtFld()->setText(width);
         window.cropHightTxtFld()->setText("300");
         QTest::mouseClick(window.startCropBtn(), Qt::LeftButton);
+        // The sizes are measured off the window's thread before the question comes.
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !window.stillrunninOper(); }, 20000));
         return folderPanel.shown.isEmpty() ? QString() : QStringLiteral("Continue");
     };
 

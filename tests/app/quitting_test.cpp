@@ -1,12 +1,14 @@
-// A quit that comes while a batch resize runs (a logout's SIGTERM, Ctrl-C, a hang-up) lets the run
-// finish first: every image is written, and the program then ends without a crash. An image whose
-// reading would not end keeps the quit waiting only until its deadline.
+// A quit that comes while a batch run is under way (a logout's SIGTERM, Ctrl-C, a hang-up) lets
+// the images in flight finish, or meet their deadline, and starts no other: those are named in the
+// log as not written, so a long list never keeps the quit waiting. What is written is whole, and
+// the program ends without a crash.
 
 #include "TestHome.h"
 #include "Utils.h"
 
 #include <QDir>
 #include <QFileInfo>
+#include <QHash>
 #include <QProcess>
 #include <QThread>
 #include <csignal>
@@ -36,14 +38,61 @@ double differenceFromScaledSource(const QString& written, const QString& source)
     return (out.cast(VIPS_FORMAT_FLOAT) - expected.cast(VIPS_FORMAT_FLOAT)).abs().avg();
 }
 
+// "Not written: <path>: <reason>" lines of the program's log: the reason of each source named.
+QHash<QString, QString> notWrittenReasons(const QString& log)
+{
+    QHash<QString, QString> reasons;
+    for (const QString& line : log.split('\n')) {
+        const qsizetype start = line.indexOf("Not written: ");
+        const qsizetype split = line.lastIndexOf(": ");
+        if (start >= 0 && split > start + 13)
+            reasons.insert(line.mid(start + 13, split - start - 13), line.mid(split + 2));
+    }
+    return reasons;
+}
+
+const QString kQuitBeforeRead = "Tavrik quit before it was read";
+
+// Runs the quitting program on the sources, sends it the signal once its run is under way, and
+// returns what it logged, once it has ended cleanly.
+QString quitDuringRun(const QStringList& arguments, int signal, const QProcessEnvironment& environment)
+{
+    QProcess app;
+    app.setProcessEnvironment(environment);
+    app.start(TAVRIK_QUITTING_APP, arguments);
+    EXPECT_TRUE(app.waitForStarted());
+    EXPECT_TRUE(app.waitForReadyRead(30000));
+    EXPECT_TRUE(app.readLine().startsWith("ready"));
+    QThread::msleep(200);
+    ::kill(pid_t(app.processId()), signal);
+    // Far longer than the images in flight take, far shorter than the whole list.
+    if (!app.waitForFinished(120000)) {
+        app.kill();
+        app.waitForFinished();
+        ADD_FAILURE() << "the program did not end";
+        return {};
+    }
+    const QString errors = QString::fromLocal8Bit(app.readAllStandardError());
+    EXPECT_EQ(app.exitStatus(), QProcess::NormalExit) << errors.toStdString();
+    EXPECT_EQ(app.exitCode(), 0) << errors.toStdString();
+    EXPECT_FALSE(errors.contains("QMutex") || errors.contains("corrupted") || errors.contains("Sanitizer"))
+        << errors.toStdString();
+    return errors;
+}
+
+QStringList entriesOf(const QString& folder)
+{
+    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+}
+
 } // namespace
 
 class QuittingTest : public FreshHomeTest {};
 
-TEST_F(QuittingTest, ASignalDuringARunWritesEveryImageAndEndsCleanly)
+TEST_F(QuittingTest, ASignalDuringARunWritesTheImagesInFlightWholeAndNamesTheRest)
 {
     // The first image is large and slow to decode, so every signal lands while the run is under
-    // way; more images follow than a run starts at once, so some start only after the signal.
+    // way; more images follow than a run starts at once.
     QStringList sources = {home.filePath("slow.png")};
     photoPixels(7000, 5000).write_to_file(sources[0].toUtf8().constData());
     const vips::VImage photo = photoPixels(1000, 750);
@@ -55,77 +104,76 @@ TEST_F(QuittingTest, ASignalDuringARunWritesEveryImageAndEndsCleanly)
         SCOPED_TRACE(strsignal(signal));
         const QString pictures = Utils::tavrikFolderInsidePictures();
         QDir(pictures).removeRecursively();
-        QProcess app;
-        app.start(TAVRIK_QUITTING_APP, QStringList{"800"} + sources);
-        ASSERT_TRUE(app.waitForStarted());
-        ASSERT_TRUE(app.waitForReadyRead(30000));
-        ASSERT_TRUE(app.readLine().startsWith("ready"));
-        QThread::msleep(200);
-        ::kill(pid_t(app.processId()), signal);
-        if (!app.waitForFinished(180000)) {
-            app.kill();
-            app.waitForFinished();
-            FAIL() << "the program did not end";
-        }
-        const QString errors = QString::fromLocal8Bit(app.readAllStandardError());
-        EXPECT_EQ(app.exitStatus(), QProcess::NormalExit) << errors.toStdString();
-        EXPECT_EQ(app.exitCode(), 0) << errors.toStdString();
-        EXPECT_FALSE(errors.contains("QMutex") || errors.contains("corrupted") || errors.contains("Sanitizer"))
-            << errors.toStdString();
+        const QString errors =
+            quitDuringRun(QStringList{"800"} + sources, signal, QProcessEnvironment::systemEnvironment());
+        const QHash<QString, QString> reasons = notWrittenReasons(errors);
+        int written = 0;
         for (const QString& source : sources) {
-            const QString written = pictures + "/" + QFileInfo(source).fileName();
-            ASSERT_TRUE(QFileInfo::exists(written)) << written.toStdString() << " was not written\n" << errors.toStdString();
-            EXPECT_LT(differenceFromScaledSource(written, source), 3.0) << written.toStdString();
+            const QString output = pictures + "/" + QFileInfo(source).fileName();
+            if (QFileInfo::exists(output)) {
+                ++written;
+                EXPECT_LT(differenceFromScaledSource(output, source), 3.0) << output.toStdString();
+            } else {
+                EXPECT_EQ(reasons.value(source), kQuitBeforeRead) << source.toStdString() << "\n" << errors.toStdString();
+            }
         }
+        EXPECT_TRUE(QFileInfo::exists(pictures + "/slow.png")) << "the image in flight is written";
+        EXPECT_EQ(entriesOf(pictures).size(), written) << "nothing half-written is left";
     }
 }
 
-// A drawing of a few hundred bytes that takes many minutes to render at full size, converted with
-// photos: the quit ends once the drawing's deadline has passed, the drawing is named as one that
-// took too long, and every photo is written whole.
-TEST_F(QuittingTest, AQuitDuringAConvertWaitsForASlowImageOnlyUntilItsDeadline)
+// Drawings of a few hundred bytes that take many minutes each to render at full size, converted
+// with photos: the quit waits for the drawings in flight until their deadline, names them as ones
+// that took too long, and starts none of the others, which are named as not read; every photo
+// written is whole.
+TEST_F(QuittingTest, AQuitDuringAConvertWaitsOnlyForTheSlowImagesInFlight)
 {
-    QStringList sources = {home.filePath("drawing.svg")};
-    QFile drawing(sources[0]);
+    QFile drawing(home.filePath("drawing.svg"));
     ASSERT_TRUE(drawing.open(QIODevice::WriteOnly));
     drawing.write(R"svg(<svg xmlns="http://www.w3.org/2000/svg" width="6000" height="6000">)svg"
                   R"svg(<filter id="t"><feTurbulence baseFrequency="0.01" numOctaves="8"/></filter>)svg"
                   R"svg(<rect width="100%" height="100%" filter="url(#t)"/></svg>)svg");
     drawing.close();
     const vips::VImage photo = photoPixels(1000, 750);
-    for (int i = 1; i <= 6; ++i) {
-        sources << home.filePath(QString("photo%1.jpg").arg(i));
-        photo.write_to_file(sources.last().toUtf8().constData());
+    // More drawings than workers, so that some are in flight when the signal comes and some not.
+    const int workers = QThread::idealThreadCount();
+    QStringList drawings, photos, sources;
+    for (int i = 1; i <= workers + 4; ++i) {
+        drawings << home.filePath(QString("drawing%1.svg").arg(i));
+        ASSERT_TRUE(QFile::copy(drawing.fileName(), drawings.last()));
+        photos << home.filePath(QString("photo%1.jpg").arg(i));
+        photo.write_to_file(photos.last().toUtf8().constData());
+        sources << drawings.last() << photos.last();
     }
     const QString pictures = Utils::tavrikFolderInsidePictures();
     QDir(pictures).removeRecursively();
-    QProcess app;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert("QUITTING_APP_PATIENCE_MS", "3000");
-    app.setProcessEnvironment(environment);
-    app.start(TAVRIK_QUITTING_APP, QStringList{"png"} + sources);
-    ASSERT_TRUE(app.waitForStarted());
-    ASSERT_TRUE(app.waitForReadyRead(30000));
-    ASSERT_TRUE(app.readLine().startsWith("ready"));
-    QThread::msleep(200);
-    ::kill(pid_t(app.processId()), SIGTERM);
-    // Far longer than the deadline, far shorter than the drawing takes.
-    if (!app.waitForFinished(120000)) {
-        app.kill();
-        app.waitForFinished();
-        FAIL() << "the program did not end";
+    const QString errors = quitDuringRun(QStringList{"png"} + sources, SIGTERM, environment);
+    const QHash<QString, QString> reasons = notWrittenReasons(errors);
+    int tooLong = 0, notBegun = 0;
+    for (const QString& source : drawings) {
+        const QString reason = reasons.value(source);
+        EXPECT_TRUE(reason == "it took too long to read" || reason == kQuitBeforeRead)
+            << source.toStdString() << ": " << reason.toStdString();
+        tooLong += reason == "it took too long to read";
+        notBegun += reason == kQuitBeforeRead;
     }
-    const QString errors = QString::fromLocal8Bit(app.readAllStandardError());
-    EXPECT_EQ(app.exitStatus(), QProcess::NormalExit) << errors.toStdString();
-    EXPECT_EQ(app.exitCode(), 0) << errors.toStdString();
-    EXPECT_TRUE(errors.contains("Not written: " + sources[0] + ": it took too long to read")) << errors.toStdString();
-    const QStringList left = QDir(pictures).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
-    EXPECT_EQ(left.size(), sources.size() - 1) << left.join(", ").toStdString();
-    for (const QString& source : sources.mid(1)) {
-        const QString written = pictures + "/" + QFileInfo(source).completeBaseName() + ".png";
-        ASSERT_TRUE(QFileInfo::exists(written)) << written.toStdString() << " was not written\n" << errors.toStdString();
-        const vips::VImage out = vips::VImage::new_from_file(written.toUtf8().constData());
+    EXPECT_GE(tooLong, 1) << errors.toStdString();
+    EXPECT_LE(tooLong, workers) << "only the drawings in flight were waited for\n" << errors.toStdString();
+    int written = 0;
+    for (const QString& source : photos) {
+        const QString output = pictures + "/" + QFileInfo(source).completeBaseName() + ".png";
+        if (!QFileInfo::exists(output)) {
+            EXPECT_EQ(reasons.value(source), kQuitBeforeRead) << source.toStdString();
+            ++notBegun;
+            continue;
+        }
+        ++written;
+        const vips::VImage out = vips::VImage::new_from_file(output.toUtf8().constData());
         const vips::VImage in = vips::VImage::new_from_file(source.toUtf8().constData());
-        EXPECT_EQ((out.cast(VIPS_FORMAT_INT) - in.cast(VIPS_FORMAT_INT)).abs().max(), 0) << written.toStdString();
+        EXPECT_EQ((out.cast(VIPS_FORMAT_INT) - in.cast(VIPS_FORMAT_INT)).abs().max(), 0) << output.toStdString();
     }
+    EXPECT_GE(notBegun, 1) << errors.toStdString();
+    EXPECT_EQ(entriesOf(pictures).size(), written) << entriesOf(pictures).join(", ").toStdString();
 }

@@ -3,10 +3,12 @@
 
 #include "BatchCrop.h"
 #include "BatchFixture.h"
+#include "BatchWorkers.h"
 #include "EditorNames.h"
 #include "Popover.h"
 
 #include <QComboBox>
+#include <QTimer>
 #include <QWhatsThis>
 
 using namespace batchtest;
@@ -179,6 +181,7 @@ TEST_F(BatchCropTest, TooSmallImagesAreListedThenSkippedByPathOrNothingStarts)
     // Back: nothing starts.
     alerts->answers = {AlertSecondButtonReturn};
     crop("400", "300", CropAlignCenter);
+    finish();
     ASSERT_EQ(alerts->shown.size(), 1);
     EXPECT_EQ(alerts->shown[0].messageText, "These images will be skipped:");
     EXPECT_EQ(alerts->shown[0].informativeText,
@@ -205,6 +208,7 @@ TEST_F(BatchCropTest, TooSmallImagesAreListedThenSkippedByPathOrNothingStarts)
     QDir(pictures()).removeRecursively();
     alerts->shown.clear();
     crop("4000", "", CropAlignCenter);
+    finish();
     ASSERT_EQ(alerts->shown.size(), 1);
     EXPECT_EQ(alerts->shown[0].messageText, "a.png\na.png\nb.jpg\n\n");
     EXPECT_EQ(alerts->shown[0].informativeText,
@@ -212,6 +216,44 @@ TEST_F(BatchCropTest, TooSmallImagesAreListedThenSkippedByPathOrNothingStarts)
               "- select other images or adjust crop frame to appropriate size -");
     EXPECT_FALSE(QDir(pictures()).exists() && !namesIn(pictures()).isEmpty());
     EXPECT_TRUE(windowIsIdle());
+}
+
+// The sizes are read in the batch workers under their deadlines: a drawing whose header alone
+// takes seconds to read keeps the window busy but answering meanwhile, and is not called too
+// small when its deadline passes first. A list dropped meanwhile is the one measured.
+TEST_F(BatchCropTest, TheSizeCheckReadsOffTheWindowsThreadWhichKeepsAnswering)
+{
+    QByteArray drawing = R"svg(<svg xmlns="http://www.w3.org/2000/svg" width="3000" height="3000">)svg";
+    for (int i = 0; i < 400000; ++i)
+        drawing += QByteArray("<rect x=\"") + QByteArray::number(i % 3000) + "\" y=\"" + QByteArray::number(i / 3000)
+                   + "\" width=\"3\" height=\"3\"/>";
+    drawing += "</svg>";
+    const QString slow = writeBytes(file("in/slow.svg"), drawing);
+    const QString photo = writeImage(file("in/photo.jpg"), photoPixels(1200, 900));
+    const WorkerPatience before = WorkerPatience::forRuns();
+    WorkerPatience::setForRuns({std::chrono::milliseconds(500), std::chrono::milliseconds(0)});
+    window->setImgsToResConvrt({slow, photo});
+    usePictures(true);
+    int ticksWhileBusy = 0;
+    QTimer ticker;
+    QObject::connect(&ticker, &QTimer::timeout, [&] { ticksWhileBusy += window->stillrunninOper(); });
+    ticker.start(10);
+    alerts->answers = {AlertSecondButtonReturn};
+    crop("2000", "1000", CropAlignCenter);
+    EXPECT_TRUE(window->stillrunninOper()) << "the check runs off the window's thread";
+    EXPECT_FALSE(window->startCropBtn()->isEnabled());
+    EXPECT_TRUE(alerts->shown.isEmpty());
+    const QString tiny = writeImage(file("in/tiny.png"), photoPixels(100, 100));
+    window->setImgsToResConvrt({slow, photo, tiny});
+    finish();
+    WorkerPatience::setForRuns(before);
+    EXPECT_GT(ticksWhileBusy, 0) << "the window answered while the images were measured";
+    ASSERT_EQ(alerts->shown.size(), 1);
+    EXPECT_EQ(alerts->shown[0].messageText, "These images will be skipped:");
+    EXPECT_TRUE(alerts->shown[0].informativeText.startsWith("photo.jpg\ntiny.png\n\n\n\n* 2000x1000 crop frame"))
+        << alerts->shown[0].informativeText.toStdString();
+    EXPECT_TRUE(windowIsIdle());
+    EXPECT_FALSE(QDir(pictures()).exists() && !namesIn(pictures()).isEmpty());
 }
 
 TEST_F(BatchCropTest, ValidationFolderPanelAndFailuresLeaveTheWindowIdle)

@@ -6,6 +6,7 @@
 #include "BatchConvert.h"
 #include "BatchCrop.h"
 #include "BatchImages.h"
+#include "BatchQuit.h"
 #include "BatchWorkers.h"
 #include "CropAlignment.h"
 #include "TestHome.h"
@@ -159,4 +160,24 @@ TEST_F(BatchDeadlinesTest, AWorkerKilledInTheMiddleOfAnImageCostsThatImageAlone)
         EXPECT_EQ(notWritten(outcome), QStringList{"drawing.svg: reading it stopped the image reader"});
         expectOnlyThePhotoWritten(operation, outcome, folder);
     }
+}
+
+// Once Tavrik has begun to quit, every operation hands its workers no image, and crop's size check
+// measures none: each image is named as not read, nothing is written, nothing called too small.
+TEST_F(BatchDeadlinesTest, OnceAQuitHasBegunNoOperationReadsAnotherImage)
+{
+    const QStringList paths = drawingAndPhoto();
+    BatchQuit::setBegun(true);
+    for (const Operation& operation : kOperations) {
+        SCOPED_TRACE(operation.name);
+        const QString folder = file(QString("out/") + operation.name);
+        QDir().mkpath(folder);
+        const BatchOutcome outcome = operation.run(paths, folder);
+        EXPECT_EQ(notWritten(outcome), (QStringList{"drawing.svg: Tavrik quit before it was read",
+                                                    "photo.jpg: Tavrik quit before it was read"}));
+        EXPECT_TRUE(outcome.written.isEmpty());
+        EXPECT_TRUE(QDir(folder).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot));
+    }
+    EXPECT_EQ(BatchCrop::tooSmallPaths(paths, {2000, 2000, CropAlignCenter}), QStringList{});
+    BatchQuit::setBegun(false);
 }
