@@ -28,11 +28,12 @@ void WindowFit::placeInside(const QRect& area, bool centre)
     // The frame drawn may not be the one asked for or remembered, and a busy window manager may
     // frame the window at the size it had when it was made rather than the one asked for since:
     // sized and fitted again once framed, unless placed anew meanwhile.
-    whenFramed(window_, [this, area, placed, placement] {
+    whenFramed(window_, [this, area, placed, placement, centre] {
         if (placement != placements_)
             return;
         window_->resize(placed);
         fitMinimumSizeTo(area);
-        keepWindowInside(window_, area, false);
+        // Centred again where asked: a window manager that framed it elsewhere has placed it itself.
+        keepWindowInside(window_, area, centre);
     });
 }

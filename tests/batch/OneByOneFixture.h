@@ -84,8 +84,10 @@ protected:
     // Clicks the save button and waits until the write, if any, has come back.
     void saveAndWait()
     {
+        // A conversion whose file is there may still be ending on the main queue, holding Save disabled.
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !sheet || !sheet->isWriting(); }, 20000)) << "the last write came back";
         QTest::mouseClick(sheet->saveBtn(), Qt::LeftButton);
-        EXPECT_TRUE(QTest::qWaitFor([&] { return !sheet || !sheet->saveProgrIndic()->isVisible(); }, 20000)) << "the save came back";
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !sheet || !sheet->isWriting(); }, 20000)) << "the save came back";
         QTest::qWait(50);
     }
     // A line drawn across the middle of the image in drawing mode, in the sheet or `window`.
