@@ -54,12 +54,24 @@ MergedPdf merge(const QStringList& paths, const QString& pdfPath)
         pages, pdfPath, [&reasons](const QStringList& files, const auto& add) {
             // The pages go into the document one at a time, as they always did; most keep their
             // file's bytes and take a worker a few milliseconds, while every worker started costs
-            // tens: two serve a list of photos best.
-            WorkerRun::forEachMade(files, {WorkerJob::Kind::PdfPage, {}, {}, {}}, kMergeWorkers, [&](int i, MadeImage&& page) {
-                if (!page.notPlanned.isEmpty())
-                    reasons.insert(files[i], page.notPlanned.first());
-                add(i, page.outputs.empty() ? PdfExport::PageFile{} : pageFileOf(files[i], page, page.outputs.front()));
-            });
+            // tens: two serve a list of photos best. Those bytes are read in by the thread that
+            // waited for the page's worker, side by side with the next pages', so that the
+            // document only has them to write.
+            struct Page {
+                QString notMade;  // why the worker made none, where it said
+                PdfExport::PageFile file;
+            };
+            WorkerRun::forEachMade<Page>(
+                files, {WorkerJob::Kind::PdfPage, {}, {}, {}}, kMergeWorkers,
+                [&files](int i, MadeImage&& page) {
+                    return Page{page.notPlanned.value(0),
+                                page.outputs.empty() ? PdfExport::PageFile{} : pageFileOf(files[i], page, page.outputs.front())};
+                },
+                [&](int i, Page&& page) {
+                    if (!page.notMade.isEmpty())
+                        reasons.insert(files[i], page.notMade);
+                    add(i, page.file);
+                });
         });
     QList<BatchFailure> failures;
     for (const QString& source : skipped + exported.skipped)

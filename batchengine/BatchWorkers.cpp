@@ -63,6 +63,12 @@ MadeImage notRead(const QString& reason)
     return image;
 }
 
+void reap(pid_t pid)
+{
+    while (::waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
+    }
+}
+
 // An idle worker sends nothing: anything to read on its socket is its end.
 bool hasEnded(int socket)
 {
@@ -94,8 +100,12 @@ BatchWorkers::BatchWorkers(int count, const WorkerJob& job, WorkerPatience patie
 
 BatchWorkers::~BatchWorkers()
 {
+    // Every worker is told at once and they end side by side: the run waits for the slowest, not
+    // for each in turn.
     for (const Worker& worker : idle_)
-        stop(worker);
+        ::close(worker.socket);
+    for (const Worker& worker : idle_)
+        reap(worker.pid);
 }
 
 std::optional<MadeImage> BatchWorkers::make(const QString& path)
@@ -252,16 +262,12 @@ void BatchWorkers::kill(const Worker& worker)
     ::close(worker.socket);
     // One caught in a read that never returns ends only once the read does: it is reaped aside,
     // so that the run goes on meanwhile.
-    std::thread([pid = worker.pid] {
-        while (::waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
-        }
-    }).detach();
+    std::thread([pid = worker.pid] { reap(pid); }).detach();
 }
 
 void BatchWorkers::stop(const Worker& worker)
 {
     // A worker ends when its socket closes; one that stopped already is only reaped.
     ::close(worker.socket);
-    while (::waitpid(worker.pid, nullptr, 0) < 0 && errno == EINTR) {
-    }
+    reap(worker.pid);
 }

@@ -24,6 +24,8 @@ int inFlightForWorkers()
     return 2 * BatchEngine::workerCount();
 }
 
+} // namespace
+
 MadeImage madeBy(BatchWorkers& workers, const WorkerJob& job, const QString& path)
 {
     if (std::optional<MadeImage> image = workers.make(path))
@@ -38,20 +40,10 @@ MadeImage madeBy(BatchWorkers& workers, const WorkerJob& job, const QString& pat
                                                   });
 }
 
-} // namespace
-
 OutputPlacing::Staged stageBytes(const QString& folder, const MadeImage& image, const MadeImage::Output& output,
                                  QString* failure)
 {
     return {OutputPlacing::stageBytes(folder, output.bytes, failure), image.baseName, image.extension};
-}
-
-void forEachMade(const QStringList& paths, const WorkerJob& job, int workerCount,
-                 const std::function<void(int, MadeImage&&)>& use)
-{
-    BatchWorkers workers(workerCount, job);
-    const std::function<MadeImage(int)> make = [&](int i) { return madeBy(workers, job, paths[i]); };
-    BatchEngine::forEachInOrder(int(paths.size()), inFlightForWorkers(), make, use);
 }
 
 BatchResize::Result run(const QStringList& paths, const QString& folder, const WorkerJob& job, const Stage& stage)

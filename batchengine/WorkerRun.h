@@ -3,7 +3,9 @@
 // each image's outputs are staged in the folder as they come, then placed under free names there
 // in list order. Resize, convert, crop and the PDF per image all run this way.
 
+#include "BatchEngine.h"
 #include "BatchResize.h"
+#include "BatchWorkers.h"
 #include "MadeImage.h"
 #include "OutputPlacing.h"
 #include "WorkerJob.h"
@@ -26,9 +28,20 @@ OutputPlacing::Staged stageBytes(const QString& folder, const MadeImage& image, 
 BatchResize::Result run(const QStringList& paths, const QString& folder, const WorkerJob& job, const Stage& stage);
 BatchResize::Result run(const QStringList& paths, const QString& folder, const WorkerJob& job);
 
-// Makes each image of the list in one of at most `workers` workers and hands it to `use` in list
-// order on the calling thread; an image no worker can take is made in this process.
-void forEachMade(const QStringList& paths, const WorkerJob& job, int workers,
-                 const std::function<void(int, MadeImage&&)>& use);
+// The image as one of the workers made it; made in this process when no worker can take it.
+MadeImage madeBy(BatchWorkers& workers, const WorkerJob& job, const QString& path);
+
+// Makes each image of the list in one of at most `workerCount` workers; `take` turns it into what
+// `use` gets, on the thread that waited for it, side by side with the others, and `use` gets them
+// in list order on the calling thread. Twice the workers are in flight, so that one whose image is
+// done starts the next while `use` takes the one before.
+template <typename Taken>
+void forEachMade(const QStringList& paths, const WorkerJob& job, int workerCount,
+                 const std::function<Taken(int, MadeImage&&)>& take, const std::function<void(int, Taken&&)>& use)
+{
+    BatchWorkers workers(workerCount, job);
+    const std::function<Taken(int)> make = [&](int i) { return take(i, madeBy(workers, job, paths[i])); };
+    BatchEngine::forEachInOrder(int(paths.size()), 2 * workerCount, make, use);
+}
 
 } // namespace WorkerRun

@@ -13,13 +13,14 @@ struct Shape {
 };
 
 // The bands a file of the type holds for the pixels: JPEG, PNG, TIFF and JPEG 2000 keep grey as
-// grey, the others hold colour; all but JPEG keep alpha.
+// grey, and BMP keeps grey without alpha; the others hold colour; all but JPEG keep alpha.
 int bandsWritten(unsigned fileType, int givenBands)
 {
     const bool grey = givenBands <= 2;
     const bool alpha = givenBands == 2 || givenBands == 4;
     const bool keepsGrey = fileType == BitmapFileType::JPEG || fileType == BitmapFileType::PNG
-                           || fileType == BitmapFileType::TIFF || fileType == BitmapFileType::JPEG2000;
+                           || fileType == BitmapFileType::TIFF || fileType == BitmapFileType::JPEG2000
+                           || (fileType == BitmapFileType::BMP && !alpha);
     return (grey && keepsGrey ? 1 : 3) + (alpha && fileType != BitmapFileType::JPEG ? 1 : 0);
 }
 
@@ -32,20 +33,36 @@ bool bandsMatch(unsigned fileType, int written, int expected, bool alphaOpaque)
     return written == expected || opaqueAlphaLeftOut || (fileType == BitmapFileType::GIF && written == 4 && expected == 3);
 }
 
-// The pixel library reads BMP through a delegate with a width limit, so BMP is measured by Qt's
-// reader; both read only the header.
+// Whether the BMP's palette, after its info block, holds only greys: blue, green and red alike
+// in each of its entries (all 256 where it says 0).
+bool hasGreyPalette(const QByteArray& bytes)
+{
+    const qint64 start = 14 + qint64(qFromLittleEndian<quint32>(bytes.constData() + 14));
+    const quint32 used = qFromLittleEndian<quint32>(bytes.constData() + 46);
+    const qint64 entries = used == 0 ? 256 : used;
+    if (entries > 256 || start + entries * 4 > bytes.size())
+        return false;
+    for (qint64 i = 0; i < entries; ++i) {
+        const char* entry = bytes.constData() + start + i * 4;
+        if (entry[0] != entry[1] || entry[1] != entry[2])
+            return false;
+    }
+    return true;
+}
+
 Shape shapeOf(const QByteArray& bytes, unsigned fileType)
 {
     // The library reads BMP through a delegate that refuses widths past 16,000 pixels, so the
     // header is read here: its info block gives the width, the height (negative for rows stored
-    // top-down) and the bits per pixel, 32 holding alpha.
+    // top-down) and the bits per pixel, 32 holding alpha and 8 grey where the palette is of greys.
     if (fileType == BitmapFileType::BMP) {
-        if (!bytes.startsWith("BM") || bytes.size() < 30)
+        if (!bytes.startsWith("BM") || bytes.size() < 50)
             return {};
         const char* info = bytes.constData();
         const qint32 height = qFromLittleEndian<qint32>(info + 22);
+        const quint16 bits = qFromLittleEndian<quint16>(info + 28);
         return {qFromLittleEndian<qint32>(info + 18), height < 0 ? -height : height,
-                qFromLittleEndian<quint16>(info + 28) == 32 ? 4 : 3};
+                bits == 32 ? 4 : bits == 8 && hasGreyPalette(bytes) ? 1 : 3};
     }
     const vips::VImage header = vips::VImage::new_from_buffer(bytes.constData(), size_t(bytes.size()), "");
     return {header.width(), header.height(), header.bands()};

@@ -10,6 +10,9 @@
 #include "DecodedByQt.h"
 #include "TestHome.h"
 
+#include <QImage>
+#include <QtEndian>
+
 using namespace batchtest;
 using vips::VImage;
 
@@ -337,6 +340,30 @@ TEST_F(BatchOutputsTest, BmpOfAnyWidthHoldsItsPixelsWhenResizedOrConverted)
         ASSERT_EQ(back.bands(), c.bands);
         EXPECT_EQ((back - pixels).abs().max(), 0);
     }
+}
+
+// A BMP keeps plain grey as 8-bit indices into a palette of greys, which Qt reads back as grey
+// and the pixel library as its very pixels; grey with alpha stays 32-bit. Grey became 24-bit
+// colour before.
+TEST_F(BatchOutputsTest, GreyConvertedToBmpStaysGrey)
+{
+    const VImage grey = photoPixels(1201, 1000)[0].copy(VImage::option()->set("interpretation", VIPS_INTERPRETATION_B_W));
+    const VImage greyAlpha = grey.bandjoin((VImage::xyz(1201, 1000)[0] * (200.0 / 1201) + 55).cast(VIPS_FORMAT_UCHAR));
+    const QStringList sources = {writeImage(file("in/grey.tif"), grey), writeImage(file("in/greyalpha.tif"), greyAlpha)};
+    QDir().mkpath(file("out"));
+    const BatchOutcome outcome = BatchConvert::run(sources, file("out"), {3, 50});
+    ASSERT_EQ(outcome.written, (QStringList{file("out/grey.bmp"), file("out/greyalpha.bmp")})) << notWritten(outcome);
+
+    const QByteArray bmp = contentOf(outcome.written[0]);
+    EXPECT_EQ(qFromLittleEndian<quint16>(bmp.constData() + 28), 8) << "bits per pixel";
+    EXPECT_TRUE(QImage::fromData(bmp).isGrayscale());
+    const VImage spread = VImage::bandjoin({grey, grey, grey}).cast(VIPS_FORMAT_INT);
+    EXPECT_EQ((decodedByQt(bmp) - spread).abs().max(), 0);
+    // The library's delegate gives every BMP as colour: here three bands of the very same grey.
+    const VImage byLibrary = VImage::new_from_file(outcome.written[0].toUtf8().constData());
+    EXPECT_EQ((byLibrary.cast(VIPS_FORMAT_INT) - spread).abs().max(), 0);
+
+    EXPECT_EQ(qFromLittleEndian<quint16>(contentOf(outcome.written[1]).constData() + 28), 32) << "bits per pixel";
 }
 
 TEST_F(BatchOutputsTest, AnEncoderThatFailsIsNamedWithItsReason)

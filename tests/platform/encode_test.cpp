@@ -140,6 +140,12 @@ TEST(Encoding, WrittenBytesNotHoldingTheGivenPixelsAreNamed)
         {encodePixels(patterned(10, 10, 3), {10, 10}, BitmapFileType::BMP, 1.0f), BitmapFileType::BMP, patterned(10, 10, 2),
          "the file written holds 10 × 10 pixels of 3 bands, not 10 × 10 of 4"},
         {"BM not really", BitmapFileType::BMP, patterned(10, 10, 3), "the file written cannot be read back"},
+        // Plain grey is an 8-bit BMP with a palette of greys.
+        {encodePixels(patterned(10, 10, 1), {10, 10}, BitmapFileType::BMP, 1.0f), BitmapFileType::BMP, patterned(10, 10, 1), ""},
+        {encodePixels(patterned(10, 10, 1), {10, 10}, BitmapFileType::BMP, 1.0f), BitmapFileType::BMP, patterned(10, 10, 3),
+         "the file written holds 10 × 10 pixels of 1 bands, not 10 × 10 of 3"},
+        {encodePixels(patterned(10, 10, 3), {10, 10}, BitmapFileType::BMP, 1.0f), BitmapFileType::BMP, patterned(10, 10, 1),
+         "the file written holds 10 × 10 pixels of 3 bands, not 10 × 10 of 1"},
         // An alpha left out is lost unless it was opaque everywhere.
         {png(patterned(10, 10, 3)), BitmapFileType::PNG, patterned(10, 10, 4), "the file written holds 10 × 10 pixels of 3 bands, not 10 × 10 of 4"},
         {png(patterned(10, 10, 3)), BitmapFileType::PNG, patterned(10, 10, 4), "", true},
