@@ -31,15 +31,14 @@ QStringList tooSmallPaths(const QStringList& paths, const Request& request)
     QStringList tooSmall;
     // Measured in the workers, as a run reads: a header on a stalled network folder costs its
     // deadline, never the caller's thread for good.
-    WorkerRun::forEachMade(measurable, {WorkerJob::Kind::Measure, {}, {}, {}}, BatchEngine::workerCount(),
-                           [&](int i, MadeImage&& image) {
-                               const Size size = image.sourceSize;
-                               const Rect rect = getImgRectForImgSize_cropFrameSize_alignment(
-                                   size, frameFor(request, size), request.alignment);
-                               if (size.width >= 1 && size.height >= 1
-                                   && (size.width < rect.width() || size.height < rect.height()))
-                                   tooSmall << measurable[i];
-                           });
+    WorkerRun::forEachMade<Size>(
+        measurable, {WorkerJob::Kind::Measure, {}, {}, {}}, BatchEngine::workerCount(),
+        [](int, MadeImage&& image) { return image.sourceSize; },
+        [&](int i, Size&& size) {
+            const Rect rect = getImgRectForImgSize_cropFrameSize_alignment(size, frameFor(request, size), request.alignment);
+            if (size.width >= 1 && size.height >= 1 && (size.width < rect.width() || size.height < rect.height()))
+                tooSmall << measurable[i];
+        });
     return tooSmall;
 }
 
