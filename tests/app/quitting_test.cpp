@@ -7,13 +7,17 @@
 #include "Utils.h"
 
 #include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
 #include <QHash>
 #include <QProcess>
 #include <QThread>
+#include <algorithm>
 #include <csignal>
 #include <cstring>
 #include <gtest/gtest.h>
+#include <unistd.h>
 #include <vips/vips8>
 
 namespace {
@@ -53,6 +57,28 @@ QHash<QString, QString> notWrittenReasons(const QString& log)
 
 const QString kQuitBeforeRead = "Tavrik quit before it was read";
 
+// Seconds of processor time the busiest batch worker of the program has used so far (a worker is
+// started with its program's process number as its first argument).
+double busiestWorkerSeconds(qint64 program)
+{
+    double busiest = 0;
+    for (const QString& entry : QDir("/proc").entryList(QDir::Dirs)) {
+        QFile cmdline("/proc/" + entry + "/cmdline");
+        const QList<QByteArray> arguments = cmdline.open(QIODevice::ReadOnly) ? cmdline.readAll().split('\0') : QList<QByteArray>();
+        if (arguments.size() < 2 || arguments[1] != QByteArray::number(program))
+            continue;
+        QFile stat("/proc/" + entry + "/stat");
+        if (!stat.open(QIODevice::ReadOnly))
+            continue;
+        // The fields after the command's closing parenthesis; user and system time are the 12th and 13th.
+        const QByteArray line = stat.readAll();
+        const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
+        if (fields.size() > 12)
+            busiest = std::max(busiest, double(fields[11].toLongLong() + fields[12].toLongLong()) / double(::sysconf(_SC_CLK_TCK)));
+    }
+    return busiest;
+}
+
 // Runs the quitting program on the sources, sends it the signal once its run is under way, and
 // returns what it logged, once it has ended cleanly.
 QString quitDuringRun(const QStringList& arguments, int signal, const QProcessEnvironment& environment)
@@ -63,7 +89,12 @@ QString quitDuringRun(const QStringList& arguments, int signal, const QProcessEn
     EXPECT_TRUE(app.waitForStarted());
     EXPECT_TRUE(app.waitForReadyRead(30000));
     EXPECT_TRUE(app.readLine().startsWith("ready"));
-    QThread::msleep(200);
+    // Under way: a worker is deep in the slow image (the photos take each a fraction of this),
+    // however busy the machine is.
+    QElapsedTimer waited;
+    waited.start();
+    while (busiestWorkerSeconds(app.processId()) < 0.5 && !waited.hasExpired(60000))
+        QThread::msleep(20);
     ::kill(pid_t(app.processId()), signal);
     // Far longer than the images in flight take, far shorter than the whole list.
     if (!app.waitForFinished(120000)) {
