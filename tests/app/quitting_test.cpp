@@ -3,6 +3,7 @@
 // log as not written, so a long list never keeps the quit waiting. What is written is whole, and
 // the program ends without a crash.
 
+#include "BatchWorkerProcesses.h"
 #include "TestHome.h"
 #include "Utils.h"
 
@@ -17,7 +18,6 @@
 #include <csignal>
 #include <cstring>
 #include <gtest/gtest.h>
-#include <unistd.h>
 #include <vips/vips8>
 
 namespace {
@@ -57,25 +57,12 @@ QHash<QString, QString> notWrittenReasons(const QString& log)
 
 const QString kQuitBeforeRead = "Tavrik quit before it was read";
 
-// Seconds of processor time the busiest batch worker of the program has used so far (a worker is
-// started with its program's process number as its first argument).
+// Seconds of processor time the busiest batch worker of the program has used so far.
 double busiestWorkerSeconds(qint64 program)
 {
     double busiest = 0;
-    for (const QString& entry : QDir("/proc").entryList(QDir::Dirs)) {
-        QFile cmdline("/proc/" + entry + "/cmdline");
-        const QList<QByteArray> arguments = cmdline.open(QIODevice::ReadOnly) ? cmdline.readAll().split('\0') : QList<QByteArray>();
-        if (arguments.size() < 2 || arguments[1] != QByteArray::number(program))
-            continue;
-        QFile stat("/proc/" + entry + "/stat");
-        if (!stat.open(QIODevice::ReadOnly))
-            continue;
-        // The fields after the command's closing parenthesis; user and system time are the 12th and 13th.
-        const QByteArray line = stat.readAll();
-        const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
-        if (fields.size() > 12)
-            busiest = std::max(busiest, double(fields[11].toLongLong() + fields[12].toLongLong()) / double(::sysconf(_SC_CLK_TCK)));
-    }
+    for (const pid_t worker : batchWorkersOf(program))
+        busiest = std::max(busiest, processorSeconds(worker));
     return busiest;
 }
 

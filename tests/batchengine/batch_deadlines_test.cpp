@@ -3,6 +3,7 @@
 // killed in the middle of an image costs that image alone, and the photo beside it is written
 // either way.
 
+#include "BatchWorkerProcesses.h"
 #include "BatchConvert.h"
 #include "BatchCrop.h"
 #include "BatchImages.h"
@@ -59,30 +60,6 @@ public:
 private:
     WorkerPatience before_;
 };
-
-// This process's batch workers.
-std::vector<pid_t> workersOfThisProcess()
-{
-    std::vector<pid_t> workers;
-    for (const QString& entry : QDir("/proc").entryList(QDir::Dirs)) {
-        QFile cmdline("/proc/" + entry + "/cmdline");
-        const QList<QByteArray> arguments = cmdline.open(QIODevice::ReadOnly) ? cmdline.readAll().split('\0') : QList<QByteArray>();
-        if (arguments.size() >= 2 && arguments[1] == QByteArray::number(::getpid()))
-            workers.push_back(pid_t(entry.toInt()));
-    }
-    return workers;
-}
-
-// Seconds of processor time the process has used.
-double processorSeconds(pid_t pid)
-{
-    QFile stat("/proc/" + QString::number(pid) + "/stat");
-    if (!stat.open(QIODevice::ReadOnly))
-        return 0;
-    const QByteArray text = stat.readAll();
-    const QList<QByteArray> fields = text.mid(text.lastIndexOf(')') + 2).split(' ');
-    return fields.size() > 12 ? (fields[11].toDouble() + fields[12].toDouble()) / double(::sysconf(_SC_CLK_TCK)) : 0;
-}
 
 // "file name: reason" of each image not written, in list order.
 QStringList notWritten(const BatchOutcome& outcome)
@@ -148,7 +125,7 @@ TEST_F(BatchDeadlinesTest, AWorkerKilledInTheMiddleOfAnImageCostsThatImageAlone)
         std::atomic<bool> ended = false;
         std::thread killer([&] {
             for (int waited = 0; !ended && waited < 120000; waited += 50) {
-                for (const pid_t worker : workersOfThisProcess())
+                for (const pid_t worker : batchWorkersOf())
                     if (processorSeconds(worker) > 1.5)
                         ::kill(worker, SIGKILL);
                 QThread::msleep(50);

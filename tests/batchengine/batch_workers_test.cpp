@@ -1,3 +1,4 @@
+#include "BatchWorkerProcesses.h"
 #include "BatchImages.h"
 #include "TestHome.h"
 #include "BatchResize.h"
@@ -45,19 +46,6 @@ void expectSame(const MadeImage& made, const MadeImage& expected)
 WorkerJob resizing(const BatchResize::Request& request)
 {
     return {WorkerJob::Kind::Resize, request, {}, {}};
-}
-
-// This process's running batch workers.
-std::vector<pid_t> workersOfThisProcess()
-{
-    std::vector<pid_t> workers;
-    for (const QString& entry : QDir("/proc").entryList(QDir::Dirs)) {
-        QFile cmdline("/proc/" + entry + "/cmdline");
-        const QList<QByteArray> arguments = cmdline.open(QIODevice::ReadOnly) ? cmdline.readAll().split('\0') : QList<QByteArray>();
-        if (arguments.size() >= 2 && arguments[1] == QByteArray::number(::getpid()))
-            workers.push_back(pid_t(entry.toInt()));
-    }
-    return workers;
 }
 
 } // namespace
@@ -164,7 +152,7 @@ TEST_F(BatchWorkersTest, AWorkerEndedWhileIdleIsReplacedWithoutCostingAnImage)
     setLogSink([&](const std::string& line) { lines.push_back(line); });
     BatchWorkers workers(1, resizing({"600", "", false, false}));
     ASSERT_TRUE(workers.make(photo).has_value());
-    const std::vector<pid_t> started = workersOfThisProcess();
+    const std::vector<pid_t> started = batchWorkersOf();
     ASSERT_EQ(started.size(), 1u);
     ::kill(started.front(), SIGKILL);
     // Ended once it waits to be reaped and its other threads, which share its descriptors, are gone.
@@ -217,7 +205,7 @@ TEST_F(BatchWorkersTest, AWorkerThatStopsAnsweringCostsOnlyItsImage)
     });
     BatchWorkers workers(1, resizing({"600", "", false, false}), {std::chrono::milliseconds(1500), std::chrono::milliseconds(100)});
     ASSERT_TRUE(workers.make(a).has_value());
-    const std::vector<pid_t> started = workersOfThisProcess();
+    const std::vector<pid_t> started = batchWorkersOf();
     ASSERT_EQ(started.size(), 1u);
     ::kill(started.front(), SIGSTOP);
     // Lets the worker go on after a while, so that a wait without end fails instead of hanging.
@@ -257,13 +245,13 @@ TEST_F(BatchWorkersTest, AWorkerOutlivesTheThreadThatStartedIt)
     const QString photo = writeImage(file("in/a.jpg"), photoPixels(1200, 900));
     BatchWorkers workers(1, resizing({"600", "", false, false}));
     std::thread([&] { EXPECT_TRUE(workers.make(photo).has_value()); }).join();
-    const std::vector<pid_t> started = workersOfThisProcess();
+    const std::vector<pid_t> started = batchWorkersOf();
     ASSERT_EQ(started.size(), 1u);
     QThread::msleep(300);
     const std::optional<MadeImage> again = workers.make(photo);
     ASSERT_TRUE(again.has_value());
     EXPECT_TRUE(again->notPlanned.isEmpty());
-    EXPECT_EQ(workersOfThisProcess(), started) << "the worker ended with its thread";
+    EXPECT_EQ(batchWorkersOf(), started) << "the worker ended with its thread";
 }
 
 // However many images are asked for at once, no more workers are started than the run asked for:
@@ -283,5 +271,5 @@ TEST_F(BatchWorkersTest, NoMoreWorkersAreStartedThanAskedFor)
     for (std::thread& asker : askers)
         asker.join();
     EXPECT_EQ(made, 6);
-    EXPECT_EQ(workersOfThisProcess().size(), 2u);
+    EXPECT_EQ(batchWorkersOf().size(), 2u);
 }
