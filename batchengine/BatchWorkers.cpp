@@ -111,15 +111,19 @@ BatchWorkers::~BatchWorkers()
 std::optional<MadeImage> BatchWorkers::make(const QString& path)
 {
     using Clock = std::chrono::steady_clock;
+    // No new image once a quit has begun, nor another try of one that stopped its worker: the
+    // quit waits only for the images in flight.
+    const auto quitBefore = [](int attempt) { return notRead(attempt == 0 ? kQuitBeforeRead : kStoppedTheReader); };
     for (int attempt = 0; attempt < 2; ++attempt) {
+        // Before a worker is sought, so that none is started for an image that will not be read.
+        if (BatchQuit::begun())
+            return quitBefore(attempt);
         const std::optional<Worker> worker = idleOrNewWorker();
-        // Asked once a worker is free, as the wait for one may last until an image's deadline.
-        // No new image once a quit has begun, nor another try of one that stopped its worker:
-        // the quit waits only for the images in flight.
+        // Asked again once a worker is free, as the wait for one may last until an image's deadline.
         if (BatchQuit::begun()) {
             if (worker)
                 becameIdle(*worker);
-            return notRead(attempt == 0 ? kQuitBeforeRead : kStoppedTheReader);
+            return quitBefore(attempt);
         }
         // An image that stopped a worker is not made in this process, which it could stop too.
         if (!worker)
